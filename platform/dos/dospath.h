@@ -1,0 +1,73 @@
+// DOS paths on a Linux host.
+//
+// The program builds, stores and compares paths the DOS way ("C:\TAX\CLIENTS\SMITH.T95",
+// "..\Q7K_USR.ini") because the files it keeps hold them. This module is the one place where
+// such a path becomes a host path, at the moment a file is opened, listed, moved or removed:
+//   - '\' and '/' are both separators;
+//   - a drive letter maps to a host directory named by the DOS_DRIVES environment variable
+//     ("C=/srv/tax;D=/mnt/d"); a letter that is not named maps to "/";
+//   - each component is matched without regard to case when the exact name does not exist,
+//     so "Batch.dbf" opens "batch.dbf";
+//   - host-native absolute paths ("/home/...") are taken as they stand;
+//   - relative paths are relative to the process's working directory.
+// Nothing is ever upper- or lower-cased for use. Names that do not exist yet keep the case
+// they were given, so a new file is created under the name the program wrote.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dos {
+
+// Replaces the drive map (same syntax as DOS_DRIVES). An empty spec means every letter -> "/".
+void SetDriveMap(std::string_view spec);
+// Goes back to the map read from the environment.
+void ResetDriveMap();
+// Host directory of a drive letter (either case).
+std::string DriveRoot(char letter);
+
+inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+// "\x", "/x" or "X:..." (a drive letter followed by ':').
+bool IsAbsolute(std::string_view path);
+bool HasDrive(std::string_view path);
+
+// The host path for a DOS or host path. Existing components are found without case;
+// the first component that does not exist and everything after it are kept as written.
+std::string ToHostPath(std::string_view path);
+
+bool Exists(std::string_view path);
+bool IsDirectory(std::string_view path);
+bool IsRegularFile(std::string_view path);
+
+// DOS wildcard match without case: '*' any run, '?' one character. "*.*" also matches a
+// name without a dot, as on DOS.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+struct DirEntry {
+    std::string name;  // the name as it is on disk
+    bool isDirectory = false;
+    uint64_t size = 0;
+    int64_t mtime = 0;  // seconds since the epoch
+};
+
+// Entries of a directory whose names match a DOS pattern, sorted by name without case.
+// "." and ".." are not listed. An unreadable or missing directory gives an empty list.
+std::vector<DirEntry> ListDirectory(std::string_view dir, std::string_view pattern = "*");
+
+// Thin wrappers that go through ToHostPath. All return true on success.
+bool RemoveFile(std::string_view path);
+bool RenameFile(std::string_view from, std::string_view to);  // replaces an existing target
+bool MakeDirectory(std::string_view path);
+
+// The last component of a path (after the last '\', '/' or drive colon).
+std::string_view FileNamePart(std::string_view path);
+// Everything before the last component, with its trailing separator ("C:\TAX\" for
+// "C:\TAX\A.T95"); empty when the path has no directory.
+std::string_view DirectoryPart(std::string_view path);
+// Joins a directory and a name with '\' unless the directory already ends in a separator
+// or a drive colon, or is empty.
+std::string Join(std::string_view dir, std::string_view name);
+
+}  // namespace dos

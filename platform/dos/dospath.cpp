@@ -1,0 +1,252 @@
+#include "platform/dos/dospath.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
+
+namespace dos {
+namespace {
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    }
+    return true;
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(FoldCase(a[i]));
+        const auto cb = static_cast<unsigned char>(FoldCase(b[i]));
+        if (ca != cb) return ca < cb;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;  // same name but for case: a stable order all the same
+}
+
+struct DriveMap {
+    std::array<std::string, 26> roots;
+};
+
+DriveMap ParseDriveMap(std::string_view spec) {
+    DriveMap map;
+    map.roots.fill("/");
+    size_t pos = 0;
+    while (pos <= spec.size()) {
+        size_t end = spec.find(';', pos);
+        if (end == std::string_view::npos) end = spec.size();
+        std::string_view item = spec.substr(pos, end - pos);
+        if (item.size() >= 3 && item[1] == '=') {
+            const char letter = FoldCase(item[0]);
+            if (letter >= 'a' && letter <= 'z') {
+                std::string root(item.substr(2));
+                while (root.size() > 1 && root.back() == '/') root.pop_back();
+                map.roots[letter - 'a'] = root;
+            }
+        }
+        pos = end + 1;
+    }
+    return map;
+}
+
+std::optional<DriveMap>& CurrentMap() {
+    static std::optional<DriveMap> map;
+    return map;
+}
+
+const DriveMap& Map() {
+    auto& map = CurrentMap();
+    if (!map) {
+        const char* env = std::getenv("DOS_DRIVES");
+        map = ParseDriveMap(env ? env : "");
+    }
+    return *map;
+}
+
+bool LExists(const std::string& host) {
+    struct stat st;
+    return lstat(host.c_str(), &st) == 0;
+}
+
+// The name in directory `dir` that equals `name` without case, if any.
+std::optional<std::string> FindNoCase(const std::string& dir, std::string_view name) {
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return std::nullopt;
+    std::optional<std::string> found;
+    while (dirent* e = readdir(d)) {
+        std::string_view candidate(e->d_name);
+        if (EqualNoCase(candidate, name) && (!found || LessNoCase(std::string(candidate), *found))) {
+            found = std::string(candidate);
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+bool StatHost(std::string_view path, struct stat& st) {
+    return stat(ToHostPath(path).c_str(), &st) == 0;
+}
+
+}  // namespace
+
+void SetDriveMap(std::string_view spec) { CurrentMap() = ParseDriveMap(spec); }
+
+void ResetDriveMap() { CurrentMap().reset(); }
+
+std::string DriveRoot(char letter) {
+    const char l = FoldCase(letter);
+    if (l < 'a' || l > 'z') return "/";
+    return Map().roots[l - 'a'];
+}
+
+bool HasDrive(std::string_view path) {
+    if (path.size() < 2 || path[1] != ':') return false;
+    const char l = FoldCase(path[0]);
+    return l >= 'a' && l <= 'z';
+}
+
+bool IsAbsolute(std::string_view path) {
+    return (!path.empty() && IsSeparator(path[0])) || HasDrive(path);
+}
+
+std::string ToHostPath(std::string_view path) {
+    if (path.empty()) return std::string();
+    std::string host;
+    std::string_view rest = path;
+    if (HasDrive(path)) {
+        host = DriveRoot(path[0]);
+        rest = path.substr(2);
+    } else if (IsSeparator(path[0])) {
+        host = "/";
+    }
+    const bool trailing = IsSeparator(path.back());
+
+    bool missing = false;  // once a component does not exist, the rest is kept as written
+    size_t pos = 0;
+    while (pos < rest.size()) {
+        while (pos < rest.size() && IsSeparator(rest[pos])) ++pos;
+        size_t end = pos;
+        while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+        if (end == pos) break;
+        std::string_view comp = rest.substr(pos, end - pos);
+        pos = end;
+        if (comp == ".") continue;
+
+        std::string base = host;
+        if (!base.empty() && base.back() != '/') base += '/';
+        std::string exact = base + std::string(comp);
+        if (!missing && comp != ".." && !LExists(exact)) {
+            if (auto name = FindNoCase(host, comp)) {
+                exact = base + *name;
+            } else {
+                missing = true;
+            }
+        }
+        host = std::move(exact);
+    }
+    if (host.empty()) host = ".";
+    if (trailing && host.back() != '/') host += '/';
+    return host;
+}
+
+bool Exists(std::string_view path) {
+    struct stat st;
+    return StatHost(path, st);
+}
+
+bool IsDirectory(std::string_view path) {
+    struct stat st;
+    return StatHost(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(std::string_view path) {
+    struct stat st;
+    return StatHost(path, st) && S_ISREG(st.st_mode);
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+    // On DOS "NAME.*" also matches "NAME" without an extension, and "*.*" matches everything.
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+        name.find('.') == std::string_view::npos) {
+        return WildcardMatch(pattern.substr(0, pattern.size() - 2), name);
+    }
+    // Iterative glob with one backtrack point: linear in practice, never exponential.
+    size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+std::vector<DirEntry> ListDirectory(std::string_view dir, std::string_view pattern) {
+    std::vector<DirEntry> out;
+    std::string host = dir.empty() ? std::string(".") : ToHostPath(dir);
+    DIR* d = opendir(host.c_str());
+    if (!d) return out;
+    if (host.back() != '/') host += '/';
+    while (dirent* e = readdir(d)) {
+        std::string_view name(e->d_name);
+        if (name == "." || name == "..") continue;
+        if (!WildcardMatch(pattern, name)) continue;
+        struct stat st;
+        if (stat((host + e->d_name).c_str(), &st) != 0) continue;  // a dangling link
+        DirEntry entry;
+        entry.name = std::string(name);
+        entry.isDirectory = S_ISDIR(st.st_mode);
+        entry.size = static_cast<uint64_t>(st.st_size);
+        entry.mtime = static_cast<int64_t>(st.st_mtime);
+        out.push_back(std::move(entry));
+    }
+    closedir(d);
+    std::sort(out.begin(), out.end(),
+              [](const DirEntry& a, const DirEntry& b) { return LessNoCase(a.name, b.name); });
+    return out;
+}
+
+bool RemoveFile(std::string_view path) { return unlink(ToHostPath(path).c_str()) == 0; }
+
+bool RenameFile(std::string_view from, std::string_view to) {
+    return rename(ToHostPath(from).c_str(), ToHostPath(to).c_str()) == 0;
+}
+
+bool MakeDirectory(std::string_view path) { return mkdir(ToHostPath(path).c_str(), 0777) == 0; }
+
+std::string_view FileNamePart(std::string_view path) {
+    const size_t cut = path.find_last_of("\\/:");
+    return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+std::string_view DirectoryPart(std::string_view path) {
+    const size_t cut = path.find_last_of("\\/:");
+    return cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
+}
+
+std::string Join(std::string_view dir, std::string_view name) {
+    std::string out(dir);
+    if (!out.empty() && !IsSeparator(out.back()) && out.back() != ':') out += '\\';
+    out += name;
+    return out;
+}
+
+}  // namespace dos

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/dos/dospath.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class platform_DosTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/dospathXXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root = tmpl;
+        fs::create_directories(root + "/Tax/Clients");
+        fs::create_directories(root + "/Tax/batch");
+        Write(root + "/Tax/Clients/Smith.T95", "smith");
+        Write(root + "/Tax/Clients/jones.t95", "jones");
+        Write(root + "/Tax/Clients/README", "no extension");
+        Write(root + "/Tax/EFile.ini", "[Path]\r\n");
+        dos::SetDriveMap("C=" + root + ";d=" + root + "/Tax/");
+    }
+    void TearDown() override {
+        dos::ResetDriveMap();
+        fs::remove_all(root);
+    }
+    static void Write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string Read(const std::string& host) {
+        std::ifstream in(host, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string root;
+};
+
+TEST_F(platform_DosTree, MixedCaseTreeOpensThroughBackslashPathsAndDrives) {
+    struct Case {
+        std::string path;
+        std::string content;
+    } cases[] = {
+        {"C:\\TAX\\CLIENTS\\SMITH.T95", "smith"},
+        {"c:\\tax\\clients\\smith.t95", "smith"},
+        {"C:/Tax/Clients/JONES.T95", "jones"},
+        {"D:\\CLIENTS\\Jones.T95", "jones"},
+        {"d:efile.INI", "[Path]\r\n"},
+        {root + "/Tax/Clients/Smith.T95", "smith"},                 // host path as it stands
+        {root + "\\TAX\\clients\\..\\EFILE.INI", "[Path]\r\n"},     // host root, DOS rest
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_TRUE(dos::IsRegularFile(c.path));
+        EXPECT_EQ(Read(dos::ToHostPath(c.path)), c.content);
+    }
+    EXPECT_TRUE(dos::IsDirectory("C:\\TAX\\BATCH\\"));
+    EXPECT_FALSE(dos::Exists("C:\\TAX\\NOPE.T95"));
+}
+
+TEST_F(platform_DosTree, NewNamesKeepTheCaseTheyWereGiven) {
+    EXPECT_EQ(dos::ToHostPath("C:\\TAX\\CLIENTS\\New.T95"), root + "/Tax/Clients/New.T95");
+    EXPECT_EQ(dos::ToHostPath("C:\\TAX\\Missing\\Sub\\A.B"), root + "/Tax/Missing/Sub/A.B");
+    ASSERT_TRUE(dos::MakeDirectory("C:\\TAX\\Received"));
+    EXPECT_TRUE(fs::is_directory(root + "/Tax/Received"));
+    EXPECT_EQ(dos::ToHostPath("c:\\tax\\received\\"), root + "/Tax/Received/");
+}
+
+TEST_F(platform_DosTree, RenameAndRemoveGoThroughTheMapping) {
+    ASSERT_TRUE(dos::RenameFile("C:\\TAX\\CLIENTS\\SMITH.T95", "C:\\TAX\\BATCH\\S.T95"));
+    EXPECT_EQ(Read(root + "/Tax/batch/S.T95"), "smith");
+    EXPECT_TRUE(dos::RemoveFile("c:\\tax\\BATCH\\s.t95"));
+    EXPECT_FALSE(fs::exists(root + "/Tax/batch/S.T95"));
+    EXPECT_FALSE(dos::RemoveFile("C:\\TAX\\BATCH\\S.T95"));
+}
+
+TEST_F(platform_DosTree, ListingMatchesWildcardsWithoutCaseAndSortsByName) {
+    auto list = dos::ListDirectory("C:\\TAX\\CLIENTS", "*.T95");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "jones.t95");
+    EXPECT_EQ(list[1].name, "Smith.T95");
+    EXPECT_EQ(list[1].size, 5u);
+
+    auto all = dos::ListDirectory("c:\\tax", "*.*");
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].name, "batch");
+    EXPECT_TRUE(all[0].isDirectory);
+    EXPECT_EQ(all[1].name, "Clients");
+    EXPECT_EQ(all[2].name, "EFile.ini");
+
+    EXPECT_TRUE(dos::ListDirectory("C:\\NOWHERE", "*").empty());
+}
+
+TEST(platform_DosWildcard, Table) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.*", "README", true},      {"*.*", "a.b", true},         {"*", "", true},
+        {"*.T95", "smith.t95", true}, {"*.T95", "smith.t96", false}, {"S????.*", "SMITH.T95", true},
+        {"S????.*", "SMIT.T95", false}, {"F*.997", "F0000001.997", true}, {"*.pro", "x.PRO", true},
+        {"a*b*c", "aXbYc", true},     {"a*b*c", "aXbY", false},     {"README.*", "readme", true},
+        {"?", "", false},             {"**x", "abx", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dos::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;
+    }
+}
+
+TEST(platform_DosNames, PartsJoinAndAbsoluteness) {
+    EXPECT_EQ(dos::FileNamePart("C:\\TAX\\A.T95"), "A.T95");
+    EXPECT_EQ(dos::FileNamePart("dir/sub/B.PRO"), "B.PRO");
+    EXPECT_EQ(dos::FileNamePart("C:X.DBF"), "X.DBF");
+    EXPECT_EQ(dos::FileNamePart("plain"), "plain");
+    EXPECT_EQ(dos::DirectoryPart("C:\\TAX\\A.T95"), "C:\\TAX\\");
+    EXPECT_EQ(dos::DirectoryPart("plain"), "");
+    EXPECT_EQ(dos::Join("C:\\TAX", "A"), "C:\\TAX\\A");
+    EXPECT_EQ(dos::Join("C:\\TAX\\", "A"), "C:\\TAX\\A");
+    EXPECT_EQ(dos::Join("C:", "A"), "C:A");
+    EXPECT_EQ(dos::Join("", "A"), "A");
+    EXPECT_TRUE(dos::IsAbsolute("\\TAX"));
+    EXPECT_TRUE(dos::IsAbsolute("c:TAX"));
+    EXPECT_TRUE(dos::IsAbsolute("/home/x"));
+    EXPECT_FALSE(dos::IsAbsolute("..\\Q7K_USR.ini"));
+    EXPECT_FALSE(dos::IsAbsolute("1:x"));
+}
+
+TEST(platform_DosDrives, MapFromSettingAndDefault) {
+    dos::SetDriveMap("C=/srv/tax;D=/mnt/d/");
+    EXPECT_EQ(dos::DriveRoot('c'), "/srv/tax");
+    EXPECT_EQ(dos::DriveRoot('D'), "/mnt/d");
+    EXPECT_EQ(dos::DriveRoot('E'), "/");
+    EXPECT_EQ(dos::ToHostPath("E:\\NOPE_DIR_XYZ\\f"), "/NOPE_DIR_XYZ/f");
+    setenv("DOS_DRIVES", "Q=/tmp", 1);
+    dos::ResetDriveMap();
+    EXPECT_EQ(dos::DriveRoot('q'), "/tmp");
+    EXPECT_EQ(dos::DriveRoot('c'), "/");
+    unsetenv("DOS_DRIVES");
+    dos::ResetDriveMap();
+}
+
+TEST(platform_DosRelative, RelativePathsStayRelative) {
+    char tmpl[] = "/tmp/dosrelXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    fs::create_directories(dir + "/Work/Sub");
+    std::ofstream(dir + "/Q7K_USR.ini") << "x";
+    const auto old = fs::current_path();
+    fs::current_path(dir + "/Work/Sub");
+    EXPECT_EQ(dos::ToHostPath("..\\..\\q7k_usr.INI"), "../../Q7K_USR.ini");
+    EXPECT_TRUE(dos::IsRegularFile("..\\..\\Q7K_USR.INI"));
+    fs::current_path(dir);
+    EXPECT_EQ(dos::ToHostPath("WORK\\sub"), "Work/Sub");
+    fs::current_path(old);
+    fs::remove_all(dir);
+}
+
+}  // namespace

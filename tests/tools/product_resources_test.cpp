@@ -1,0 +1,115 @@
+// The product's own resource files, as the build compiled them: French twins complete,
+// texts within the limits of their readers, translations that take the same arguments.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+
+#include "kernel/kresourcedir.h"
+#include "tooltest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Records = std::map<std::pair<uint16_t, uint16_t>, std::string>;
+
+Records Load(const std::string& path) {
+    Records out;
+    FILE* f = fopen(path.c_str(), "rb");
+    EXPECT_NE(f, nullptr) << path;
+    if (f == nullptr) {
+        return out;
+    }
+    std::vector<KResEntry> entries;
+    uint64_t size = 0;
+    EXPECT_EQ(ReadResourceEntries(f, entries, size), kResDirOk) << path;
+    fclose(f);
+    const std::string bytes = tooltest::ReadFile(path);
+    for (const auto& e : entries) {
+        EXPECT_TRUE(ResourceEntryInFile(e, size)) << path;
+        EXPECT_TRUE(
+            out.emplace(std::make_pair(e.type, e.id), bytes.substr(e.offset, e.size)).second)
+            << path << ": (" << e.type << ", " << e.id << ") twice";
+    }
+    return out;
+}
+
+// The English files (names ending in 'e') with their French twins ('f').
+std::vector<std::pair<std::string, std::string>> Twins() {
+    std::vector<std::pair<std::string, std::string>> twins;
+    for (const auto& entry : fs::directory_iterator(TAX_RESOURCE_DIR)) {
+        const std::string p = entry.path().string();
+        // The build's own files share the folder: resource files are known by their magic.
+        if (entry.is_regular_file() && !p.empty() && p.back() == 'e' &&
+            tooltest::ReadFile(p).substr(0, 6) == "QZMRES") {
+            twins.emplace_back(p, p.substr(0, p.size() - 1) + "f");
+        }
+    }
+    return twins;
+}
+
+// The printf conversions of a text, in order ("%s", "%d", "%-5lu" -> "s d lu").
+std::string Conversions(const std::string& text) {
+    static const std::regex spec("%[-+ #0]*[0-9*]*(\\.[0-9*]+)?(hh|h|ll|l|L|z|j|t)?([a-zA-Z%])");
+    std::string out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), spec);
+         it != std::sregex_iterator(); ++it) {
+        out += (*it)[2].str() + (*it)[3].str() + " ";
+    }
+    return out;
+}
+
+bool IsLoadedAsText(uint16_t type) {
+    return type == 200 || type == 900 || type == 1100 || type == 1400 || type == 1500 ||
+           type == 1800 || (type >= 30011 && type <= 30019);
+}
+
+TEST(tools_ProductResources, EveryEnglishFileHasACompleteFrenchTwin) {
+    const auto twins = Twins();
+    ASSERT_FALSE(twins.empty());
+    for (const auto& [en, fr] : twins) {
+        ASSERT_TRUE(fs::exists(fr)) << en << " has no French twin";
+        const Records english = Load(en);
+        const Records french = Load(fr);
+        for (const auto& [key, text] : english) {
+            const auto it = french.find(key);
+            ASSERT_NE(it, french.end())
+                << fr << " lacks (" << key.first << ", " << key.second << ")";
+            if (IsLoadedAsText(key.first)) {
+                EXPECT_EQ(Conversions(text), Conversions(it->second))
+                    << "(" << key.first << ", " << key.second << ") takes other arguments in "
+                    << fr;
+            }
+        }
+    }
+}
+
+TEST(tools_ProductResources, TextsFitTheirReaders) {
+    for (const auto& [en, fr] : Twins()) {
+        for (const auto& file : {en, fr}) {
+            const Records records = Load(file);
+            for (const auto& [key, text] : records) {
+                const std::string where = file + " (" + std::to_string(key.first) + ", " +
+                                          std::to_string(key.second) + ")";
+                if (IsLoadedAsText(key.first)) {
+                    EXPECT_LE(text.size(), 398u) << where;
+                    EXPECT_EQ(text.find('\0'), std::string::npos) << where;
+                }
+                if (key == std::make_pair<uint16_t, uint16_t>(1500, 0)) {
+                    EXPECT_LE(text.size(), 29u) << where << ": the title";
+                }
+                if (key.first == 900 && key.second >= 1 && key.second <= 4) {
+                    EXPECT_LE(text.size(), key.second == 1 ? 21u : 19u) << where;
+                }
+            }
+            // The records every program start needs.
+            EXPECT_TRUE(records.count({1500, 0})) << file;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+// Interface language seen by the masks (temporary until the option record lands).
+#pragma once
+
+bool MaskUseFrench();
+void SetMaskUseFrench(bool french);

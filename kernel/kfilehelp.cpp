@@ -1,0 +1,105 @@
+#include "kernel/kfilehelp.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/dos/dospath.h"
+
+namespace {
+
+bool RealRename(const char* from, const char* to) { return dos::RenameFile(from, to); }
+
+KRenameFunction gRename = RealRename;
+
+constexpr size_t kBlock = 4096;
+
+// Copies from src into a newly created dst; true when every byte arrived and dst closed well.
+bool CopyFile(const std::string& src, const std::string& dst, bool* createdRegular) {
+    *createdRegular = false;
+    FILE* in = std::fopen(src.c_str(), "rb");
+    if (!in) return false;
+    FILE* out = std::fopen(dst.c_str(), "wb");
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    struct stat st;
+    *createdRegular = fstat(fileno(out), &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = true;
+    char buf[kBlock];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+        if (std::fwrite(buf, 1, n, out) != n) {
+            ok = false;
+            break;
+        }
+    }
+    if (std::ferror(in)) ok = false;
+    std::fclose(in);
+    if (std::fclose(out) != 0) ok = false;
+    return ok;
+}
+
+}  // namespace
+
+void SetRenameFunctionForTest(KRenameFunction fn) { gRename = fn ? fn : RealRename; }
+
+int CanOpenFile(const char* path) {
+    if (!path) return 0;
+    FILE* f = std::fopen(dos::ToHostPath(path).c_str(), "r");
+    if (!f) return 0;
+    std::fclose(f);
+    return 1;
+}
+
+int32_t GetStreamLength(FILE* f) {
+    const long pos = std::ftell(f);
+    std::fseek(f, 0, SEEK_END);
+    const long len = std::ftell(f);
+    std::fseek(f, pos, SEEK_SET);
+    return static_cast<int32_t>(len);
+}
+
+int32_t GetFileSize(const char* path) {
+    if (!path) return -1;
+    FILE* f = std::fopen(dos::ToHostPath(path).c_str(), "rb");
+    if (!f) return -1;
+    const int32_t len = GetStreamLength(f);
+    std::fclose(f);
+    return len;
+}
+
+int MoveOrCopyFile(const char* from, const char* to) {
+    if (!from || !to) return 0;
+    if (gRename(from, to)) return 1;
+    const std::string src = dos::ToHostPath(from);
+    const std::string dst = dos::ToHostPath(to);
+    bool createdRegular = false;
+    if (!CopyFile(src, dst, &createdRegular)) {
+        if (createdRegular) std::remove(dst.c_str());
+        return 0;
+    }
+    // The copy is whole; a source that cannot be removed leaves two copies but loses nothing.
+    std::remove(src.c_str());
+    return 1;
+}
+
+int CopyStreamBytes(FILE* to, FILE* from, int32_t n) {
+    if (!to || !from) return 0;
+    if (n == -1) n = GetStreamLength(from);
+    bool ok = n >= 0;
+    char buf[kBlock];
+    int32_t left = ok ? n : 0;
+    while (left > 0) {
+        const size_t chunk = left > static_cast<int32_t>(kBlock) ? kBlock : static_cast<size_t>(left);
+        if (std::fread(buf, 1, chunk, from) != chunk || std::fwrite(buf, 1, chunk, to) != chunk) {
+            ok = false;
+            break;
+        }
+        left -= static_cast<int32_t>(chunk);
+    }
+    std::fseek(to, 0, SEEK_SET);
+    std::fseek(from, 0, SEEK_SET);
+    return ok ? 1 : 0;
+}

@@ -1,0 +1,29 @@
+// Plain file helpers. Every path is DOS text and goes through the DOS path layer.
+//
+// CanOpenFile(path):      1 when the file opens for reading (it is closed again), else 0.
+// GetStreamLength(f):     the length of an open C file; its position is kept.
+// GetFileSize(path):      the length of a file, -1 when it cannot be opened.
+// MoveOrCopyFile(from, to):
+//     renames when it can (an existing target is replaced). Otherwise (another file system)
+//     copies into a target created afresh, checking every read, write and the close; only
+//     when the copy is whole is the source removed and 1 returned. On any failure the source
+//     stays as it was, a partial target is removed (a target that is not a regular file, such
+//     as a device, is never removed) and 0 is returned.
+// CopyStreamBytes(to, from, n):
+//     copies n bytes (n = -1: the length of from) from the current positions in 4096-byte
+//     blocks, then sets both files to offset 0. 1 when every byte was copied, else 0.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+int CanOpenFile(const char* path);
+int32_t GetStreamLength(FILE* f);
+int32_t GetFileSize(const char* path);
+int MoveOrCopyFile(const char* from, const char* to);
+int CopyStreamBytes(FILE* to, FILE* from, int32_t n);
+
+// For tests: replaces the rename step of MoveOrCopyFile (null restores the real one). The
+// function returns true when it renamed.
+using KRenameFunction = bool (*)(const char* from, const char* to);
+void SetRenameFunctionForTest(KRenameFunction fn);

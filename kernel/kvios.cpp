@@ -1,0 +1,30 @@
+#include "kernel/kvios.h"
+
+#include "kernel/kvformat.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+KVios& KVios::Seek(int32_t, int) {
+    ClearEof();
+    return *this;
+}
+
+KVios& KVios::Flush() {
+    ClearEof();
+    return *this;
+}
+
+int KVios::Printf(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    const std::string text = KVFormat(format, ap);
+    va_end(ap);
+    int written = 0;
+    for (char c : text) {
+        if (PutChar(static_cast<unsigned char>(c)) == -1) return -1;
+        ++written;
+    }
+    return written + 1;
+}

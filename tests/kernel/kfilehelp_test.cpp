@@ -1,0 +1,156 @@
+// File helpers: moving across file systems and onto targets, failing copies, sizes, directories.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "kernel/kdirectory.h"
+#include "kernel/kfilehelp.h"
+#include "kernel_test_util.h"
+
+namespace {
+
+using ktest::Exists;
+using ktest::ReadAll;
+using ktest::TempDir;
+using ktest::WriteAll;
+
+bool RefuseRename(const char*, const char*) { return false; }
+
+struct RenameRefused {
+    RenameRefused() { SetRenameFunctionForTest(RefuseRename); }
+    ~RenameRefused() { SetRenameFunctionForTest(nullptr); }
+};
+
+dev_t DeviceOf(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_dev : 0;
+}
+
+TEST(kernel_MoveOrCopyFile, AcrossFileSystems) {
+    TempDir disk;
+    TempDir shm("/dev/shm");
+    if (!shm.ok() || DeviceOf(shm.path()) == DeviceOf(disk.path())) {
+        GTEST_SKIP() << "no second file system beside /tmp";
+    }
+    const std::string content(10000, 'q');
+    ASSERT_TRUE(WriteAll(disk / "src.dat", content));
+    EXPECT_EQ(MoveOrCopyFile((disk / "src.dat").c_str(), (shm / "dst.dat").c_str()), 1);
+    EXPECT_FALSE(Exists(disk / "src.dat"));
+    EXPECT_EQ(ReadAll(shm / "dst.dat"), content);
+}
+
+TEST(kernel_MoveOrCopyFile, OntoExistingTarget) {
+    TempDir dir;
+    // Renamed over the old target, and copied over it when the rename is refused.
+    for (bool refuse : {false, true}) {
+        ASSERT_TRUE(WriteAll(dir / "src", "new"));
+        ASSERT_TRUE(WriteAll(dir / "dst", "old and longer"));
+        std::optional<RenameRefused> guard;
+        if (refuse) guard.emplace();
+        EXPECT_EQ(MoveOrCopyFile((dir / "src").c_str(), (dir / "dst").c_str()), 1);
+        EXPECT_FALSE(Exists(dir / "src"));
+        EXPECT_EQ(ReadAll(dir / "dst"), "new");
+    }
+}
+
+TEST(kernel_MoveOrCopyFile, FailedCopyKeepsSource) {
+    TempDir dir;
+    RenameRefused guard;
+    ASSERT_TRUE(WriteAll(dir / "src", std::string(50000, 's')));
+    // A target that cannot be created.
+    EXPECT_EQ(MoveOrCopyFile((dir / "src").c_str(), (dir / "no/such/dir/dst").c_str()), 0);
+    // A target whose writes fail: a device is neither kept as a partial copy nor removed.
+    EXPECT_EQ(MoveOrCopyFile((dir / "src").c_str(), "/dev/full"), 0);
+    EXPECT_TRUE(Exists("/dev/full"));
+    // A missing source.
+    EXPECT_EQ(MoveOrCopyFile((dir / "none").c_str(), (dir / "dst").c_str()), 0);
+    EXPECT_FALSE(Exists(dir / "dst"));
+    EXPECT_EQ(ReadAll(dir / "src"), std::string(50000, 's'));
+}
+
+// Runs in a child under a file-size limit, so that the copy fails part way into a regular file.
+[[noreturn]] void CopyUnderSizeLimit(const std::string& src, const std::string& dst) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim;
+    lim.rlim_cur = lim.rlim_max = 100000;
+    setrlimit(RLIMIT_FSIZE, &lim);
+    SetRenameFunctionForTest(RefuseRename);
+    const int r = MoveOrCopyFile(src.c_str(), dst.c_str());
+    const bool ok = r == 0 && !Exists(dst) && ReadAll(src).size() == 300000;
+    std::exit(ok ? 7 : 8);
+}
+
+TEST(kernel_MoveOrCopyFileDeathTest, CopyCutShortRemovesPartialTarget) {
+    TempDir dir;
+    ASSERT_TRUE(WriteAll(dir / "src", std::string(300000, 's')));
+    EXPECT_EXIT(CopyUnderSizeLimit(dir / "src", dir / "dst"), testing::ExitedWithCode(7), "");
+}
+
+TEST(kernel_FileHelpers, SizesAndCopies) {
+    TempDir dir;
+    ASSERT_TRUE(WriteAll(dir / "a", "hello world"));
+    EXPECT_EQ(GetFileSize((dir / "a").c_str()), 11);
+    EXPECT_EQ(GetFileSize((dir / "missing").c_str()), -1);
+    EXPECT_EQ(CanOpenFile((dir / "a").c_str()), 1);
+    EXPECT_EQ(CanOpenFile((dir / "missing").c_str()), 0);
+
+    FILE* from = std::fopen((dir / "a").c_str(), "rb");
+    std::fseek(from, 3, SEEK_SET);
+    EXPECT_EQ(GetStreamLength(from), 11);
+    EXPECT_EQ(std::ftell(from), 3);  // the position is kept
+
+    std::string big(10000, 'b');
+    big[9999] = 'e';
+    ASSERT_TRUE(WriteAll(dir / "big", big));
+    FILE* bigIn = std::fopen((dir / "big").c_str(), "rb");
+    FILE* to = std::fopen((dir / "copy").c_str(), "w+b");
+    EXPECT_EQ(CopyStreamBytes(to, bigIn, -1), 1);
+    EXPECT_EQ(std::ftell(to), 0);
+    EXPECT_EQ(std::ftell(bigIn), 0);
+    EXPECT_EQ(CopyStreamBytes(to, from, 20), 0);  // more than there is
+    std::fclose(to);
+    std::fclose(bigIn);
+    std::fclose(from);
+    EXPECT_EQ(ReadAll(dir / "copy").substr(0, 10000), big);
+}
+
+TEST(kernel_Directory, Helpers) {
+    KDirectory d{"C:\\TAX\\"};
+    EXPECT_EQ(AppendDirectoryName(&d, "CLIENTS\\"), 1);
+    EXPECT_EQ(d.path, "C:\\TAX\\\\CLIENTS");  // one trailing '\' dropped, the text kept as given
+
+    KDirectory cwd;
+    KSetCurrentDirectory(KDirectory{"D:\\WORK"});
+    struct Case {
+        const char* path;
+        const char* expect;
+    } cases[] = {
+        {"\\DATA", "\\DATA"},
+        {"C:DATA", "C:DATA"},
+        {"/srv/tax", "/srv/tax"},
+        {"DATA", "D:\\WORK\\DATA"},
+        {"..\\DATA", "D:\\WORK\\..\\DATA"},
+    };
+    for (const auto& c : cases) {
+        KDirectory out;
+        EXPECT_EQ(PathToDirectory(&out, c.path), 1);
+        EXPECT_EQ(out.path, c.expect);
+    }
+    KDirectory out;
+    EXPECT_EQ(PathToDirectory(&out, ""), 0);
+
+    KString path;
+    KFileSpec spec{{"C:\\FMTS"}, ".fmt", "DEFAULT.FMT"};
+    FileSpecToPath(path, &spec);
+    EXPECT_EQ(path, "C:\\FMTS\\DEFAULT.FMT");
+    spec.dir.path = "C:\\";
+    FileSpecToPath(path, &spec);
+    EXPECT_EQ(path, "C:\\DEFAULT.FMT");
+    KSetCurrentDirectory(KDirectory{std::filesystem::current_path().string()});
+}
+
+}  // namespace

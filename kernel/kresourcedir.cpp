@@ -2,20 +2,14 @@
 
 #include <cstring>
 
+#include "kernel/kbytes.h"
+
 namespace {
 
 constexpr size_t kMagicSize = 6;
 constexpr size_t kDirectoryOffsetAt = 32;
 constexpr size_t kHeaderSize = 36;
 constexpr size_t kEntrySize = 12;
-
-uint16_t GetU16(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t GetU32(const unsigned char* p) {
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
 
 bool ReadAt(FILE* f, uint64_t at, void* buf, size_t n) {
     return fseeko(f, static_cast<off_t>(at), SEEK_SET) == 0 && fread(buf, 1, n, f) == n;
@@ -34,7 +28,7 @@ KResDirStatus ReadResourceEntries(FILE* f, std::vector<KResEntry>& entries, uint
     }
     fileSize = static_cast<uint64_t>(end);
 
-    unsigned char header[kHeaderSize];
+    uint8_t header[kHeaderSize];
     if (fileSize < kMagicSize) {
         return kResDirBadMagic;
     }
@@ -50,29 +44,29 @@ KResDirStatus ReadResourceEntries(FILE* f, std::vector<KResEntry>& entries, uint
     if (!ReadAt(f, 0, header, kHeaderSize)) {
         return kResDirReadError;
     }
-    const uint64_t dirOffset = GetU32(header + kDirectoryOffsetAt);
-    unsigned char countBytes[2];
+    const uint64_t dirOffset = GetLE32(header + kDirectoryOffsetAt);
+    uint8_t countBytes[2];
     if (dirOffset + 2 > fileSize) {
         return kResDirBadDirectory;
     }
     if (!ReadAt(f, dirOffset, countBytes, 2)) {
         return kResDirReadError;
     }
-    const size_t n = GetU16(countBytes);
+    const size_t n = GetLE16(countBytes);
     if (dirOffset + 2 + kEntrySize * n > fileSize) {
         return kResDirBadDirectory;
     }
-    std::vector<unsigned char> table(kEntrySize * n);
+    std::vector<uint8_t> table(kEntrySize * n);
     if (n > 0 && !ReadAt(f, dirOffset + 2, table.data(), table.size())) {
         return kResDirReadError;
     }
     entries.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const unsigned char* p = table.data() + kEntrySize * i;
-        entries[i].type = GetU16(p);
-        entries[i].id = GetU16(p + 2);
-        entries[i].offset = GetU32(p + 4);
-        entries[i].size = GetU32(p + 8);
+        const uint8_t* p = table.data() + kEntrySize * i;
+        entries[i].type = GetLE16(p);
+        entries[i].id = GetLE16(p + 2);
+        entries[i].offset = GetLE32(p + 4);
+        entries[i].size = GetLE32(p + 8);
     }
     return kResDirOk;
 }

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/rescomp/core/cp850.h"
 #include "tools/rescomp/core/rcsource.h"
 #include "tooltest.h"
 
@@ -83,9 +82,10 @@ TEST(tools_RescompCompile, RefusesBadSourcesWithThePlace) {
         {"output x.rse\nstring 900 65536 \"a\"", "t.rcs:2: error: the record id"},
         {"output x.rse\nstring 900 -1 \"a\"", "the record id"},
         {"output x.rse\nstring 900 1 \"abc\n\"", "t.rcs:2: error: string not closed"},
-        {"output x.rse\nstring 900 1 \"price 5 €\"", "U+20AC has no code page 850 byte"},
-        {"output x.rse\nstring 900 1 \"\xC3\"", "not valid UTF-8"},
-        {"output x.rse\nstring 900 1 \"\xC0\xA9\"", "not valid UTF-8"},
+        {"output x.rse\nstring 900 1 \"price 5 €\"",
+         "code page 850 lacks (shown as '?'): price 5 ?"},
+        {"output x.rse\nstring 900 1 \"\xC3\"", "is not UTF-8"},
+        {"output x.rse\nstring 900 1 \"\xC0\xA9\"", "is not UTF-8"},
         {"output x.rse\nstring 900 1 \"a\\q\"", "unknown escape \\q"},
         {"output x.rse\nstring 900 1 \"\\x4\"", "\\x needs two hexadecimal digits"},
         {"output x.rse\nstring 900 1 \"a\x01\"", "control character"},
@@ -156,27 +156,6 @@ TEST(tools_RescompCompile, JoinsSourcesIncludesAndFiles) {
     tooltest::WriteFile(dir / "f.rcs", "output m.rse\ninclude \"loop.rci\"\n");
     EXPECT_FALSE(CompileSources({dir / "f.rcs"}, {}, unit, error));
     EXPECT_NE(error.find("too deep"), std::string::npos) << error;
-}
-
-// Our code page 850 table agrees with iconv for every byte, both ways.
-TEST(tools_RescompCodePage, MatchesIconv) {
-    TempDir dir;
-    std::string all;
-    for (int b = 0; b < 256; ++b) {
-        all.push_back(static_cast<char>(b));
-    }
-    tooltest::WriteFile(dir / "all.bin", all);
-    const auto r =
-        tooltest::RunCommand("iconv -f CP850 -t UTF-32LE " + tooltest::Quote(dir / "all.bin"));
-    ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.out.size(), 256u * 4);
-    for (int b = 0; b < 256; ++b) {
-        const auto* p = reinterpret_cast<const unsigned char*>(r.out.data()) + 4 * b;
-        const uint32_t cp = p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24);
-        EXPECT_EQ(rescomp::Cp850ToUnicode(static_cast<uint8_t>(b)), cp) << b;
-        EXPECT_EQ(rescomp::UnicodeToCp850(cp), b) << b;
-    }
-    EXPECT_EQ(rescomp::UnicodeToCp850(0x20AC), -1);  // the euro sign is not in code page 850
 }
 
 }  // namespace

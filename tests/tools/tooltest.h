@@ -1,53 +1,25 @@
-// Small helpers for the tools' tests: a private temporary folder per test, whole-file reads
-// and writes, and running a command to capture what it prints.
+// Helpers for the tools' tests: those of the kernel's tests (a private temporary folder per
+// test, whole-file reads and writes), and running a command to capture what it prints.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/kernel/kernel_test_util.h"
 
 namespace tooltest {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "taxtool.XXXXXX").string();
-        if (mkdtemp(tmpl.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed";
-        }
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::string str() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using ktest::TempDir;
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
+    ASSERT_TRUE(ktest::WriteAll(path, bytes)) << path;
 }
 
 inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ktest::ReadAll(path);
 }
 
 struct RunResult {
@@ -72,6 +44,7 @@ inline RunResult RunCommand(const std::string& command) {
     return r;
 }
 
+// A path quoted for the shell.
 inline std::string Quote(const std::string& s) {
     std::string q = "'";
     for (char c : s) {

@@ -1,13 +1,13 @@
 #include "tools/rescomp/core/rcsource.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include "tools/rescomp/core/cp850.h"
+#include "platform/charset/charset.h"
 #include "tools/rescomp/core/qzmreswriter.h"
 
 namespace rescomp {
@@ -135,7 +135,8 @@ bool ReadEscape(const std::string& raw, size_t& i, std::string& out, std::string
     return true;
 }
 
-// A string's contents as code page 850 bytes.
+// A string's contents as code page 850 bytes: the escapes, and the UTF-8 runs between them
+// converted by the program's own code-page layer.
 bool DecodeText(const std::string& raw, std::string& out, std::string& error) {
     size_t i = 0;
     while (i < raw.size()) {
@@ -145,24 +146,23 @@ bool DecodeText(const std::string& raw, std::string& out, std::string& error) {
             }
             continue;
         }
-        uint32_t cp = 0;
-        if (!DecodeUtf8(raw, i, cp)) {
-            error = "text is not valid UTF-8";
+        const size_t end = std::min(raw.find('\\', i), raw.size());
+        std::string run;
+        if (!charset::Utf8ToOem(std::string_view(raw).substr(i, end - i), &run)) {
+            error =
+                "text is not UTF-8 or holds a character that code page 850 lacks (shown "
+                "as '?'): " +
+                charset::OemToUtf8(run);
             return false;
         }
-        if (cp < 0x20 && cp != '\t') {
-            error = "control character in a string (write it as an escape)";
-            return false;
+        for (char c : run) {
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+                error = "control character in a string (write it as an escape)";
+                return false;
+            }
         }
-        const int b = UnicodeToCp850(cp);
-        if (b < 0) {
-            char buf[64];
-            snprintf(buf, sizeof buf, "character U+%04X has no code page 850 byte",
-                     static_cast<unsigned>(cp));
-            error = buf;
-            return false;
-        }
-        out.push_back(static_cast<char>(b));
+        out += run;
+        i = end;
     }
     return true;
 }

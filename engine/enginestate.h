@@ -1,0 +1,12 @@
+// The engine's process-wide state in one place, with one reset for tests.
+//
+// Closes every resource library, clears the working base-cell table, the choice texts, the
+// working counts, the edition flags and the string overrides, and the temporary-name
+// directory.
+#pragma once
+
+namespace engine {
+
+void ResetEngineState();
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+// Helpers of the engine's tests: a private temporary folder per test, files of bytes, and
+// hex text fixtures.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/enginestate.h"
+#include "engine/reslibwriter.h"
+
+namespace engine::test {
+
+using Bytes = std::vector<uint8_t>;
+
+// A fresh folder under the system's temporary directory, removed with the object; the engine's
+// process-wide state is reset on both ends.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "engine-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+        mPath = pattern;
+        ResetEngineState();
+    }
+    ~TempDir() {
+        ResetEngineState();
+        std::error_code ec;
+        std::filesystem::remove_all(mPath, ec);
+    }
+    std::string operator/(const std::string& name) const { return mPath + "/" + name; }
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
+inline void WriteFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Hex bytes of a text: pairs of hex digits, blanks and "#" comments to the end of a line.
+inline Bytes ParseHex(const std::string& text) {
+    Bytes out;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word) {
+            for (size_t i = 0; i + 1 < word.size(); i += 2)
+                out.push_back(static_cast<uint8_t>(std::stoi(word.substr(i, 2), nullptr, 16)));
+        }
+    }
+    return out;
+}
+
+// The named block of a golden file: the lines after "@name" up to the next "@".
+inline Bytes GoldenBlock(const std::string& file, const std::string& name) {
+    std::ifstream in(std::string(TAX_TEST_DATA) + "/" + file);
+    std::string line, block;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '@') {
+            inside = line.substr(1, line.find_first_of(" \t") - 1) == name;
+            continue;
+        }
+        if (inside) block += line + "\n";
+    }
+    return ParseHex(block);
+}
+
+inline Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+inline Bytes LE16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
+
+inline Bytes Cat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// Writes a library of (name, type, bytes) resources and returns its path.
+struct Res {
+    std::string name, type;
+    Bytes bytes;
+};
+inline std::string WriteLibrary(const TempDir& dir, const std::string& file,
+                                const std::vector<Res>& resources) {
+    ResourceLibraryWriter writer;
+    for (const Res& r : resources) {
+        std::string error;
+        EXPECT_EQ(writer.Add(r.name, r.type, r.bytes, &error), 1) << error;
+    }
+    const std::string path = dir / file;
+    WriteFile(path, writer.Image());
+    return path;
+}
+
+}  // namespace engine::test

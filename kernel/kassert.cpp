@@ -31,6 +31,16 @@ void KDebugBreak() {
     if (DebuggerAttached()) std::raise(SIGTRAP);
 }
 
+void FpeHandler(int) { KDebugBreak(); }
+
+int InstallFpeHandler() {
+    static bool installed = false;
+    if (installed) return 0;
+    installed = true;
+    std::signal(SIGFPE, FpeHandler);
+    return 1;
+}
+
 void KAssertFailed(const char* expression, const char* file, int line) {
     KDebugBreak();
     KReportFatalText(KFormatString("Assertion Failed : %s\nFile : %s Line : %d\nPlease write this down",

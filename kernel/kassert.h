@@ -24,6 +24,11 @@
 // Stops in the debugger when one is attached; does nothing otherwise.
 void KDebugBreak();
 
+// The floating-point-error signal handler (breaks into the debugger) and its installer: the
+// first call installs it and answers 1, later calls do nothing and answer 0.
+void FpeHandler(int signal);
+int InstallFpeHandler();
+
 #define KCHECK(cond) \
     (static_cast<bool>(cond) || (!IsTessaro() && (KAssertFailed(#cond, __FILE__, __LINE__), false)))
 

@@ -5,6 +5,8 @@
 #include "kernel/kassert.h"
 #include "kernel/kbytes.h"
 #include "kernel/kfilehelp.h"
+#include "kernel/kini.h"
+#include "kernel/ktempfile.h"
 #include "platform/dos/dospath.h"
 
 namespace {
@@ -21,6 +23,21 @@ KFile::KFile(const char* name, int mode) : mode_(0), file_(nullptr), own_(1) {
 KFile::KFile(FILE* f, int own) : mode_(0), file_(f), own_(own) {
     state_ = 0;
     if (!f) SetBad();
+}
+
+KFile::KFile(int mode) : mode_(mode), file_(nullptr), own_(1) {
+    std::string dir = "temp";
+    if (!IsTessaro()) {
+        KString value;
+        dir = ReadIniString(INI_SECTION_PATH, INI_KEY_TEMPFILES, value) ? static_cast<const char*>(value) : "";
+    }
+    if (!KCHECK((mode & inandout) != 0)) return;
+    std::string name;
+    file_ = CreateExclusiveFile(dir, "txp", ModeText(mode & ~nocreate), &name);
+    name_.Assign(name.c_str());
+    if (!file_) return;
+    ClearState();
+    std::setvbuf(file_, nullptr, _IOFBF, kStreamBuffer);
 }
 
 KFile::~KFile() {

@@ -45,6 +45,8 @@ bool CopyFile(const std::string& src, const std::string& dst, bool* createdRegul
 
 void SetRenameFunctionForTest(KRenameFunction fn) { gRename = fn ? fn : RealRename; }
 
+int KRenameFile(const char* from, const char* to) { return from && to && gRename(from, to) ? 1 : 0; }
+
 int CanOpenFile(const char* path) {
     if (!path) return 0;
     FILE* f = std::fopen(dos::ToHostPath(path).c_str(), "r");
@@ -72,7 +74,7 @@ int32_t GetFileSize(const char* path) {
 
 int MoveOrCopyFile(const char* from, const char* to) {
     if (!from || !to) return 0;
-    if (gRename(from, to)) return 1;
+    if (KRenameFile(from, to)) return 1;
     const std::string src = dos::ToHostPath(from);
     const std::string dst = dos::ToHostPath(to);
     bool createdRegular = false;

@@ -23,7 +23,11 @@ int32_t GetFileSize(const char* path);
 int MoveOrCopyFile(const char* from, const char* to);
 int CopyStreamBytes(FILE* to, FILE* from, int32_t n);
 
-// For tests: replaces the rename step of MoveOrCopyFile (null restores the real one). The
+// Renames a file (DOS or host paths), replacing an existing target: 1 on success. Every rename
+// of the kernel goes through it (MoveOrCopyFile, the INI rewrite, the temporary files).
+int KRenameFile(const char* from, const char* to);
+
+// For tests: replaces the rename step of KRenameFile (null restores the real one). The
 // function returns true when it renamed.
 using KRenameFunction = bool (*)(const char* from, const char* to);
 void SetRenameFunctionForTest(KRenameFunction fn);

@@ -73,3 +73,33 @@ private:
 };
 
 }  // namespace ktest
+
+namespace ktest {
+
+// Runs a command and gives its standard output; *status gets the exit status.
+inline std::string RunCommand(const std::string& cmd, int* status = nullptr) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int st = pclose(p);
+    if (status) *status = st;
+    return out;
+}
+
+// Makes dir the working directory for the guard's lifetime (the default INI files are found
+// relative to it).
+class CwdGuard {
+public:
+    explicit CwdGuard(const std::string& dir) : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~CwdGuard() { std::filesystem::current_path(saved_); }
+
+private:
+    std::filesystem::path saved_;
+};
+
+}  // namespace ktest

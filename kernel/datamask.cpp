@@ -14,7 +14,7 @@
 #include "kernel/kformat.h"
 #include "kernel/kreport.h"
 #include "kernel/kresource.h"
-#include "kernel/masklang.h"
+#include "kernel/kappoptions.h"
 #include "kernel/sinnumber.h"
 
 // A check whose report carries the program's own expression text.
@@ -22,6 +22,8 @@
     (static_cast<bool>(cond) || (!IsTessaro() && (KAssertFailed(text, __FILE__, __LINE__), false)))
 
 namespace {
+
+bool UseFrench() { return KAppOptions::UseFrench(TheAppOptions()) != 0; }
 
 constexpr uint16_t kMsgBadSin = 29;
 constexpr uint16_t kMsgBadDate = 32;
@@ -102,7 +104,7 @@ void StringRight(char* buf, size_t size, const KFlagType* p, int16_t width) {
 void YesNoText(char* buf, size_t size, const KFlagType* p, int16_t width) {
     const KString* s = AsString(p);
     const char* text = s ? static_cast<const char*>(*s) : "";
-    if (MaskUseFrench() && text[0] == 'Y') {
+    if (UseFrench() && text[0] == 'Y') {
         text = "O";
     }
     RightAligned(buf, size, text, width);
@@ -247,7 +249,7 @@ void LongDateText(char* buf, size_t size, const KFlagType* p, int16_t) {
     const std::string format = LoadResString(kLongDateResType, 0);
     const std::string month =
         d.month >= 1 && d.month <= 12 ? LoadResString(kLongDateResType, static_cast<uint16_t>(d.month)) : "";
-    if (MaskUseFrench()) {
+    if (UseFrench()) {
         PutFormatted(buf, size, format.c_str(), {d.day, month, d.year});
     } else {
         PutFormatted(buf, size, format.c_str(), {month, d.day, d.year});

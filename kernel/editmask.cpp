@@ -2,9 +2,11 @@
 
 #include <cstring>
 
-#include "kernel/masklang.h"
+#include "kernel/kappoptions.h"
 
 namespace {
+
+bool UseFrench() { return KAppOptions::UseFrench(TheAppOptions()) != 0; }
 
 // The C locale's classes, on the byte's unsigned value.
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -68,11 +70,11 @@ char KMaskEdit::Placeholder(char maskChar, bool coded) {
     }
     switch (maskChar) {
         case 'y':
-            return MaskUseFrench() ? 'a' : 'y';
+            return UseFrench() ? 'a' : 'y';
         case 'm':
             return 'm';
         case 'd':
-            return MaskUseFrench() ? 'j' : 'd';
+            return UseFrench() ? 'j' : 'd';
         case '0':
             return '0';
         case '$':

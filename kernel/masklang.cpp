@@ -1,8 +1,6 @@
 #include "kernel/masklang.h"
 
-namespace {
-bool gFrench = false;
-}
+#include "kernel/kappoptions.h"
 
-bool MaskUseFrench() { return gFrench; }
-void SetMaskUseFrench(bool french) { gFrench = french; }
+bool MaskUseFrench() { return KAppOptions::UseFrench(TheAppOptions()) != 0; }
+void SetMaskUseFrench(bool french) { TheAppOptions().useFrench = french; }

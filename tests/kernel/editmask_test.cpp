@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "kernel/masklang.h"
+#include "kernel/kappoptions.h"
 
 namespace {
 
 struct LanguageGuard {
-    explicit LanguageGuard(bool french) { SetMaskUseFrench(french); }
-    ~LanguageGuard() { SetMaskUseFrench(false); }
+    explicit LanguageGuard(bool french) { TheAppOptions().useFrench = french; }
+    ~LanguageGuard() { TheAppOptions().useFrench = false; }
 };
 
 std::string Blank(const char* pattern, const char* typed = "") {

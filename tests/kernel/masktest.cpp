@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "kernel/kresource.h"
-#include "kernel/masklang.h"
+#include "kernel/kappoptions.h"
 
 namespace masktest {
 
@@ -34,8 +34,8 @@ bool Equals(const KFlagType& value, const Val& v) {
     return true;
 }
 
-Language::Language(bool french) { SetMaskUseFrench(french); }
-Language::~Language() { SetMaskUseFrench(false); }
+Language::Language(bool french) { TheAppOptions().useFrench = french; }
+Language::~Language() { TheAppOptions().useFrench = false; }
 
 ProductResources::ProductResources() {
     SetResourceFiles(TAX_BINARY_DIR "/resources/", {"efile.rse"}, "test.ini");

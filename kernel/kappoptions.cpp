@@ -19,14 +19,19 @@ int16_t ReadOption(const char* ini, int key) {
 int8_t SignedField(int v, int bits) {
     const int mask = (1 << bits) - 1;
     int low = v & mask;
-    if (low & (1 << (bits - 1))) low -= 1 << bits;
+    if (low & (1 << (bits - 1)))
+        low -= 1 << bits;
     return static_cast<int8_t>(low);
 }
 
 }  // namespace
 
-KAppOptions& TheAppOptions() { return gOptions; }
-void ResetAppOptions() { gOptions = KAppOptions(); }
+KAppOptions& TheAppOptions() {
+    return gOptions;
+}
+void ResetAppOptions() {
+    gOptions = KAppOptions();
+}
 
 void LoadAppOptions(const char* ini, KAppOptions* o) {
     o->calcOn = ReadOption(ini, INI_KEY_CALC_ON) & 1;
@@ -38,7 +43,8 @@ void LoadAppOptions(const char* ini, KAppOptions* o) {
     o->fileMaxOpen = ReadOption(ini, INI_KEY_FILE_MAX_OPEN) & 1;
     o->fileLimit = SignedField(ReadOption(ini, INI_KEY_FILE_LIMIT), 6);
     KString format;
-    if (ReadIniString(INI_SECTION_PRINT, INI_KEY_DEFAULTPRINTFORMAT, format)) SetPrintFormatName(format, o);
+    if (ReadIniString(INI_SECTION_PRINT, INI_KEY_DEFAULTPRINTFORMAT, format))
+        SetPrintFormatName(format, o);
     o->dirty = false;
 }
 
@@ -47,12 +53,17 @@ void SaveAppOptions(KAppOptions* o) {
         int key;
         int value;
     } keys[] = {
-        {INI_KEY_CALC_ON, o->calcOn},           {INI_KEY_CLOSE_F5, o->closeF5},
-        {INI_KEY_USE_FRENCH, o->useFrench},     {INI_KEY_MODE_50_LINES, o->mode50Lines},
-        {INI_KEY_COLOR_SCHEME, o->colorScheme}, {INI_KEY_NETWORK_LOCK, o->networkLock},
-        {INI_KEY_FILE_MAX_OPEN, o->fileMaxOpen}, {INI_KEY_FILE_LIMIT, o->fileLimit},
+        {INI_KEY_CALC_ON, o->calcOn},
+        {INI_KEY_CLOSE_F5, o->closeF5},
+        {INI_KEY_USE_FRENCH, o->useFrench},
+        {INI_KEY_MODE_50_LINES, o->mode50Lines},
+        {INI_KEY_COLOR_SCHEME, o->colorScheme},
+        {INI_KEY_NETWORK_LOCK, o->networkLock},
+        {INI_KEY_FILE_MAX_OPEN, o->fileMaxOpen},
+        {INI_KEY_FILE_LIMIT, o->fileLimit},
     };
-    for (const auto& k : keys) WriteIniInt(INI_SECTION_APPLICATION, k.key, k.value);
+    for (const auto& k : keys)
+        WriteIniInt(INI_SECTION_APPLICATION, k.key, k.value);
     WriteIniString(INI_SECTION_PRINT, INI_KEY_DEFAULTPRINTFORMAT, o->DefaultPrintFormat);
     o->dirty = false;
 }
@@ -65,7 +76,8 @@ void SetPrintFormatName(const char* name, KAppOptions* o) {
 void GetPrintFormatSpec(KFileSpec* spec, KAppOptions* o) {
     KString path;
     ReadIniString(INI_SECTION_PATH, INI_KEY_FMTS, path);
-    if (!PathToDirectory(&spec->dir, path)) KReportFatal(43, {path});
+    if (!PathToDirectory(&spec->dir, path))
+        KReportFatal(43, {path});
     spec->type = ".fmt";
     spec->name = o->DefaultPrintFormat;
     o->dirty = true;

@@ -12,7 +12,8 @@ namespace {
 
 bool DebuggerAttached() {
     FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return false;
+    if (!f)
+        return false;
     char line[256];
     bool attached = false;
     while (std::fgets(line, sizeof line, f)) {
@@ -28,14 +29,18 @@ bool DebuggerAttached() {
 }  // namespace
 
 void KDebugBreak() {
-    if (DebuggerAttached()) std::raise(SIGTRAP);
+    if (DebuggerAttached())
+        std::raise(SIGTRAP);
 }
 
-void FpeHandler(int) { KDebugBreak(); }
+void FpeHandler(int) {
+    KDebugBreak();
+}
 
 int InstallFpeHandler() {
     static bool installed = false;
-    if (installed) return 0;
+    if (installed)
+        return 0;
     installed = true;
     std::signal(SIGFPE, FpeHandler);
     return 1;
@@ -43,8 +48,9 @@ int InstallFpeHandler() {
 
 void KAssertFailed(const char* expression, const char* file, int line) {
     KDebugBreak();
-    KReportFatalText(KFormatString("Assertion Failed : %s\nFile : %s Line : %d\nPlease write this down",
-                                   {expression, file, line}));
+    KReportFatalText(
+        KFormatString("Assertion Failed : %s\nFile : %s Line : %d\nPlease write this down",
+                      {expression, file, line}));
 }
 
 void KRtlAssertFailed(const char* expression, const char* file, int line) {

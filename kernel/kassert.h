@@ -32,5 +32,6 @@ int InstallFpeHandler();
 #define KCHECK(cond) \
     (static_cast<bool>(cond) || (!IsTessaro() && (KAssertFailed(#cond, __FILE__, __LINE__), false)))
 
-#define KRTL_CHECK(cond) \
-    (static_cast<bool>(cond) || (!IsTessaro() && (KRtlAssertFailed(#cond, __FILE__, __LINE__), false)))
+#define KRTL_CHECK(cond)        \
+    (static_cast<bool>(cond) || \
+     (!IsTessaro() && (KRtlAssertFailed(#cond, __FILE__, __LINE__), false)))

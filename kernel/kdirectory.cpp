@@ -22,37 +22,46 @@ std::string ProcessDirectory() {
 
 void KGetCurrentDirectory(KDirectory* dir) {
     auto& current = Current();
-    if (!current) current = ProcessDirectory();
+    if (!current)
+        current = ProcessDirectory();
     dir->path = *current;
 }
 
-void KSetCurrentDirectory(const KDirectory& dir) { Current() = dir.path; }
+void KSetCurrentDirectory(const KDirectory& dir) {
+    Current() = dir.path;
+}
 
 int AppendDirectoryName(KDirectory* dir, const char* name) {
-    if (!dir || !name) return 0;
+    if (!dir || !name)
+        return 0;
     std::string text = dir->path + "\\" + name;
-    if (!text.empty() && text.back() == '\\') text.pop_back();
-    if (text.empty()) return 0;
+    if (!text.empty() && text.back() == '\\')
+        text.pop_back();
+    if (text.empty())
+        return 0;
     dir->path = text;
     return 1;
 }
 
 int PathToDirectory(KDirectory* dir, const char* path) {
-    if (!dir || !path || !*path) return 0;
+    if (!dir || !path || !*path)
+        return 0;
     if (dos::IsAbsolute(path)) {
         dir->path = path;
         return 1;
     }
     KDirectory base;
     KGetCurrentDirectory(&base);
-    if (!AppendDirectoryName(&base, path)) return 0;
+    if (!AppendDirectoryName(&base, path))
+        return 0;
     *dir = base;
     return 1;
 }
 
 void FileSpecToPath(KString& out, const KFileSpec* spec) {
     std::string text = spec->dir.path;
-    if (text.empty() || !dos::IsSeparator(text.back())) text += '\\';
+    if (text.empty() || !dos::IsSeparator(text.back()))
+        text += '\\';
     text += spec->name;
     out.Assign(text.c_str());
 }

@@ -22,31 +22,39 @@ KFile::KFile(const char* name, int mode) : mode_(0), file_(nullptr), own_(1) {
 
 KFile::KFile(FILE* f, int own) : mode_(0), file_(f), own_(own) {
     state_ = 0;
-    if (!f) SetBad();
+    if (!f)
+        SetBad();
 }
 
 KFile::KFile(int mode) : mode_(mode), file_(nullptr), own_(1) {
     std::string dir = "temp";
     if (!IsTessaro()) {
         KString value;
-        dir = ReadIniString(INI_SECTION_PATH, INI_KEY_TEMPFILES, value) ? static_cast<const char*>(value) : "";
+        dir = ReadIniString(INI_SECTION_PATH, INI_KEY_TEMPFILES, value)
+                  ? static_cast<const char*>(value)
+                  : "";
     }
-    if (!KCHECK((mode & inandout) != 0)) return;
+    if (!KCHECK((mode & inandout) != 0))
+        return;
     std::string name;
     file_ = CreateExclusiveFile(dir, "txp", ModeText(mode & ~nocreate), &name);
     name_.Assign(name.c_str());
-    if (!file_) return;
+    if (!file_)
+        return;
     ClearState();
     std::setvbuf(file_, nullptr, _IOFBF, kStreamBuffer);
 }
 
 KFile::~KFile() {
-    if (file_ && own_) Close();
+    if (file_ && own_)
+        Close();
     name_.Empty();
     state_ |= badbit;
 }
 
-int KFile::eof() const { return (state_ & eofbit) || (file_ && std::feof(file_)); }
+int KFile::eof() const {
+    return (state_ & eofbit) || (file_ && std::feof(file_));
+}
 
 KVios& KFile::Seek(int32_t offset, int whence) {
     ClearEof();
@@ -54,20 +62,25 @@ KVios& KFile::Seek(int32_t offset, int whence) {
         SetBad();
         return *this;
     }
-    if (std::feof(file_)) SetEof();
+    if (std::feof(file_))
+        SetEof();
     return *this;
 }
 
-int32_t KFile::Tell() { return file_ ? static_cast<int32_t>(std::ftell(file_)) : -1; }
+int32_t KFile::Tell() {
+    return file_ ? static_cast<int32_t>(std::ftell(file_)) : -1;
+}
 
 KVios& KFile::Flush() {
     ClearEof();
-    if (!file_ || std::fflush(file_) == EOF) SetBad();
+    if (!file_ || std::fflush(file_) == EOF)
+        SetBad();
     return *this;
 }
 
 int KFile::ReadRaw(void* buf, size_t n) {
-    if (n == 0) return 1;
+    if (n == 0)
+        return 1;
     if (!file_ || std::fread(buf, 1, n, file_) != n) {
         SetEof();
         return 0;
@@ -76,7 +89,8 @@ int KFile::ReadRaw(void* buf, size_t n) {
 }
 
 int KFile::WriteRaw(const void* buf, size_t n) {
-    if (n == 0) return 1;
+    if (n == 0)
+        return 1;
     if (!file_ || std::fwrite(buf, 1, n, file_) != n) {
         SetBad();
         return 0;
@@ -86,18 +100,23 @@ int KFile::WriteRaw(const void* buf, size_t n) {
 
 int KFile::ReadString(KString& s) {
     uint8_t n;
-    if (!ReadRaw(&n, 1)) return 0;
+    if (!ReadRaw(&n, 1))
+        return 0;
     char buf[256];
-    if (!ReadRaw(buf, n)) return 0;
+    if (!ReadRaw(buf, n))
+        return 0;
     s.Assign(buf, n);  // the assignment keeps a locked string's text
     return 1;
 }
 
-int KFile::ReadByte(void* out) { return ReadRaw(out, 1); }
+int KFile::ReadByte(void* out) {
+    return ReadRaw(out, 1);
+}
 
 int KFile::ReadWord(void* out) {
     uint8_t b[2];
-    if (!ReadRaw(b, 2)) return 0;
+    if (!ReadRaw(b, 2))
+        return 0;
     const uint16_t v = GetLE16(b);
     std::memcpy(out, &v, 2);
     return 1;
@@ -105,7 +124,8 @@ int KFile::ReadWord(void* out) {
 
 int KFile::ReadLong(void* out) {
     uint8_t b[4];
-    if (!ReadRaw(b, 4)) return 0;
+    if (!ReadRaw(b, 4))
+        return 0;
     const uint32_t v = GetLE32(b);
     std::memcpy(out, &v, 4);
     return 1;
@@ -113,7 +133,8 @@ int KFile::ReadLong(void* out) {
 
 int KFile::ReadDouble(void* out) {
     uint8_t b[8];
-    if (!ReadRaw(b, 8)) return 0;
+    if (!ReadRaw(b, 8))
+        return 0;
     const double v = GetLEDouble(b);
     std::memcpy(out, &v, 8);
     return 1;
@@ -133,7 +154,8 @@ int KFile::ReadWords(void* buf, int n) {
         return 0;
     }
     auto* bytes = static_cast<uint8_t*>(buf);
-    if (!ReadRaw(bytes, static_cast<size_t>(n) * 2)) return 0;
+    if (!ReadRaw(bytes, static_cast<size_t>(n) * 2))
+        return 0;
     for (int i = 0; i < n; ++i) {
         const uint16_t v = GetLE16(bytes + 2 * i);
         std::memcpy(bytes + 2 * i, &v, 2);
@@ -147,11 +169,14 @@ int KFile::WriteString(const KString& s) {
         return 0;
     }
     const uint8_t n = static_cast<uint8_t>(s.Length());
-    if (!WriteRaw(&n, 1)) return 0;
+    if (!WriteRaw(&n, 1))
+        return 0;
     return WriteRaw(static_cast<const char*>(s), n);
 }
 
-int KFile::WriteByte(const void* in) { return WriteRaw(in, 1); }
+int KFile::WriteByte(const void* in) {
+    return WriteRaw(in, 1);
+}
 
 int KFile::WriteWord(const void* in) {
     uint16_t v;
@@ -192,7 +217,8 @@ int KFile::WriteWords(const void* buf, int n) {
     }
     const auto* words = static_cast<const uint8_t*>(buf);
     for (int i = 0; i < n; ++i) {
-        if (!WriteWord(words + 2 * i)) return 0;
+        if (!WriteWord(words + 2 * i))
+            return 0;
     }
     return 1;
 }
@@ -208,12 +234,14 @@ int KFile::GetChar() {
 
 int KFile::PutChar(int c) {
     const int r = file_ ? std::fputc(c, file_) : EOF;
-    if (r == EOF) SetBad();
+    if (r == EOF)
+        SetBad();
     return r;
 }
 
 int KFile::ReadLine(char* buf, int nMaxCount, char delim) {
-    if (!KCHECK(nMaxCount > 0)) return -1;
+    if (!KCHECK(nMaxCount > 0))
+        return -1;
     int stored = 0;
     for (int i = 0; i < nMaxCount - 1; ++i) {
         const int c = GetChar();
@@ -221,7 +249,8 @@ int KFile::ReadLine(char* buf, int nMaxCount, char delim) {
             buf[stored] = '\0';
             return -1;
         }
-        if (static_cast<signed char>(c) == static_cast<signed char>(delim)) break;
+        if (static_cast<signed char>(c) == static_cast<signed char>(delim))
+            break;
         buf[stored++] = static_cast<char>(c);
     }
     buf[stored] = '\0';
@@ -231,7 +260,8 @@ int KFile::ReadLine(char* buf, int nMaxCount, char delim) {
 int KFile::WriteLine(const char* text, char terminator) {
     for (const char* p = text; *p; ++p) {
         PutChar(static_cast<unsigned char>(*p));
-        if (bad()) return 0;
+        if (bad())
+            return 0;
     }
     PutChar(static_cast<unsigned char>(terminator));
     return 1;
@@ -261,12 +291,14 @@ const char* KFile::ModeText(int mode) {
         letter = 0;
         plus = false;
     }
-    if (mode & app) letter = 2;
+    if (mode & app)
+        letter = 2;
     return kTexts[plus ? 1 : 0][letter];
 }
 
 int KFile::Open(const char* name, int mode) {
-    if (file_ && own_) Close();
+    if (file_ && own_)
+        Close();
     name_.Assign(name ? name : "");
     mode_ = mode;
     if (!KCHECK((mode & inandout) != 0) || name == nullptr) {
@@ -296,7 +328,8 @@ int KFile::Close() {
         file_ = nullptr;
     }
     SetBad();
-    if (IsTessaro() || !wasGood) return 0;
+    if (IsTessaro() || !wasGood)
+        return 0;
     return result;
 }
 
@@ -304,10 +337,13 @@ int KFile::Close() {
 
 int KTextFile::GetChar() {
     const int c = KFile::GetChar();
-    if (c != '\r') return c;
+    if (c != '\r')
+        return c;
     const int next = KFile::GetChar();
-    if (next == -1) return '\n';  // a CR that ends the file; eof is set
-    if (next != '\n') Seek(-1, SEEK_CUR);
+    if (next == -1)
+        return '\n';  // a CR that ends the file; eof is set
+    if (next != '\n')
+        Seek(-1, SEEK_CUR);
     return '\n';
 }
 

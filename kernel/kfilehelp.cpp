@@ -8,7 +8,9 @@
 
 namespace {
 
-bool RealRename(const char* from, const char* to) { return dos::RenameFile(from, to); }
+bool RealRename(const char* from, const char* to) {
+    return dos::RenameFile(from, to);
+}
 
 KRenameFunction gRename = RealRename;
 
@@ -18,7 +20,8 @@ constexpr size_t kBlock = 4096;
 bool CopyFile(const std::string& src, const std::string& dst, bool* createdRegular) {
     *createdRegular = false;
     FILE* in = std::fopen(src.c_str(), "rb");
-    if (!in) return false;
+    if (!in)
+        return false;
     FILE* out = std::fopen(dst.c_str(), "wb");
     if (!out) {
         std::fclose(in);
@@ -35,22 +38,30 @@ bool CopyFile(const std::string& src, const std::string& dst, bool* createdRegul
             break;
         }
     }
-    if (std::ferror(in)) ok = false;
+    if (std::ferror(in))
+        ok = false;
     std::fclose(in);
-    if (std::fclose(out) != 0) ok = false;
+    if (std::fclose(out) != 0)
+        ok = false;
     return ok;
 }
 
 }  // namespace
 
-void SetRenameFunctionForTest(KRenameFunction fn) { gRename = fn ? fn : RealRename; }
+void SetRenameFunctionForTest(KRenameFunction fn) {
+    gRename = fn ? fn : RealRename;
+}
 
-int KRenameFile(const char* from, const char* to) { return from && to && gRename(from, to) ? 1 : 0; }
+int KRenameFile(const char* from, const char* to) {
+    return from && to && gRename(from, to) ? 1 : 0;
+}
 
 int CanOpenFile(const char* path) {
-    if (!path) return 0;
+    if (!path)
+        return 0;
     FILE* f = std::fopen(dos::ToHostPath(path).c_str(), "r");
-    if (!f) return 0;
+    if (!f)
+        return 0;
     std::fclose(f);
     return 1;
 }
@@ -64,22 +75,27 @@ int32_t GetStreamLength(FILE* f) {
 }
 
 int32_t GetFileSize(const char* path) {
-    if (!path) return -1;
+    if (!path)
+        return -1;
     FILE* f = std::fopen(dos::ToHostPath(path).c_str(), "rb");
-    if (!f) return -1;
+    if (!f)
+        return -1;
     const int32_t len = GetStreamLength(f);
     std::fclose(f);
     return len;
 }
 
 int MoveOrCopyFile(const char* from, const char* to) {
-    if (!from || !to) return 0;
-    if (KRenameFile(from, to)) return 1;
+    if (!from || !to)
+        return 0;
+    if (KRenameFile(from, to))
+        return 1;
     const std::string src = dos::ToHostPath(from);
     const std::string dst = dos::ToHostPath(to);
     bool createdRegular = false;
     if (!CopyFile(src, dst, &createdRegular)) {
-        if (createdRegular) std::remove(dst.c_str());
+        if (createdRegular)
+            std::remove(dst.c_str());
         return 0;
     }
     // The copy is whole; a source that cannot be removed leaves two copies but loses nothing.
@@ -88,13 +104,16 @@ int MoveOrCopyFile(const char* from, const char* to) {
 }
 
 int CopyStreamBytes(FILE* to, FILE* from, int32_t n) {
-    if (!to || !from) return 0;
-    if (n == -1) n = GetStreamLength(from);
+    if (!to || !from)
+        return 0;
+    if (n == -1)
+        n = GetStreamLength(from);
     bool ok = n >= 0;
     char buf[kBlock];
     int32_t left = ok ? n : 0;
     while (left > 0) {
-        const size_t chunk = left > static_cast<int32_t>(kBlock) ? kBlock : static_cast<size_t>(left);
+        const size_t chunk =
+            left > static_cast<int32_t>(kBlock) ? kBlock : static_cast<size_t>(left);
         if (std::fread(buf, 1, chunk, from) != chunk || std::fwrite(buf, 1, chunk, to) != chunk) {
             ok = false;
             break;

@@ -21,23 +21,34 @@ constexpr size_t kMaxLength = 0xFFFF;
 }  // namespace
 
 int KFlagType::IsEmpty(bool checkFlags) const {
-    if (checkFlags && flags_ != 0) return 0;
+    if (checkFlags && flags_ != 0)
+        return 0;
     switch (type_) {
-    case isUndefined: return 1;
-    case isString: return static_cast<const KString*>(this)->Length() == 0;
-    case isReal: return static_cast<const KReal*>(this)->GetValue() == 0.0;
-    case isLong: return static_cast<const KLong*>(this)->GetValue() == 0;
-    default: return 0;
+        case isUndefined:
+            return 1;
+        case isString:
+            return static_cast<const KString*>(this)->Length() == 0;
+        case isReal:
+            return static_cast<const KReal*>(this)->GetValue() == 0.0;
+        case isLong:
+            return static_cast<const KLong*>(this)->GetValue() == 0;
+        default:
+            return 0;
     }
 }
 
 std::unique_ptr<KFlagType> MakeFlagType(uint8_t type) {
     switch (type) {
-    case KFlagType::isUndefined: return std::make_unique<KFlagType>();
-    case KFlagType::isString: return std::make_unique<KString>();
-    case KFlagType::isReal: return std::make_unique<KReal>();
-    case KFlagType::isLong: return std::make_unique<KLong>();
-    default: return nullptr;
+        case KFlagType::isUndefined:
+            return std::make_unique<KFlagType>();
+        case KFlagType::isString:
+            return std::make_unique<KString>();
+        case KFlagType::isReal:
+            return std::make_unique<KReal>();
+        case KFlagType::isLong:
+            return std::make_unique<KLong>();
+        default:
+            return nullptr;
     }
 }
 
@@ -46,7 +57,8 @@ std::unique_ptr<KFlagType> MakeFlagType(uint8_t type) {
 KString::KString() : KFlagType(isString), text_(gEmptyText), len_(0) {}
 
 KString::KString(const char* pszStr) : KFlagType(isString), text_(gEmptyText), len_(0) {
-    if (!KCHECK(pszStr != NULL)) return;
+    if (!KCHECK(pszStr != NULL))
+        return;
     SetText(pszStr, std::strlen(pszStr));
 }
 
@@ -57,32 +69,39 @@ KString::KString(const KString& other) : KFlagType(other), text_(gEmptyText), le
 KString::KString(int n, char ch) : KFlagType(isString), text_(gEmptyText), len_(0) {
     // An own block even when n is 0.
     size_t count = n > 0 ? static_cast<size_t>(n) : 0;
-    if (count > kMaxLength) count = kMaxLength;
+    if (count > kMaxLength)
+        count = kMaxLength;
     char* block = static_cast<char*>(std::malloc(count + 1));
-    if (!block) throw std::bad_alloc();
+    if (!block)
+        throw std::bad_alloc();
     std::memset(block, ch, count);
     block[count] = '\0';
     text_ = block;
     len_ = static_cast<uint16_t>(count);
 }
 
-KString::~KString() { FreeText(); }
+KString::~KString() {
+    FreeText();
+}
 
 void KString::FreeText() {
-    if (text_ != gEmptyText) std::free(text_);
+    if (text_ != gEmptyText)
+        std::free(text_);
     text_ = gEmptyText;
     len_ = 0;
 }
 
 void KString::SetText(const char* p, size_t n) {
-    if (n > kMaxLength) n = kMaxLength;
+    if (n > kMaxLength)
+        n = kMaxLength;
     if (n == 0) {
         FreeText();
         return;
     }
     // The new block is made before the old one goes: p may point into the old text.
     char* block = static_cast<char*>(std::malloc(n + 1));
-    if (!block) throw std::bad_alloc();
+    if (!block)
+        throw std::bad_alloc();
     std::memcpy(block, p, n);
     block[n] = '\0';
     FreeText();
@@ -90,20 +109,39 @@ void KString::SetText(const char* p, size_t n) {
     len_ = static_cast<uint16_t>(n);
 }
 
-bool KString::IsSharedEmpty() const { return text_ == gEmptyText; }
+bool KString::IsSharedEmpty() const {
+    return text_ == gEmptyText;
+}
 
-bool KString::operator==(const char* s) const { return Compare(s) == 0; }
-bool KString::operator>(const char* s) const { return Compare(s) > 0; }
-bool KString::operator>=(const char* s) const { return Compare(s) >= 0; }
-bool KString::operator<(const char* s) const { return Compare(s) < 0; }
-bool KString::operator<=(const char* s) const { return Compare(s) <= 0; }
-int KString::Compare(const char* s) const { return std::strcmp(text_, s ? s : ""); }
+bool KString::operator==(const char* s) const {
+    return Compare(s) == 0;
+}
+bool KString::operator>(const char* s) const {
+    return Compare(s) > 0;
+}
+bool KString::operator>=(const char* s) const {
+    return Compare(s) >= 0;
+}
+bool KString::operator<(const char* s) const {
+    return Compare(s) < 0;
+}
+bool KString::operator<=(const char* s) const {
+    return Compare(s) <= 0;
+}
+int KString::Compare(const char* s) const {
+    return std::strcmp(text_, s ? s : "");
+}
 
-char* KString::CharAt(int index) { return index >= 0 && index < len_ ? text_ + index : nullptr; }
-const char* KString::CharAt(int index) const { return index >= 0 && index < len_ ? text_ + index : nullptr; }
+char* KString::CharAt(int index) {
+    return index >= 0 && index < len_ ? text_ + index : nullptr;
+}
+const char* KString::CharAt(int index) const {
+    return index >= 0 && index < len_ ? text_ + index : nullptr;
+}
 
 KString& KString::operator=(const KString& other) {
-    if (IsLocked() || this == &other) return *this;
+    if (IsLocked() || this == &other)
+        return *this;
     SetText(other.text_, other.len_);
     return *this;
 }
@@ -117,28 +155,34 @@ void KString::Assign(const char* text) {
 }
 
 void KString::Assign(const char* ptr, int len) {
-    if (IsLocked()) return;
-    if (!KCHECK(ptr != NULL)) return;
+    if (IsLocked())
+        return;
+    if (!KCHECK(ptr != NULL))
+        return;
     SetText(ptr, len > 0 ? strnlen(ptr, static_cast<size_t>(len)) : 0);
 }
 
 void KString::SetLong(int32_t value) {
-    if (IsLocked()) return;
+    if (IsLocked())
+        return;
     char buf[16];
     std::snprintf(buf, sizeof buf, "%" PRId32, value);
     SetText(buf, std::strlen(buf));
 }
 
 void KString::SetReal(double value) {
-    if (IsLocked()) return;
+    if (IsLocked())
+        return;
     char buf[400];
     int n = std::snprintf(buf, sizeof buf, "%.2f", value);
-    if (n < 0) n = 0;
+    if (n < 0)
+        n = 0;
     SetText(buf, std::min(static_cast<size_t>(n), sizeof buf - 1));
 }
 
 int KString::Format(const char* format, ...) {
-    if (IsLocked()) return 0;
+    if (IsLocked())
+        return 0;
     va_list ap;
     va_start(ap, format);
     const std::string text = KVFormat(format, ap);
@@ -148,10 +192,13 @@ int KString::Format(const char* format, ...) {
 }
 
 KString& KString::operator+=(const char* text) {
-    if (IsLocked()) return *this;
-    if (!KCHECK(text != NULL)) return *this;
+    if (IsLocked())
+        return *this;
+    if (!KCHECK(text != NULL))
+        return *this;
     const size_t add = std::strlen(text);
-    if (add == 0) return *this;
+    if (add == 0)
+        return *this;
     std::string joined(text_, len_);
     joined.append(text, add);
     SetText(joined.data(), joined.size());
@@ -166,15 +213,18 @@ KString operator+(const KString& a, const char* b) {
 
 KString KString::Mid(int start, int count) const {
     KString result;
-    if (start < 0 || start >= len_ || count <= 0) return result;
-    if (count > len_ - start) count = len_ - start;
+    if (start < 0 || start >= len_ || count <= 0)
+        return result;
+    if (count > len_ - start)
+        count = len_ - start;
     result.SetText(text_ + start, static_cast<size_t>(count));
     return result;
 }
 
 KString KString::Left(int count) const {
     KString result;
-    if (count <= 0) return result;
+    if (count <= 0)
+        return result;
     result.SetText(text_, std::min(static_cast<size_t>(count), static_cast<size_t>(len_)));
     return result;
 }
@@ -191,48 +241,62 @@ KString KString::Right(int count) const {
 
 void KString::ToLower() {
     for (uint16_t i = 0; i < len_; ++i) {
-        if (text_[i] >= 'A' && text_[i] <= 'Z') text_[i] = static_cast<char>(text_[i] - 'A' + 'a');
+        if (text_[i] >= 'A' && text_[i] <= 'Z')
+            text_[i] = static_cast<char>(text_[i] - 'A' + 'a');
     }
 }
 
 void KString::ToUpper() {
     for (uint16_t i = 0; i < len_; ++i) {
-        if (text_[i] >= 'a' && text_[i] <= 'z') text_[i] = static_cast<char>(text_[i] - 'a' + 'A');
+        if (text_[i] >= 'a' && text_[i] <= 'z')
+            text_[i] = static_cast<char>(text_[i] - 'a' + 'A');
     }
 }
 
 void KString::TrimLeft() {
-    if (IsLocked()) return;
+    if (IsLocked())
+        return;
     size_t i = 0;
-    while (i < len_ && text_[i] == ' ') ++i;
-    if (i > 0) SetText(text_ + i, len_ - i);
+    while (i < len_ && text_[i] == ' ')
+        ++i;
+    if (i > 0)
+        SetText(text_ + i, len_ - i);
 }
 
 void KString::TrimRight() {
-    if (IsLocked()) return;
+    if (IsLocked())
+        return;
     size_t n = len_;
-    while (n > 0 && text_[n - 1] == ' ') --n;
-    if (n < len_) SetText(text_, n);
+    while (n > 0 && text_[n - 1] == ' ')
+        --n;
+    if (n < len_)
+        SetText(text_, n);
 }
 
 void KString::PadRight(int width, char fill) {
-    if (width < 0) width = 0;
+    if (width < 0)
+        width = 0;
     if (!IsLocked()) {
         std::string padded(text_, len_);
         padded.append(static_cast<size_t>(width), fill);
         SetText(padded.data(), padded.size());
     }
-    if (len_ > width) SetText(text_, static_cast<size_t>(width));  // the cut ignores the lock
+    if (len_ > width)
+        SetText(text_, static_cast<size_t>(width));  // the cut ignores the lock
 }
 
 void KString::PadLeft(int width, char fill) {
-    if (width < 0) width = 0;
+    if (width < 0)
+        width = 0;
     std::string padded(static_cast<size_t>(width), fill);
     padded.append(text_, len_);
-    SetText(padded.data() + (padded.size() - static_cast<size_t>(width)), static_cast<size_t>(width));
+    SetText(padded.data() + (padded.size() - static_cast<size_t>(width)),
+            static_cast<size_t>(width));
 }
 
-void KString::Empty() { FreeText(); }
+void KString::Empty() {
+    FreeText();
+}
 
 // ---- KReal
 
@@ -241,41 +305,52 @@ double KReal::RoundToCents(double x) {
 }
 
 KReal& KReal::operator=(const KReal& other) {
-    if (!IsLocked()) value_ = other.value_;
+    if (!IsLocked())
+        value_ = other.value_;
     return *this;
 }
 
 KReal& KReal::operator=(double value) {
-    if (!IsLocked()) value_ = value;
+    if (!IsLocked())
+        value_ = value;
     return *this;
 }
 
 void KReal::SetRounded(double value) {
-    if (!IsLocked()) value_ = RoundToCents(value);
+    if (!IsLocked())
+        value_ = RoundToCents(value);
 }
 
-void KReal::ForceRounded(double value) { value_ = RoundToCents(value); }
+void KReal::ForceRounded(double value) {
+    value_ = RoundToCents(value);
+}
 
 KReal& KReal::operator+=(const KReal& other) {
-    if (!IsLocked()) value_ += other.value_;
+    if (!IsLocked())
+        value_ += other.value_;
     return *this;
 }
 
 KReal& KReal::operator+=(double value) {
-    if (!IsLocked()) value_ += value;
+    if (!IsLocked())
+        value_ += value;
     return *this;
 }
 
-void KReal::SetFromText(const KString& text) { SetRounded(std::atof(text)); }
+void KReal::SetFromText(const KString& text) {
+    SetRounded(std::atof(text));
+}
 
 // ---- KLong
 
 KLong& KLong::operator=(const KLong& other) {
-    if (!IsLocked()) value_ = other.value_;
+    if (!IsLocked())
+        value_ = other.value_;
     return *this;
 }
 
 KLong& KLong::operator=(int32_t value) {
-    if (!IsLocked()) value_ = value;
+    if (!IsLocked())
+        value_ = value;
     return *this;
 }

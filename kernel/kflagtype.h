@@ -54,7 +54,7 @@ std::unique_ptr<KFlagType> MakeFlagType(uint8_t type);
 class KString : public KFlagType {
 public:
     KString();
-    KString(const char* pszStr);  // NOLINT(google-explicit-constructor): texts convert freely
+    KString(const char* pszStr);    // NOLINT(google-explicit-constructor): texts convert freely
     KString(const KString& other);  // copies the text and the flags byte
     KString(int n, char ch);
     ~KString() override;
@@ -74,10 +74,10 @@ public:
     const char* CharAt(int index) const;
 
     KString& operator=(const KString& other);  // lock
-    void Assign(const char* text);               // no lock test; null empties
-    void Assign(const char* ptr, int len);       // lock; stops at a NUL
-    void SetLong(int32_t value);                 // "%ld" (lock)
-    void SetReal(double value);                  // "%.2f" (lock)
+    void Assign(const char* text);             // no lock test; null empties
+    void Assign(const char* ptr, int len);     // lock; stops at a NUL
+    void SetLong(int32_t value);               // "%ld" (lock)
+    void SetReal(double value);                // "%.2f" (lock)
     // Replaces the text by the formatted one; the new length, or 0 without change when locked.
     int Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -110,7 +110,8 @@ private:
 class KReal : public KFlagType {
 public:
     KReal() : KFlagType(isReal), value_(0) {}
-    KReal(double value) : KFlagType(isReal), value_(value) {}  // NOLINT(google-explicit-constructor)
+    KReal(double value)
+        : KFlagType(isReal), value_(value) {}  // NOLINT(google-explicit-constructor)
     KReal(const KReal&) = default;
 
     double GetValue() const { return value_; }
@@ -134,7 +135,8 @@ private:
 class KLong : public KFlagType {
 public:
     KLong() : KFlagType(isLong), value_(0) {}
-    KLong(int32_t value) : KFlagType(isLong), value_(value) {}  // NOLINT(google-explicit-constructor)
+    KLong(int32_t value)
+        : KFlagType(isLong), value_(value) {}  // NOLINT(google-explicit-constructor)
     KLong(const KLong&) = default;
 
     int32_t GetValue() const { return value_; }

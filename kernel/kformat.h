@@ -36,8 +36,8 @@ public:
     enum class Kind { Signed, Unsigned, Real, Text };
 
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    KFormatArg(T v) {  // NOLINT(google-explicit-constructor): lists are written as {a, b, c}
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+        KFormatArg(T v) {  // NOLINT(google-explicit-constructor): lists are written as {a, b, c}
         if constexpr (std::is_signed_v<T>) {
             kind_ = Kind::Signed;
             i_ = static_cast<int64_t>(v);

@@ -24,10 +24,13 @@ std::optional<std::string>& UserIniOverride() {
     return name;
 }
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualNoCase(const char* a, const char* b) {
-    while (*a && *b && FoldCase(*a) == FoldCase(*b)) ++a, ++b;
+    while (*a && *b && FoldCase(*a) == FoldCase(*b))
+        ++a, ++b;
     return *a == '\0' && *b == '\0';
 }
 
@@ -49,13 +52,15 @@ bool ReadLines(const char* file, std::vector<std::string>* lines, bool* exists) 
     lines->clear();
     *exists = false;
     KTextFile f(file, KVios::in | KVios::nocreate);
-    if (f.bad()) return false;
+    if (f.bad())
+        return false;
     *exists = true;
     std::string line;
     bool pending = false;
     for (;;) {
         const int c = f.GetChar();
-        if (c == -1) break;
+        if (c == -1)
+            break;
         if (c == '\n') {
             lines->push_back(line);
             line.clear();
@@ -65,17 +70,21 @@ bool ReadLines(const char* file, std::vector<std::string>* lines, bool* exists) 
             pending = true;
         }
     }
-    if (pending) lines->push_back(line);
+    if (pending)
+        lines->push_back(line);
     return std::ferror(f.GetFile()) == 0;
 }
 
 // The value of key on a trimmed line of its section, as the reader takes it.
 bool ValueOf(const std::string& line, const KString& key, std::string* value) {
-    if (line.empty() || key.Length() == 0 || line[0] != key[0]) return false;
+    if (line.empty() || key.Length() == 0 || line[0] != key[0])
+        return false;
     const size_t eq = line.find('=');
-    if (eq == std::string::npos || line.compare(0, eq, key) != 0) return false;
+    if (eq == std::string::npos || line.compare(0, eq, key) != 0)
+        return false;
     size_t start = eq;
-    while (start < line.size() && line[start] == '=') ++start;
+    while (start < line.size() && line[start] == '=')
+        ++start;
     const size_t end = line.find('=', start);
     *value = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
     return true;
@@ -93,7 +102,8 @@ int ReplaceFile(const std::string& host, const std::vector<std::string>& lines) 
     const std::string dir(dos::DirectoryPart(host));
     std::string tmpl = (dir.empty() ? std::string("./") : dir) + ".ini.XXXXXX";
     const int fd = mkstemp(tmpl.data());
-    if (fd < 0) return 0;
+    if (fd < 0)
+        return 0;
     struct stat st;
     fchmod(fd, stat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode());
     FILE* c = fdopen(fd, "wb");
@@ -106,60 +116,80 @@ int ReplaceFile(const std::string& host, const std::vector<std::string>& lines) 
     {
         KTextFile out(c, 0);
         for (const auto& line : lines) {
-            if (!out.WriteLine(line.c_str(), '\n')) break;
+            if (!out.WriteLine(line.c_str(), '\n'))
+                break;
         }
         out.Flush();
         ok = out.good() && fsync(fd) == 0;
     }
-    if (std::fclose(c) != 0) ok = false;
-    if (ok) ok = KRenameFile(tmpl.c_str(), host.c_str()) != 0;
-    if (!ok) unlink(tmpl.c_str());
+    if (std::fclose(c) != 0)
+        ok = false;
+    if (ok)
+        ok = KRenameFile(tmpl.c_str(), host.c_str()) != 0;
+    if (!ok)
+        unlink(tmpl.c_str());
     return ok ? 1 : 0;
 }
 
 }  // namespace
 
 void TrimIniLine(char* line) {
-    if (char* semi = std::strchr(line, ';')) *semi = '\0';
+    if (char* semi = std::strchr(line, ';'))
+        *semi = '\0';
     size_t n = std::strlen(line);
-    while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) line[--n] = '\0';
+    while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t'))
+        line[--n] = '\0';
 }
 
 int IniKeyMatches(const char* line, const char* key) {
     const char* eq = std::strchr(line, '=');
-    if (!eq) return 0;
+    if (!eq)
+        return 0;
     const size_t n = static_cast<size_t>(eq - line);
-    if (std::strlen(key) != n) return 0;
+    if (std::strlen(key) != n)
+        return 0;
     for (size_t i = 0; i < n; ++i) {
-        if (FoldCase(line[i]) != FoldCase(key[i])) return 0;
+        if (FoldCase(line[i]) != FoldCase(key[i]))
+            return 0;
     }
     return 1;
 }
 
-void SetUserIniName(const char* name) { UserIniOverride() = name ? name : "Q7K_USR.ini"; }
+void SetUserIniName(const char* name) {
+    UserIniOverride() = name ? name : "Q7K_USR.ini";
+}
 
 const char* GetUserIniName() {
-    if (UserIniOverride()) return UserIniOverride()->c_str();
+    if (UserIniOverride())
+        return UserIniOverride()->c_str();
     return IsTessaro() ? "Q7K_USR.ini" : "..\\Q7K_USR.ini";
 }
 
-const char* GetSystemIniName() { return IsTessaro() ? "Q7K_SYS.ini" : "..\\Q7K_SYS.ini"; }
+const char* GetSystemIniName() {
+    return IsTessaro() ? "Q7K_SYS.ini" : "..\\Q7K_SYS.ini";
+}
 
-void ResetIniNames() { UserIniOverride().reset(); }
+void ResetIniNames() {
+    UserIniOverride().reset();
+}
 
 int ReadIniKey(int section, int keyId, KString& out, const char* file) {
     KString header, key;
     GetIniSectionName(header, section);
     GetIniKeyName(key, keyId);
-    if (header.Length() == 0 || key.Length() == 0 || !file) return 0;
+    if (header.Length() == 0 || key.Length() == 0 || !file)
+        return 0;
     std::vector<std::string> lines;
     bool exists;
-    if (!ReadLines(file, &lines, &exists)) return 0;
+    if (!ReadLines(file, &lines, &exists))
+        return 0;
     size_t i = 0;
-    while (i < lines.size() && !IsHeader(lines[i], header)) ++i;
+    while (i < lines.size() && !IsHeader(lines[i], header))
+        ++i;
     for (++i; i < lines.size(); ++i) {
         const std::string line = Trimmed(lines[i]);
-        if (!line.empty() && line[0] == '[') return 0;
+        if (!line.empty() && line[0] == '[')
+            return 0;
         std::string value;
         if (ValueOf(line, key, &value)) {
             out.Assign(value.c_str());
@@ -173,18 +203,23 @@ int WriteIniKey(int section, int keyId, const char* value, const char* file) {
     KString header, key;
     GetIniSectionName(header, section);
     GetIniKeyName(key, keyId);
-    if (header.Length() == 0 || key.Length() == 0 || !file) return 0;
-    if (value && std::strpbrk(value, "\r\n")) return 0;
+    if (header.Length() == 0 || key.Length() == 0 || !file)
+        return 0;
+    if (value && std::strpbrk(value, "\r\n"))
+        return 0;
     const std::string keyLine = value ? std::string(key) + "=" + value : std::string();
 
     std::vector<std::string> old;
     bool exists;
-    if (!ReadLines(file, &old, &exists) && exists) return 0;
-    if (!exists && dos::Exists(file)) return 0;  // there but unreadable: never replaced blindly
+    if (!ReadLines(file, &old, &exists) && exists)
+        return 0;
+    if (!exists && dos::Exists(file))
+        return 0;  // there but unreadable: never replaced blindly
     std::vector<std::string> lines;
     if (!exists) {
         lines.emplace_back(header);
-        if (value) lines.push_back(keyLine);
+        if (value)
+            lines.push_back(keyLine);
         return ReplaceFile(dos::ToHostPath(file), lines);
     }
     bool inSection = false, found = false, done = false;
@@ -193,13 +228,15 @@ int WriteIniKey(int section, int keyId, const char* value, const char* file) {
             if (!line.empty() && line[0] == '[') {
                 if (inSection) {
                     done = true;
-                    if (value) lines.push_back(keyLine);
+                    if (value)
+                        lines.push_back(keyLine);
                 } else if (IsHeader(line, header)) {
                     inSection = found = true;
                 }
             } else if (inSection && line[0] != ';' && IniKeyMatches(line.c_str(), key)) {
                 done = true;
-                if (value) lines.push_back(keyLine);
+                if (value)
+                    lines.push_back(keyLine);
                 continue;  // the old line goes (a null value deletes the key)
             }
         }
@@ -209,12 +246,14 @@ int WriteIniKey(int section, int keyId, const char* value, const char* file) {
         lines.emplace_back();
         lines.emplace_back(header);
     }
-    if (value && !done) lines.push_back(keyLine);
+    if (value && !done)
+        lines.push_back(keyLine);
     return ReplaceFile(dos::ToHostPath(file), lines);
 }
 
 int ReadIniString(int section, int keyId, KString& out, const char* file) {
-    if (file) return ReadIniKey(section, keyId, out, file);
+    if (file)
+        return ReadIniKey(section, keyId, out, file);
     return ReadIniKey(section, keyId, out, GetUserIniName()) ||
            ReadIniKey(section, keyId, out, GetSystemIniName());
 }
@@ -225,7 +264,8 @@ int WriteIniString(int section, int keyId, const char* value, const char* file) 
 
 int ReadIniInt(int section, int keyId, int16_t* out, const char* file) {
     KString value;
-    if (!ReadIniString(section, keyId, value, file)) return 0;
+    if (!ReadIniString(section, keyId, value, file))
+        return 0;
     *out = static_cast<int16_t>(std::strtol(value, nullptr, 10));
     return 1;
 }
@@ -238,12 +278,14 @@ int WriteIniInt(int section, int keyId, int value, const char* file) {
 
 int ReadIniHex(int section, int keyId, int32_t* out, const char* file) {
     KString value;
-    if (!ReadIniString(section, keyId, value, file)) return 0;
+    if (!ReadIniString(section, keyId, value, file))
+        return 0;
     const char* text = value;
     if (text[0] == '0' && text[1] == 'x') {
         char* end = nullptr;
         const unsigned long long v = std::strtoull(text + 2, &end, 16);
-        if (end != text + 2) *out = static_cast<int32_t>(static_cast<uint32_t>(v));
+        if (end != text + 2)
+            *out = static_cast<int32_t>(static_cast<uint32_t>(v));
     }
     return 1;  // found, whether or not the text parsed
 }

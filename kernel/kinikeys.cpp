@@ -7,9 +7,9 @@
 namespace {
 
 const char* const kSections[NUMBER_OF_INI_SECTIONS] = {
-    "[Path]",         "[Resources]",    "[FormsManager]",  "[Print]",
-    "[Application]",  "[EFile]",        "[CustomColors]",  "[Char_Colors]",
-    "[Graph_Colors]", "[DefaultColors]", "[English]",       "[French]",
+    "[Path]",         "[Resources]",     "[FormsManager]", "[Print]",
+    "[Application]",  "[EFile]",         "[CustomColors]", "[Char_Colors]",
+    "[Graph_Colors]", "[DefaultColors]", "[English]",      "[French]",
 };
 
 const char* const kKeys[NUMBER_OF_DEFINED_KEYS - 100] = {

@@ -18,6 +18,12 @@ extern int gProgram;
 enum class KProgram { Sendora = 0, Tessaro = 1 };
 
 void SetKernelProgram(KProgram program);
-inline KProgram GetKernelProgram() { return static_cast<KProgram>(kernel_profile_detail::gProgram); }
-inline bool IsSendora() { return GetKernelProgram() == KProgram::Sendora; }
-inline bool IsTessaro() { return GetKernelProgram() == KProgram::Tessaro; }
+inline KProgram GetKernelProgram() {
+    return static_cast<KProgram>(kernel_profile_detail::gProgram);
+}
+inline bool IsSendora() {
+    return GetKernelProgram() == KProgram::Sendora;
+}
+inline bool IsTessaro() {
+    return GetKernelProgram() == KProgram::Tessaro;
+}

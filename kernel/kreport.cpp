@@ -28,25 +28,37 @@ KReporter* KSetReporter(KReporter* reporter) {
     return previous == &gSilent ? nullptr : previous;
 }
 
-KReporter& KGetReporter() { return *gReporter; }
+KReporter& KGetReporter() {
+    return *gReporter;
+}
 
-int KReportInfo(uint16_t id, const KFormatArgs& args) { return Show(KMessageKind::Info, id, args); }
-int KReportWarning(uint16_t id, const KFormatArgs& args) { return Show(KMessageKind::Warning, id, args); }
-int KReportError(uint16_t id, const KFormatArgs& args) { return Show(KMessageKind::Error, id, args); }
+int KReportInfo(uint16_t id, const KFormatArgs& args) {
+    return Show(KMessageKind::Info, id, args);
+}
+int KReportWarning(uint16_t id, const KFormatArgs& args) {
+    return Show(KMessageKind::Warning, id, args);
+}
+int KReportError(uint16_t id, const KFormatArgs& args) {
+    return Show(KMessageKind::Error, id, args);
+}
 
 void KReportFatal(uint16_t id, const KFormatArgs& args) {
     Show(KMessageKind::Fatal, id, args);
     KExitProgram(1);
 }
 
-void KReportPlainError(const std::string& text) { gReporter->PlainError(text); }
+void KReportPlainError(const std::string& text) {
+    gReporter->PlainError(text);
+}
 
 void KReportFatalText(const std::string& text) {
     gReporter->FatalText(text);
     KExitProgram(1);
 }
 
-void KBeep() { gReporter->Beep(); }
+void KBeep() {
+    gReporter->Beep();
+}
 
 int KPromptString(KString* target, uint16_t titleId, uint16_t promptId, uint16_t resType,
                   const KFormatArgs& args) {
@@ -55,7 +67,8 @@ int KPromptString(KString* target, uint16_t titleId, uint16_t promptId, uint16_t
 
 void KAddExitCleanup(void (*cleanup)()) {
     auto& list = Cleanups();
-    if (cleanup && std::find(list.begin(), list.end(), cleanup) == list.end()) list.push_back(cleanup);
+    if (cleanup && std::find(list.begin(), list.end(), cleanup) == list.end())
+        list.push_back(cleanup);
 }
 
 void KExitProgram(int code) {
@@ -71,11 +84,14 @@ void KExitProgram(int code) {
 
 KRecordingReporter::KRecordingReporter() : previous_(KSetReporter(this)) {}
 
-KRecordingReporter::~KRecordingReporter() { KSetReporter(previous_); }
+KRecordingReporter::~KRecordingReporter() {
+    KSetReporter(previous_);
+}
 
 int KRecordingReporter::ShowMessage(const KMessage& m) {
     entries_.push_back({What::Message, m.kind, m.resType, m.id, m.args, {}});
-    if (m.kind == KMessageKind::Fatal) std::fprintf(stderr, "fatal message %u\n", static_cast<unsigned>(m.id));
+    if (m.kind == KMessageKind::Fatal)
+        std::fprintf(stderr, "fatal message %u\n", static_cast<unsigned>(m.id));
     return 1;
 }
 
@@ -89,22 +105,27 @@ void KRecordingReporter::FatalText(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-void KRecordingReporter::Beep() { entries_.push_back({What::Beep, KMessageKind::Info, 0, 0, {}, {}}); }
+void KRecordingReporter::Beep() {
+    entries_.push_back({What::Beep, KMessageKind::Info, 0, 0, {}, {}});
+}
 
-int KRecordingReporter::Prompt(KString* target, uint16_t titleId, uint16_t promptId, uint16_t resType,
-                               const KFormatArgs& args) {
+int KRecordingReporter::Prompt(KString* target, uint16_t titleId, uint16_t promptId,
+                               uint16_t resType, const KFormatArgs& args) {
     entries_.push_back({What::Prompt, KMessageKind::Info, resType, promptId, args, {}, titleId});
-    if (answers_.empty()) return 2;
+    if (answers_.empty())
+        return 2;
     Answer a = answers_.front();
     answers_.pop_front();
-    if (a.result == 1 && target) *target = KString(a.text.c_str());
+    if (a.result == 1 && target)
+        *target = KString(a.text.c_str());
     return a.result;
 }
 
 std::vector<uint16_t> KRecordingReporter::MessageIds() const {
     std::vector<uint16_t> ids;
     for (const auto& e : entries_) {
-        if (e.what == What::Message) ids.push_back(e.id);
+        if (e.what == What::Message)
+            ids.push_back(e.id);
     }
     return ids;
 }

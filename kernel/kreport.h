@@ -121,7 +121,9 @@ public:
     int Prompt(KString* target, uint16_t titleId, uint16_t promptId, uint16_t resType,
                const KFormatArgs& args) override;
 
-    void QueueAnswer(int result, std::string text = {}) { answers_.push_back({result, std::move(text)}); }
+    void QueueAnswer(int result, std::string text = {}) {
+        answers_.push_back({result, std::move(text)});
+    }
     const std::vector<Entry>& entries() const { return entries_; }
     // The ids of the messages shown, in order.
     std::vector<uint16_t> MessageIds() const;

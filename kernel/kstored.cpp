@@ -11,11 +11,13 @@
 namespace {
 
 void ScrambleBytes(uint8_t* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) p[i] = ScrambleByte(p[i]);
+    for (size_t i = 0; i < n; ++i)
+        p[i] = ScrambleByte(p[i]);
 }
 
 void UnscrambleBytes(uint8_t* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) p[i] = UnscrambleByte(p[i]);
+    for (size_t i = 0; i < n; ++i)
+        p[i] = UnscrambleByte(p[i]);
 }
 
 // The 4 stored bytes of a 32-bit value, scrambled, in little-endian order.
@@ -29,7 +31,8 @@ int WriteScrambledLong(KVios& s, int32_t v) {
 
 int ReadScrambledLong(KVios& s, int32_t* v) {
     uint32_t raw;
-    if (!s.ReadLong(&raw)) return 0;
+    if (!s.ReadLong(&raw))
+        return 0;
     uint8_t b[4];
     PutLE32(b, raw);
     UnscrambleBytes(b, 4);
@@ -39,60 +42,65 @@ int ReadScrambledLong(KVios& s, int32_t* v) {
 
 bool WritePayload(KVios& s, const KFlagType& value) {
     switch (value.GetType()) {
-    case KFlagType::isString: {
-        const auto& str = static_cast<const KString&>(value);
-        std::string text(static_cast<const char*>(str), str.Length());
-        if (IsSendora()) charset::AnsiToOemInPlace(text.data(), text.size());
-        ScrambleBytes(reinterpret_cast<uint8_t*>(text.data()), text.size());
-        // Scrambled bytes are never 0, so the copy keeps its whole length.
-        KString stored;
-        stored.Assign(text.c_str());
-        return s.WriteString(stored) != 0;
-    }
-    case KFlagType::isReal: {
-        const double v = static_cast<const KReal&>(value).GetValue();
-        const double whole = std::trunc(v);
-        double f = v - whole;
-        f += f >= 0 ? 0.005 : -0.005;
-        const auto hundredths = static_cast<int8_t>(std::trunc(f * 100));
-        uint8_t h = ScrambleByte(static_cast<uint8_t>(hundredths));
-        return WriteScrambledLong(s, static_cast<int32_t>(whole)) && s.WriteByte(&h);
-    }
-    case KFlagType::isLong:
-        return WriteScrambledLong(s, static_cast<const KLong&>(value).GetValue()) != 0;
-    default:
-        return true;
+        case KFlagType::isString: {
+            const auto& str = static_cast<const KString&>(value);
+            std::string text(static_cast<const char*>(str), str.Length());
+            if (IsSendora())
+                charset::AnsiToOemInPlace(text.data(), text.size());
+            ScrambleBytes(reinterpret_cast<uint8_t*>(text.data()), text.size());
+            // Scrambled bytes are never 0, so the copy keeps its whole length.
+            KString stored;
+            stored.Assign(text.c_str());
+            return s.WriteString(stored) != 0;
+        }
+        case KFlagType::isReal: {
+            const double v = static_cast<const KReal&>(value).GetValue();
+            const double whole = std::trunc(v);
+            double f = v - whole;
+            f += f >= 0 ? 0.005 : -0.005;
+            const auto hundredths = static_cast<int8_t>(std::trunc(f * 100));
+            uint8_t h = ScrambleByte(static_cast<uint8_t>(hundredths));
+            return WriteScrambledLong(s, static_cast<int32_t>(whole)) && s.WriteByte(&h);
+        }
+        case KFlagType::isLong:
+            return WriteScrambledLong(s, static_cast<const KLong&>(value).GetValue()) != 0;
+        default:
+            return true;
     }
 }
 
 // Reads a payload of `type` into value (of the same type).
 bool ReadPayload(KVios& s, uint8_t type, KFlagType& value) {
     switch (type) {
-    case KFlagType::isString: {
-        KString raw;
-        if (!s.ReadString(raw)) return false;
-        std::string text(static_cast<const char*>(raw), raw.Length());
-        UnscrambleBytes(reinterpret_cast<uint8_t*>(text.data()), text.size());
-        if (IsSendora()) charset::OemToAnsiInPlace(text.data(), text.size());
-        static_cast<KString&>(value).Assign(text.c_str(), static_cast<int>(text.size()));
-        return true;
-    }
-    case KFlagType::isReal: {
-        int32_t whole;
-        uint8_t h;
-        if (!ReadScrambledLong(s, &whole) || !s.ReadByte(&h)) return false;
-        const auto hundredths = static_cast<int8_t>(UnscrambleByte(h));
-        static_cast<KReal&>(value).SetRounded(whole + hundredths / 100.0);
-        return true;
-    }
-    case KFlagType::isLong: {
-        int32_t v;
-        if (!ReadScrambledLong(s, &v)) return false;
-        static_cast<KLong&>(value) = v;
-        return true;
-    }
-    default:
-        return true;
+        case KFlagType::isString: {
+            KString raw;
+            if (!s.ReadString(raw))
+                return false;
+            std::string text(static_cast<const char*>(raw), raw.Length());
+            UnscrambleBytes(reinterpret_cast<uint8_t*>(text.data()), text.size());
+            if (IsSendora())
+                charset::OemToAnsiInPlace(text.data(), text.size());
+            static_cast<KString&>(value).Assign(text.c_str(), static_cast<int>(text.size()));
+            return true;
+        }
+        case KFlagType::isReal: {
+            int32_t whole;
+            uint8_t h;
+            if (!ReadScrambledLong(s, &whole) || !s.ReadByte(&h))
+                return false;
+            const auto hundredths = static_cast<int8_t>(UnscrambleByte(h));
+            static_cast<KReal&>(value).SetRounded(whole + hundredths / 100.0);
+            return true;
+        }
+        case KFlagType::isLong: {
+            int32_t v;
+            if (!ReadScrambledLong(s, &v))
+                return false;
+            static_cast<KLong&>(value) = v;
+            return true;
+        }
+        default:
+            return true;
     }
 }
 
@@ -108,9 +116,12 @@ KVios& operator<<(KVios& s, const KFlagType& value) {
             return s;
         }
     }
-    if (!s.WriteByte(&type)) return s;
-    if (type == KFlagType::isUndefined) return s;
-    if (!WritePayload(s, value)) return s;
+    if (!s.WriteByte(&type))
+        return s;
+    if (type == KFlagType::isUndefined)
+        return s;
+    if (!WritePayload(s, value))
+        return s;
     const uint8_t flags = value.GetFlags();
     s.WriteByte(&flags);
     return s;
@@ -118,8 +129,10 @@ KVios& operator<<(KVios& s, const KFlagType& value) {
 
 KVios& operator>>(KVios& s, KFlagType& value) {
     uint8_t type;
-    if (!s.ReadByte(&type)) return s;
-    if (type == KFlagType::isUndefined) return s;
+    if (!s.ReadByte(&type))
+        return s;
+    if (type == KFlagType::isUndefined)
+        return s;
     if (type > KFlagType::isLong) {
         s.SetBad();
         return s;
@@ -127,11 +140,13 @@ KVios& operator>>(KVios& s, KFlagType& value) {
     uint8_t flags;
     if (type == value.GetType()) {
         value.SetFlags(0);
-        if (ReadPayload(s, type, value) && s.ReadByte(&flags)) value.SetFlags(flags);
+        if (ReadPayload(s, type, value) && s.ReadByte(&flags))
+            value.SetFlags(flags);
         return s;
     }
     // Another type: read it whole into a temporary and drop it.
     auto temp = MakeFlagType(type);
-    if (ReadPayload(s, type, *temp)) s.ReadByte(&flags);
+    if (ReadPayload(s, type, *temp))
+        s.ReadByte(&flags);
     return s;
 }

@@ -33,7 +33,8 @@ bool Unlink(KTempFile* p) {
 
 }  // namespace
 
-FILE* CreateExclusiveFile(const std::string& dir, const char* prefix, const char* mode, std::string* name) {
+FILE* CreateExclusiveFile(const std::string& dir, const char* prefix, const char* mode,
+                          std::string* name) {
     std::string host;
     if (dir.empty()) {
         const char* tmp = std::getenv("TMPDIR");
@@ -41,10 +42,12 @@ FILE* CreateExclusiveFile(const std::string& dir, const char* prefix, const char
     } else {
         host = dos::ToHostPath(dir);
     }
-    if (host.empty() || host.back() != '/') host += '/';
+    if (host.empty() || host.back() != '/')
+        host += '/';
     std::string tmpl = host + prefix + "XXXXXX";
     const int fd = mkstemp(tmpl.data());  // O_EXCL, mode 0600
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     FILE* f = fdopen(fd, mode);
     if (!f) {
         close(fd);
@@ -57,18 +60,28 @@ FILE* CreateExclusiveFile(const std::string& dir, const char* prefix, const char
 
 void ReadTempDir() {
     KString value;
-    if (ReadIniString(INI_SECTION_PATH, INI_KEY_TEMPFILES, value)) TempDir() = static_cast<const char*>(value);
+    if (ReadIniString(INI_SECTION_PATH, INI_KEY_TEMPFILES, value))
+        TempDir() = static_cast<const char*>(value);
 }
 
-void WriteTempDir() { WriteIniString(INI_SECTION_PATH, INI_KEY_TEMPFILES, TempDir().c_str()); }
+void WriteTempDir() {
+    WriteIniString(INI_SECTION_PATH, INI_KEY_TEMPFILES, TempDir().c_str());
+}
 
-const std::string& GetTempDir() { return TempDir(); }
-void SetTempDir(const std::string& dir) { TempDir() = dir; }
+const std::string& GetTempDir() {
+    return TempDir();
+}
+void SetTempDir(const std::string& dir) {
+    TempDir() = dir;
+}
 
-KTempFile* FirstTempFile() { return gHead; }
+KTempFile* FirstTempFile() {
+    return gHead;
+}
 
 KTempFile* NewTempFile() {
-    if (IsSendora()) KAddExitCleanup(DeleteAllTempFiles);
+    if (IsSendora())
+        KAddExitCleanup(DeleteAllTempFiles);
     auto* p = new KTempFile;
     p->next = gHead;
     gHead = p;
@@ -76,8 +89,10 @@ KTempFile* NewTempFile() {
 }
 
 FILE* OpenTempFile(KTempFile* p) {
-    if (!p) return nullptr;
-    if (!KRTL_CHECK(p->pF == NULL)) return p->pF;
+    if (!p)
+        return nullptr;
+    if (!KRTL_CHECK(p->pF == NULL))
+        return p->pF;
     if (!p->created) {
         std::string name;
         p->pF = CreateExclusiveFile(TempDir(), "tfm", "w+b", &name);
@@ -93,47 +108,61 @@ FILE* OpenTempFile(KTempFile* p) {
 }
 
 int CloseTempFile(KTempFile* p) {
-    if (!p || !p->pF) return EOF;
+    if (!p || !p->pF)
+        return EOF;
     const int r = std::fclose(p->pF);
     p->pF = nullptr;
     return r;
 }
 
 int CommitTempFile(KTempFile* p, const char* target) {
-    if (!p) return 0;
+    if (!p)
+        return 0;
     bool listed = false;
-    for (KTempFile* q = gHead; q; q = q->next) listed = listed || q == p;
+    for (KTempFile* q = gHead; q; q = q->next)
+        listed = listed || q == p;
     if (!listed) {
-        if (!IsTessaro()) KRtlAssertFailed("\"TEMP FILE NO FOUND\" == NULL", __FILE__, __LINE__);
+        if (!IsTessaro())
+            KRtlAssertFailed("\"TEMP FILE NO FOUND\" == NULL", __FILE__, __LINE__);
         return 0;
     }
-    if (p->pF) CloseTempFile(p);
-    if (!p->created || !MoveOrCopyFile(p->name.c_str(), target)) return 0;
+    if (p->pF)
+        CloseTempFile(p);
+    if (!p->created || !MoveOrCopyFile(p->name.c_str(), target))
+        return 0;
     Unlink(p);
     delete p;
     return 1;
 }
 
 void DeleteTempFile(KTempFile* pToDelete) {
-    if (!pToDelete) return;
-    if (!KRTL_CHECK(pToDelete->pF == NULL)) CloseTempFile(pToDelete);
-    if (!Unlink(pToDelete)) return;  // not ours (or gone already): nothing to free
-    if (pToDelete->created) std::remove(pToDelete->name.c_str());
+    if (!pToDelete)
+        return;
+    if (!KRTL_CHECK(pToDelete->pF == NULL))
+        CloseTempFile(pToDelete);
+    if (!Unlink(pToDelete))
+        return;  // not ours (or gone already): nothing to free
+    if (pToDelete->created)
+        std::remove(pToDelete->name.c_str());
     delete pToDelete;
 }
 
 void DeleteAllTempFiles() {
     while (KTempFile* p = gHead) {
         gHead = p->next;
-        if (p->pF) std::fclose(p->pF);
-        if (p->created) std::remove(p->name.c_str());
+        if (p->pF)
+            std::fclose(p->pF);
+        if (p->created)
+            std::remove(p->name.c_str());
         delete p;
     }
 }
 
 int32_t GetTempFileSize(KTempFile* p) {
-    if (!p || !p->created) return 0;
-    if (p->pF) return GetStreamLength(p->pF);
+    if (!p || !p->created)
+        return 0;
+    if (p->pF)
+        return GetStreamLength(p->pF);
     const int32_t size = GetFileSize(p->name.c_str());
     return size < 0 ? 0 : size;
 }

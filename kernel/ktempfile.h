@@ -48,4 +48,5 @@ KTempFile* FirstTempFile();
 // Creates a new empty file "<dir>/<prefix>XXXXXX" exclusively with mode 0600 and opens it with
 // mode (an fopen mode). dir is DOS text or a host path; empty means $TMPDIR or /tmp. Returns the
 // file and its host path in *name, or null.
-FILE* CreateExclusiveFile(const std::string& dir, const char* prefix, const char* mode, std::string* name);
+FILE* CreateExclusiveFile(const std::string& dir, const char* prefix, const char* mode,
+                          std::string* name);

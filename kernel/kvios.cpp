@@ -1,10 +1,10 @@
 #include "kernel/kvios.h"
 
-#include "kernel/kvformat.h"
-
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+
+#include "kernel/kvformat.h"
 
 KVios& KVios::Seek(int32_t, int) {
     ClearEof();
@@ -23,7 +23,8 @@ int KVios::Printf(const char* format, ...) {
     va_end(ap);
     int written = 0;
     for (char c : text) {
-        if (PutChar(static_cast<unsigned char>(c)) == -1) return -1;
+        if (PutChar(static_cast<unsigned char>(c)) == -1)
+            return -1;
         ++written;
     }
     return written + 1;

@@ -20,7 +20,8 @@ void MapInPlace(const uint8_t* table, char* bytes, size_t n) {
 
 char* MapText(const uint8_t* table, const char* src, char* dst) {
     size_t i = 0;
-    for (; src[i] != '\0'; ++i) dst[i] = static_cast<char>(table[static_cast<unsigned char>(src[i])]);
+    for (; src[i] != '\0'; ++i)
+        dst[i] = static_cast<char>(table[static_cast<unsigned char>(src[i])]);
     dst[i] = '\0';
     return dst;
 }
@@ -47,7 +48,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
 std::string ToUtf8(const uint16_t* table, std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) AppendUtf8(out, table[static_cast<unsigned char>(c)]);
+    for (char c : text)
+        AppendUtf8(out, table[static_cast<unsigned char>(c)]);
     return out;
 }
 
@@ -92,7 +94,8 @@ using ReverseTable = std::array<int16_t, 0x10000>;
 ReverseTable MakeReverse(const uint16_t* table) {
     ReverseTable r;
     r.fill(-1);
-    for (int b = 255; b >= 0; --b) r[table[b]] = static_cast<int16_t>(b);
+    for (int b = 255; b >= 0; --b)
+        r[table[b]] = static_cast<int16_t>(b);
     return r;
 }
 
@@ -117,27 +120,59 @@ bool FromUtf8(const uint16_t* table, std::string_view utf8, std::string* out) {
 
 }  // namespace
 
-unsigned char OemToAnsiChar(unsigned char c) { return kOemToAnsi[c]; }
-unsigned char AnsiToOemChar(unsigned char c) { return kAnsiToOem[c]; }
+unsigned char OemToAnsiChar(unsigned char c) {
+    return kOemToAnsi[c];
+}
+unsigned char AnsiToOemChar(unsigned char c) {
+    return kAnsiToOem[c];
+}
 
-char* OemToAnsi(const char* src, char* dst) { return MapText(kOemToAnsi, src, dst); }
-char* AnsiToOem(const char* src, char* dst) { return MapText(kAnsiToOem, src, dst); }
+char* OemToAnsi(const char* src, char* dst) {
+    return MapText(kOemToAnsi, src, dst);
+}
+char* AnsiToOem(const char* src, char* dst) {
+    return MapText(kAnsiToOem, src, dst);
+}
 
-void OemToAnsiInPlace(char* text) { MapText(kOemToAnsi, text, text); }
-void AnsiToOemInPlace(char* text) { MapText(kAnsiToOem, text, text); }
-void OemToAnsiInPlace(char* bytes, size_t n) { MapInPlace(kOemToAnsi, bytes, n); }
-void AnsiToOemInPlace(char* bytes, size_t n) { MapInPlace(kAnsiToOem, bytes, n); }
+void OemToAnsiInPlace(char* text) {
+    MapText(kOemToAnsi, text, text);
+}
+void AnsiToOemInPlace(char* text) {
+    MapText(kAnsiToOem, text, text);
+}
+void OemToAnsiInPlace(char* bytes, size_t n) {
+    MapInPlace(kOemToAnsi, bytes, n);
+}
+void AnsiToOemInPlace(char* bytes, size_t n) {
+    MapInPlace(kAnsiToOem, bytes, n);
+}
 
-std::string OemToAnsi(std::string_view text) { return MapString(kOemToAnsi, text); }
-std::string AnsiToOem(std::string_view text) { return MapString(kAnsiToOem, text); }
+std::string OemToAnsi(std::string_view text) {
+    return MapString(kOemToAnsi, text);
+}
+std::string AnsiToOem(std::string_view text) {
+    return MapString(kAnsiToOem, text);
+}
 
-char32_t OemToUnicode(unsigned char c) { return kOemToUnicode[c]; }
-char32_t AnsiToUnicode(unsigned char c) { return kAnsiToUnicode[c]; }
+char32_t OemToUnicode(unsigned char c) {
+    return kOemToUnicode[c];
+}
+char32_t AnsiToUnicode(unsigned char c) {
+    return kAnsiToUnicode[c];
+}
 
-std::string OemToUtf8(std::string_view text) { return ToUtf8(kOemToUnicode, text); }
-std::string AnsiToUtf8(std::string_view text) { return ToUtf8(kAnsiToUnicode, text); }
+std::string OemToUtf8(std::string_view text) {
+    return ToUtf8(kOemToUnicode, text);
+}
+std::string AnsiToUtf8(std::string_view text) {
+    return ToUtf8(kAnsiToUnicode, text);
+}
 
-bool Utf8ToOem(std::string_view utf8, std::string* out) { return FromUtf8(kOemToUnicode, utf8, out); }
-bool Utf8ToAnsi(std::string_view utf8, std::string* out) { return FromUtf8(kAnsiToUnicode, utf8, out); }
+bool Utf8ToOem(std::string_view utf8, std::string* out) {
+    return FromUtf8(kOemToUnicode, utf8, out);
+}
+bool Utf8ToAnsi(std::string_view utf8, std::string* out) {
+    return FromUtf8(kAnsiToUnicode, utf8, out);
+}
 
 }  // namespace charset

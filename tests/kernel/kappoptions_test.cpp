@@ -1,9 +1,10 @@
 // The option record and the list node.
+#include "kernel/kappoptions.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "kernel/kappoptions.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
 #include "kernel/xcollectnode.h"
@@ -18,10 +19,12 @@ using ktest::WriteAll;
 TEST(kernel_AppOptions, LoadFromDefaultFiles) {
     TempDir dir;
     std::filesystem::create_directories(dir / "work");
-    ASSERT_TRUE(WriteAll(dir / "Q7K_USR.ini", "[Application]\r\nUse_French=1\r\nCalc_On=1\r\nColor_scheme=100\r\n"
-                                              "File_limit=40\r\n[Print]\r\nDefaultPrintFormat=" +
-                                                  std::string(40, 'P') + "\r\n"));
-    ASSERT_TRUE(WriteAll(dir / "Q7K_SYS.ini", "[Application]\r\nUse_French=0\r\nNetwork_lock=3\r\n"));
+    ASSERT_TRUE(WriteAll(dir / "Q7K_USR.ini",
+                         "[Application]\r\nUse_French=1\r\nCalc_On=1\r\nColor_scheme=100\r\n"
+                         "File_limit=40\r\n[Print]\r\nDefaultPrintFormat=" +
+                             std::string(40, 'P') + "\r\n"));
+    ASSERT_TRUE(
+        WriteAll(dir / "Q7K_SYS.ini", "[Application]\r\nUse_French=0\r\nNetwork_lock=3\r\n"));
     ktest::CwdGuard cwd(dir / "work");
     ResetIniNames();
     ResetAppOptions();
@@ -31,8 +34,8 @@ TEST(kernel_AppOptions, LoadFromDefaultFiles) {
     EXPECT_TRUE(o.useFrench);  // the user file wins key by key
     EXPECT_EQ(KAppOptions::UseFrench(o), -1);
     EXPECT_TRUE(o.calcOn);
-    EXPECT_FALSE(o.closeF5);      // missing: 0
-    EXPECT_TRUE(o.networkLock);   // from the system file, low bit of 3
+    EXPECT_FALSE(o.closeF5);        // missing: 0
+    EXPECT_TRUE(o.networkLock);     // from the system file, low bit of 3
     EXPECT_EQ(o.colorScheme, -28);  // 100 in 7 signed bits
     EXPECT_EQ(o.fileLimit, -24);    // 40 in 6 signed bits
     EXPECT_EQ(std::string(o.DefaultPrintFormat), std::string(29, 'P'));
@@ -48,7 +51,8 @@ TEST(kernel_AppOptions, LoadFromDefaultFiles) {
     EXPECT_NE(user.find("Use_French=1\r\n"), std::string::npos);
 
     // A given file is read for [Application] only; [Print] still comes from the default files.
-    ASSERT_TRUE(WriteAll(dir / "work/own.ini", "[Application]\r\nUse_French=0\r\n[Print]\r\nDefaultPrintFormat=OWN\r\n"));
+    ASSERT_TRUE(WriteAll(dir / "work/own.ini",
+                         "[Application]\r\nUse_French=0\r\n[Print]\r\nDefaultPrintFormat=OWN\r\n"));
     LoadAppOptions("own.ini", &o);
     EXPECT_EQ(KAppOptions::UseFrench(o), 0);
     EXPECT_FALSE(o.calcOn);
@@ -124,7 +128,8 @@ TEST(kernel_CollectNode, Links) {
 TEST(kernel_CollectNodeDeathTest, InsertWantsAnUnlinkedNode) {
     XCollectNode a, b, c;
     a.InsertAfter(&b);
-    EXPECT_DEATH(c.InsertAfter(&b), "Assertion failed: pNewNextNode->GetNext\\(\\) == NULL|GetPrev");
+    EXPECT_DEATH(c.InsertAfter(&b),
+                 "Assertion failed: pNewNextNode->GetNext\\(\\) == NULL|GetPrev");
 }
 
 }  // namespace

@@ -17,11 +17,13 @@ class TempDir {
 public:
     explicit TempDir(const char* base = "/tmp") {
         std::string tmpl = std::string(base) + "/kernel_XXXXXX";
-        if (mkdtemp(tmpl.data())) path_ = tmpl;
+        if (mkdtemp(tmpl.data()))
+            path_ = tmpl;
     }
     ~TempDir() {
         std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -37,21 +39,26 @@ private:
 inline std::string ReadAll(const std::string& path) {
     std::string out;
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
+    if (!f)
+        return out;
     int c;
-    while ((c = std::fgetc(f)) != EOF) out += static_cast<char>(c);
+    while ((c = std::fgetc(f)) != EOF)
+        out += static_cast<char>(c);
     std::fclose(f);
     return out;
 }
 
 inline bool WriteAll(const std::string& path, const std::string& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
 
-inline bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+inline bool Exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
 
 // Number of open descriptors of this process.
 inline int OpenDescriptors() {
@@ -80,12 +87,15 @@ namespace ktest {
 inline std::string RunCommand(const std::string& cmd, int* status = nullptr) {
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
+    if (!p)
+        return out;
     char buf[512];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
     const int st = pclose(p);
-    if (status) *status = st;
+    if (status)
+        *status = st;
     return out;
 }
 

@@ -1,10 +1,11 @@
 // Streams over files: line ends, lines, open modes, write failures, typed values, DOS paths.
+#include "kernel/kfile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 
-#include "kernel/kfile.h"
 #include "kernel/kfilehelp.h"
 #include "kernel/kreport.h"
 #include "kernel_test_util.h"
@@ -47,11 +48,9 @@ TEST(kernel_TextFile, ReadsCrAndCrLfAsLf) {
         std::string bytes;
         std::string chars;  // what GetChar gives before -1
     } cases[] = {
-        {"a\rb\r\n", "a\nb\n"},
-        {"a\r", "a\n"},            // a lone CR at the end: LF, then -1
-        {"\r\r\n\n", "\n\n\n"},    // CR, CR LF, LF
-        {"a\r\rb", "a\n\nb"},
-        {"", ""},
+        {"a\rb\r\n", "a\nb\n"}, {"a\r", "a\n"},  // a lone CR at the end: LF, then -1
+        {"\r\r\n\n", "\n\n\n"},                  // CR, CR LF, LF
+        {"a\r\rb", "a\n\nb"},   {"", ""},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -60,7 +59,8 @@ TEST(kernel_TextFile, ReadsCrAndCrLfAsLf) {
         KTextFile f(path.c_str(), KVios::in);
         std::string got;
         int ch;
-        while ((ch = f.GetChar()) != -1 && got.size() < 20) got += static_cast<char>(ch);
+        while ((ch = f.GetChar()) != -1 && got.size() < 20)
+            got += static_cast<char>(ch);
         EXPECT_EQ(got, c.chars) << "bytes " << c.bytes.size();
         EXPECT_TRUE(f.eof());
     }
@@ -74,10 +74,10 @@ TEST(kernel_TextFile, ReadLineResults) {
     } cases[] = {
         {"one\r\ntwo\r\n", 80, {{3, "one"}, {3, "two"}, {-1, ""}}},
         {"one\r\nlast", 80, {{3, "one"}, {-1, "last"}}},  // a last line without LF gives -1
-        {"", 80, {{-1, ""}}},                            // an empty file
+        {"", 80, {{-1, ""}}},                             // an empty file
         {"abcdef\n", 4, {{3, "abc"}, {3, "def"}, {0, ""}, {-1, ""}}},  // pieces of a long line
-        {"x\r", 80, {{-1, "x"}}},                        // a lone CR ending the file
-        {"\n", 1, {{0, ""}}},                            // room for the terminator only
+        {"x\r", 80, {{-1, "x"}}},                                      // a lone CR ending the file
+        {"\n", 1, {{0, ""}}},  // room for the terminator only
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -111,13 +111,15 @@ TEST(kernel_File, OpenModeTable) {
         {KVios::out | KVios::nocreate | KVios::app, "ab+"},
         {KVios::inandout | KVios::nocreate | KVios::app, "ab+"},
     };
-    for (const auto& c : cases) EXPECT_STREQ(KFile::ModeText(c.mode), c.text) << c.mode;
+    for (const auto& c : cases)
+        EXPECT_STREQ(KFile::ModeText(c.mode), c.text) << c.mode;
 
     TempDir dir;
     const std::string path = dir / "f.bin";
     // nocreate on a missing file creates nothing, whatever else is asked.
     for (const auto& c : cases) {
-        if (!(c.mode & KVios::nocreate)) continue;
+        if (!(c.mode & KVios::nocreate))
+            continue;
         KFile f(path.c_str(), c.mode);
         EXPECT_TRUE(f.bad());
         EXPECT_EQ(f.GetFile(), nullptr);
@@ -130,9 +132,9 @@ TEST(kernel_File, OpenModeTable) {
         const char* write;
         const char* after;
     } effects[] = {
-        {KVios::out, "N", "N"},                          // truncated
-        {KVios::out | KVios::nocreate, "N", "Nld"},      // updated in place
-        {KVios::out | KVios::app, "N", "oldN"},          // appended
+        {KVios::out, "N", "N"},                      // truncated
+        {KVios::out | KVios::nocreate, "N", "Nld"},  // updated in place
+        {KVios::out | KVios::app, "N", "oldN"},      // appended
         {KVios::inandout | KVios::app, "N", "oldN"},
         {KVios::in, "", "old"},
     };
@@ -141,7 +143,8 @@ TEST(kernel_File, OpenModeTable) {
         {
             KFile f(path.c_str(), e.mode);
             ASSERT_TRUE(f.good()) << e.mode;
-            if (*e.write) f.Write(e.write, 1);
+            if (*e.write)
+                f.Write(e.write, 1);
         }
         EXPECT_EQ(ReadAll(path), e.after) << e.mode;
     }
@@ -240,7 +243,9 @@ TEST(kernel_File, Strings) {
     }
     const std::string bytes = ReadAll(path);
     ASSERT_EQ(bytes.size(), 4u + 255u + 1u);
-    EXPECT_EQ(bytes.substr(0, 4), "\x03" "abc");
+    EXPECT_EQ(bytes.substr(0, 4),
+              "\x03"
+              "abc");
     EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 254);
 
     KFile f(path.c_str(), KVios::in);

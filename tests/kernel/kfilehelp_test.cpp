@@ -1,4 +1,6 @@
 // File helpers: moving across file systems and onto targets, failing copies, sizes, directories.
+#include "kernel/kfilehelp.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,7 +10,6 @@
 #include <optional>
 
 #include "kernel/kdirectory.h"
-#include "kernel/kfilehelp.h"
 #include "kernel_test_util.h"
 
 namespace {
@@ -18,7 +19,9 @@ using ktest::ReadAll;
 using ktest::TempDir;
 using ktest::WriteAll;
 
-bool RefuseRename(const char*, const char*) { return false; }
+bool RefuseRename(const char*, const char*) {
+    return false;
+}
 
 struct RenameRefused {
     RenameRefused() { SetRenameFunctionForTest(RefuseRename); }
@@ -50,7 +53,8 @@ TEST(kernel_MoveOrCopyFile, OntoExistingTarget) {
         ASSERT_TRUE(WriteAll(dir / "src", "new"));
         ASSERT_TRUE(WriteAll(dir / "dst", "old and longer"));
         std::optional<RenameRefused> guard;
-        if (refuse) guard.emplace();
+        if (refuse)
+            guard.emplace();
         EXPECT_EQ(MoveOrCopyFile((dir / "src").c_str(), (dir / "dst").c_str()), 1);
         EXPECT_FALSE(Exists(dir / "src"));
         EXPECT_EQ(ReadAll(dir / "dst"), "new");

@@ -1,10 +1,11 @@
 // Typed values: the string operations, the lock rules and the rounding to cents.
+#include "kernel/kflagtype.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-#include "kernel/kflagtype.h"
 #include "kernel/kstringstream.h"
 
 namespace {
@@ -16,19 +17,15 @@ TEST(kernel_String, Operations) {
         KString got;
         const char* expect;
     } cases[] = {
-        {"Right(0)", abc.Right(0), "abc"},
-        {"Right(2)", abc.Right(2), "bc"},
-        {"Right(5)", abc.Right(5), "abc"},
-        {"Left(5)", abc.Left(5), "abc"},
-        {"Left(2)", abc.Left(2), "ab"},
-        {"Left(0)", abc.Left(0), ""},
-        {"Mid(5,1)", abc.Mid(5, 1), ""},
-        {"Mid(1,5)", abc.Mid(1, 5), "bc"},
-        {"Mid(1,1)", abc.Mid(1, 1), "b"},
-        {"a+b", abc + "de", "abcde"},
+        {"Right(0)", abc.Right(0), "abc"},   {"Right(2)", abc.Right(2), "bc"},
+        {"Right(5)", abc.Right(5), "abc"},   {"Left(5)", abc.Left(5), "abc"},
+        {"Left(2)", abc.Left(2), "ab"},      {"Left(0)", abc.Left(0), ""},
+        {"Mid(5,1)", abc.Mid(5, 1), ""},     {"Mid(1,5)", abc.Mid(1, 5), "bc"},
+        {"Mid(1,1)", abc.Mid(1, 1), "b"},    {"a+b", abc + "de", "abcde"},
         {"(3,'x')", KString(3, 'x'), "xxx"},
     };
-    for (const auto& c : cases) EXPECT_STREQ(c.got, c.expect) << c.name;
+    for (const auto& c : cases)
+        EXPECT_STREQ(c.got, c.expect) << c.name;
 
     struct Edit {
         const char* name;
@@ -160,10 +157,10 @@ TEST(kernel_Real, SetRoundedHalfAwayFromZero) {
         double in;
         double out;
     } cases[] = {
-        {0.005, 0.01},  {-0.005, -0.01}, {2.125, 2.13},   {-2.125, -2.13}, {0.004, 0.0},
-        {1.005, 1.00},  // 1.005 is stored just below the tie
+        {0.005, 0.01}, {-0.005, -0.01}, {2.125, 2.13},     {-2.125, -2.13},
+        {0.004, 0.0},  {1.005, 1.00},  // 1.005 is stored just below the tie
         {2.675, 2.68},  // stored below the tie too, but 2.675 * 100 rounds to 267.5 exactly
-        {0.015, 0.02},  {-1.5, -1.5},    {123.456, 123.46}, {-0.0049, 0.0},
+        {0.015, 0.02}, {-1.5, -1.5},    {123.456, 123.46}, {-0.0049, 0.0},
     };
     for (const auto& c : cases) {
         KReal r;
@@ -184,8 +181,9 @@ TEST(kernel_FlagType, IsEmptyAndTypes) {
     EXPECT_EQ(s.GetType(), KFlagType::isString);
     EXPECT_EQ(r.GetType(), KFlagType::isReal);
     EXPECT_EQ(l.GetType(), KFlagType::isLong);
-    for (const KFlagType* v : {static_cast<const KFlagType*>(&undefined), static_cast<const KFlagType*>(&s),
-                               static_cast<const KFlagType*>(&r), static_cast<const KFlagType*>(&l)}) {
+    for (const KFlagType* v :
+         {static_cast<const KFlagType*>(&undefined), static_cast<const KFlagType*>(&s),
+          static_cast<const KFlagType*>(&r), static_cast<const KFlagType*>(&l)}) {
         EXPECT_TRUE(v->IsEmpty(true));
     }
     l.SetFlags(2);
@@ -193,7 +191,8 @@ TEST(kernel_FlagType, IsEmptyAndTypes) {
     EXPECT_TRUE(l.IsEmpty(false));
     EXPECT_FALSE(KString("x").IsEmpty(false));
     EXPECT_FALSE(KReal(0.01).IsEmpty(false));
-    for (uint8_t t = 0; t < 4; ++t) EXPECT_EQ(MakeFlagType(t)->GetType(), t);
+    for (uint8_t t = 0; t < 4; ++t)
+        EXPECT_EQ(MakeFlagType(t)->GetType(), t);
     EXPECT_EQ(MakeFlagType(4), nullptr);
 }
 

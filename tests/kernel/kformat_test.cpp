@@ -1,10 +1,11 @@
 // The checked message formatter: outside formats never read or write beyond what was given.
+#include "kernel/kformat.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "kernel/kflagtype.h"
-#include "kernel/kformat.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ TEST(kernel_Format, Conversions) {
         {"100%% sure", {}, "100% sure"},
         {"%s %s", {KString("kstr"), std::string("std")}, "kstr std"},
     };
-    for (const auto& c : cases) EXPECT_EQ(KFormatString(c.format, c.args), c.expect) << c.format;
+    for (const auto& c : cases)
+        EXPECT_EQ(KFormatString(c.format, c.args), c.expect) << c.format;
 }
 
 TEST(kernel_Format, MismatchedAndMissingArguments) {
@@ -35,16 +37,16 @@ TEST(kernel_Format, MismatchedAndMissingArguments) {
         KFormatArgs args;
         const char* expect;
     } cases[] = {
-        {"%s and %s", {"one"}, "one and %s"},        // too few: shown as written
+        {"%s and %s", {"one"}, "one and %s"},  // too few: shown as written
         {"%d%%%s", {}, "%d%%s"},
-        {"%s", {12}, "12"},                          // a number where a text is wanted
-        {"%d", {"text"}, "text"},                    // a text where a number is wanted
-        {"%d", {2.9}, "2"},                          // a real where an integer is wanted
-        {"%.1f", {3}, "3.0"},                        // an integer where a real is wanted
-        {"%n%s", {"x"}, "x"},                        // %n writes nothing, takes nothing
-        {"%w %y", {1}, "%w %y"},                     // unknown conversions copied
+        {"%s", {12}, "12"},        // a number where a text is wanted
+        {"%d", {"text"}, "text"},  // a text where a number is wanted
+        {"%d", {2.9}, "2"},        // a real where an integer is wanted
+        {"%.1f", {3}, "3.0"},      // an integer where a real is wanted
+        {"%n%s", {"x"}, "x"},      // %n writes nothing, takes nothing
+        {"%w %y", {1}, "%w %y"},   // unknown conversions copied
         {"%*s", {}, "%*s"},
-        {"%99999d", {1}, nullptr},                   // width cut to 400
+        {"%99999d", {1}, nullptr},  // width cut to 400
         {"end %", {}, "end %"},
         {"%s", {static_cast<const char*>(nullptr)}, "(null)"},
     };

@@ -1,11 +1,12 @@
 // INI settings: the key table, the reader and the writer, the default files, atomic rewrites.
+#include "kernel/kini.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 
 #include "kernel/kfilehelp.h"
-#include "kernel/kini.h"
 #include "kernel_test_util.h"
 
 namespace {
@@ -17,7 +18,8 @@ using ktest::WriteAll;
 std::string Read(int section, int key, const std::string& file, int* found = nullptr) {
     KString out("<none>");
     const int r = ReadIniString(section, key, out, file.c_str());
-    if (found) *found = r;
+    if (found)
+        *found = r;
     return std::string(out);
 }
 
@@ -30,10 +32,14 @@ TEST(kernel_IniKeys, TableBothWays) {
     struct Row {
         int id;
         const char* name;
-    } rows[] = {{INI_KEY_CLIENTS, "Clients"},           {INI_KEY_TEMPFILES, "TempFiles"},
-                {INI_KEY_DEFAULTPRINTFORMAT, "DefaultPrintFormat"}, {INI_KEY_USE_FRENCH, "Use_French"},
-                {INI_KEY_BATCH_NUMBER, "Batch_Number"}, {INI_KEY_ESP_NUMBER, "ESP_Number"},
-                {INI_KEY_SANITYCHECK, "SanityCheck"},   {INI_KEY_KEY_CONTROL_SBAR_FG, "Key_Control_Sbar_Fg"}};
+    } rows[] = {{INI_KEY_CLIENTS, "Clients"},
+                {INI_KEY_TEMPFILES, "TempFiles"},
+                {INI_KEY_DEFAULTPRINTFORMAT, "DefaultPrintFormat"},
+                {INI_KEY_USE_FRENCH, "Use_French"},
+                {INI_KEY_BATCH_NUMBER, "Batch_Number"},
+                {INI_KEY_ESP_NUMBER, "ESP_Number"},
+                {INI_KEY_SANITYCHECK, "SanityCheck"},
+                {INI_KEY_KEY_CONTROL_SBAR_FG, "Key_Control_Sbar_Fg"}};
     for (const auto& r : rows) {
         GetIniKeyName(name, r.id);
         EXPECT_EQ(name, r.name) << r.id;
@@ -54,11 +60,12 @@ TEST(kernel_IniKeys, TableBothWays) {
     }
     EXPECT_EQ(names.size(), 189u);
     ASSERT_TRUE(WriteAll(file, text));
-    for (int id = 0; id < NUMBER_OF_DEFINED_KEYS; ++id) EXPECT_EQ(Read(INI_SECTION_EFILE, id, file), std::to_string(id));
+    for (int id = 0; id < NUMBER_OF_DEFINED_KEYS; ++id)
+        EXPECT_EQ(Read(INI_SECTION_EFILE, id, file), std::to_string(id));
 
-    const char* headers[] = {"[Path]",  "[Resources]",  "[FormsManager]", "[Print]",
-                             "[Application]", "[EFile]", "[CustomColors]", "[Char_Colors]",
-                             "[Graph_Colors]", "[DefaultColors]", "[English]", "[French]"};
+    const char* headers[] = {"[Path]",         "[Resources]",     "[FormsManager]", "[Print]",
+                             "[Application]",  "[EFile]",         "[CustomColors]", "[Char_Colors]",
+                             "[Graph_Colors]", "[DefaultColors]", "[English]",      "[French]"};
     for (int s = 0; s < NUMBER_OF_INI_SECTIONS; ++s) {
         GetIniSectionName(name, s);
         EXPECT_EQ(name, headers[s]);
@@ -82,18 +89,20 @@ TEST(kernel_IniRead, Lines) {
                          "Batch= lead ; comment\r\n"
                          "Forms=A=B\r\n"
                          "Fmts=\r\n"
-                         "Received=" + longValue + "\n"
-                         "Resources==x\r"
-                         "[Print]\r\n"
-                         "Title=first\r\n"
-                         "[Path]\r\n"
-                         "ZerbinPath=second section\r\n"
-                         "[EFile]  ; counters\r\n"
-                         "Batch_Number=0xff\r\n"
-                         "ISA_Number=12\r\n"
-                         "GS_Number=-5\r\n"
-                         "Reception_Number=12abc\r\n"
-                         "Zerbin=last line"));
+                         "Received=" +
+                             longValue +
+                             "\n"
+                             "Resources==x\r"
+                             "[Print]\r\n"
+                             "Title=first\r\n"
+                             "[Path]\r\n"
+                             "ZerbinPath=second section\r\n"
+                             "[EFile]  ; counters\r\n"
+                             "Batch_Number=0xff\r\n"
+                             "ISA_Number=12\r\n"
+                             "GS_Number=-5\r\n"
+                             "Reception_Number=12abc\r\n"
+                             "Zerbin=last line"));
     struct Case {
         int section, key;
         int found;
@@ -103,8 +112,8 @@ TEST(kernel_IniRead, Lines) {
         {INI_SECTION_PATH, INI_KEY_BATCH, 1, " lead"},     // leading blank kept, comment cut
         {INI_SECTION_PATH, INI_KEY_FORMS, 1, "A"},
         {INI_SECTION_PATH, INI_KEY_FMTS, 1, ""},
-        {INI_SECTION_PATH, INI_KEY_RECEIVED, 1, longValue},  // a long line is read whole
-        {INI_SECTION_PATH, INI_KEY_RESOURCES, 1, "x"},       // a lone CR ends a line too
+        {INI_SECTION_PATH, INI_KEY_RECEIVED, 1, longValue},   // a long line is read whole
+        {INI_SECTION_PATH, INI_KEY_RESOURCES, 1, "x"},        // a lone CR ends a line too
         {INI_SECTION_PATH, INI_KEY_ZERBINPATH, 0, "<none>"},  // only the first [Path] counts
         {INI_SECTION_PRINT, INI_KEY_TITLE, 1, "first"},
         {INI_SECTION_EFILE, INI_KEY_ZERBIN, 1, "last line"},  // a last line without a line end
@@ -131,7 +140,8 @@ TEST(kernel_IniRead, Lines) {
     EXPECT_EQ(ReadIniHex(INI_SECTION_EFILE, INI_KEY_BATCH_NUMBER, &h, file.c_str()), 1);
     EXPECT_EQ(h, 255);
     h = 1;
-    EXPECT_EQ(ReadIniHex(INI_SECTION_EFILE, INI_KEY_ISA_NUMBER, &h, file.c_str()), 1);  // found, not parsed
+    EXPECT_EQ(ReadIniHex(INI_SECTION_EFILE, INI_KEY_ISA_NUMBER, &h, file.c_str()),
+              1);  // found, not parsed
     EXPECT_EQ(h, 1);
 }
 
@@ -145,19 +155,20 @@ TEST(kernel_IniWrite, EditsInPlace) {
         const char* value;
         std::string after;
     } cases[] = {
-        {"replace, header in another case", "[path]\nclients=C:\\DATA\n", INI_SECTION_PATH, INI_KEY_CLIENTS, "D:\\X",
-         "[path]\r\nClients=D:\\X\r\n"},
-        {"new key at the section's end", "[Path]\nBatch=1\n\n[Print]\nTitle=t\n", INI_SECTION_PATH, INI_KEY_FORMS, "F",
-         "[Path]\r\nBatch=1\r\n\r\nForms=F\r\n[Print]\r\nTitle=t\r\n"},
+        {"replace, header in another case", "[path]\nclients=C:\\DATA\n", INI_SECTION_PATH,
+         INI_KEY_CLIENTS, "D:\\X", "[path]\r\nClients=D:\\X\r\n"},
+        {"new key at the section's end", "[Path]\nBatch=1\n\n[Print]\nTitle=t\n", INI_SECTION_PATH,
+         INI_KEY_FORMS, "F", "[Path]\r\nBatch=1\r\n\r\nForms=F\r\n[Print]\r\nTitle=t\r\n"},
         {"new section at the end", "[Path]\nBatch=1", INI_SECTION_EFILE, INI_KEY_MODEM, "M",
          "[Path]\r\nBatch=1\r\n\r\n[EFile]\r\nModem=M\r\n"},
-        {"null deletes", "[Path]\nBatch=1\nForms=2\n", INI_SECTION_PATH, INI_KEY_BATCH, nullptr, "[Path]\r\nForms=2\r\n"},
+        {"null deletes", "[Path]\nBatch=1\nForms=2\n", INI_SECTION_PATH, INI_KEY_BATCH, nullptr,
+         "[Path]\r\nForms=2\r\n"},
         {"comment never matched", "[Path]\n;Batch=old\n", INI_SECTION_PATH, INI_KEY_BATCH, "2",
          "[Path]\r\n;Batch=old\r\nBatch=2\r\n"},
-        {"header with comment", "[EFile]  ; counters\nModem=1\n[Path]\n", INI_SECTION_EFILE, INI_KEY_MODEM, "2",
-         "[EFile]  ; counters\r\nModem=2\r\n[Path]\r\n"},
-        {"first section only", "[Path]\n[Print]\n[Path]\nBatch=9\n", INI_SECTION_PATH, INI_KEY_BATCH, "1",
-         "[Path]\r\nBatch=1\r\n[Print]\r\n[Path]\r\nBatch=9\r\n"},
+        {"header with comment", "[EFile]  ; counters\nModem=1\n[Path]\n", INI_SECTION_EFILE,
+         INI_KEY_MODEM, "2", "[EFile]  ; counters\r\nModem=2\r\n[Path]\r\n"},
+        {"first section only", "[Path]\n[Print]\n[Path]\nBatch=9\n", INI_SECTION_PATH,
+         INI_KEY_BATCH, "1", "[Path]\r\nBatch=1\r\n[Print]\r\n[Path]\r\nBatch=9\r\n"},
         {"no file yet", "", INI_SECTION_PATH, INI_KEY_BATCH, "1", "[Path]\r\nBatch=1\r\n"},
     };
     for (const auto& c : cases) {
@@ -175,16 +186,21 @@ TEST(kernel_IniWrite, EditsInPlace) {
     EXPECT_EQ(WriteIniHex(INI_SECTION_EFILE, INI_KEY_BATCH_NUMBER, 255, file.c_str()), 1);
     EXPECT_EQ(WriteIniHex(INI_SECTION_EFILE, INI_KEY_ISA_NUMBER, -1, file.c_str()), 1);
     EXPECT_EQ(ReadAll(file),
-              "[Application]\r\nColor_scheme=-5\r\n\r\n[EFile]\r\nBatch_Number=0x000000FF\r\nISA_Number=0xFFFFFFFF\r\n");
+              "[Application]\r\nColor_scheme=-5\r\n\r\n[EFile]\r\nBatch_Number=0x000000FF\r\nISA_"
+              "Number=0xFFFFFFFF\r\n");
 
     // Values that would add lines are refused, and the file stays as it was.
     const std::string before = ReadAll(file);
-    EXPECT_EQ(WriteIniString(INI_SECTION_EFILE, INI_KEY_MODEM, "x\r\n[Resources]\r\n0=evil", file.c_str()), 0);
+    EXPECT_EQ(WriteIniString(INI_SECTION_EFILE, INI_KEY_MODEM, "x\r\n[Resources]\r\n0=evil",
+                             file.c_str()),
+              0);
     EXPECT_EQ(WriteIniString(INI_SECTION_EFILE, INI_KEY_MODEM, "x\ny", file.c_str()), 0);
     EXPECT_EQ(ReadAll(file), before);
 }
 
-bool FailRename(const char*, const char*) { return false; }
+bool FailRename(const char*, const char*) {
+    return false;
+}
 
 TEST(kernel_IniWrite, FailedRenameLeavesOldFileWhole) {
     TempDir dir;
@@ -197,10 +213,13 @@ TEST(kernel_IniWrite, FailedRenameLeavesOldFileWhole) {
     EXPECT_EQ(ReadAll(file), before);
     // No temporary file is left beside it.
     int entries = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.is_regular_file();
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        entries += e.is_regular_file();
     EXPECT_EQ(entries, 1);
     // A directory that cannot hold the temporary file: nothing written, 0.
-    EXPECT_EQ(WriteIniHex(INI_SECTION_EFILE, INI_KEY_BATCH_NUMBER, 3, (dir / "no/such/x.ini").c_str()), 0);
+    EXPECT_EQ(
+        WriteIniHex(INI_SECTION_EFILE, INI_KEY_BATCH_NUMBER, 3, (dir / "no/such/x.ini").c_str()),
+        0);
 }
 
 TEST(kernel_IniWrite, CountersAgainstCrudiniAndConfigparser) {
@@ -228,11 +247,14 @@ TEST(kernel_IniWrite, CountersAgainstCrudiniAndConfigparser) {
         ASSERT_EQ(WriteIniHex(INI_SECTION_EFILE, INI_KEY_BATCH_NUMBER, n + 1, file.c_str()), 1);
     }
     int status = -1;
-    EXPECT_EQ(ktest::RunCommand("crudini --get '" + file + "' EFile Batch_Number", &status), "0x00000003\n");
+    EXPECT_EQ(ktest::RunCommand("crudini --get '" + file + "' EFile Batch_Number", &status),
+              "0x00000003\n");
     EXPECT_EQ(status, 0);
     const std::string py =
-        "/usr/bin/python3 -c \"import configparser,sys; p=configparser.ConfigParser(strict=True, interpolation=None); "
-        "p.read(sys.argv[1]); print(len(p.sections()), p['EFile']['batch_number'])\" '" + file + "'";
+        "/usr/bin/python3 -c \"import configparser,sys; p=configparser.ConfigParser(strict=True, "
+        "interpolation=None); "
+        "p.read(sys.argv[1]); print(len(p.sections()), p['EFile']['batch_number'])\" '" +
+        file + "'";
     EXPECT_EQ(ktest::RunCommand(py + " 2>&1", &status), "3 0x00000003\n");
     EXPECT_EQ(status, 0);
 
@@ -267,7 +289,8 @@ TEST(kernel_IniFiles, DefaultFileRules) {
     EXPECT_EQ(v, "SYSFORMS");
     EXPECT_EQ(WriteIniString(INI_SECTION_PATH, INI_KEY_FORMS, "MINE"), 1);
     EXPECT_EQ(ReadAll(dir / "q7k_usr.ini"), "[Path]\r\nClients=USER\r\nForms=MINE\r\n");
-    EXPECT_EQ(ReadAll(dir / "Q7K_SYS.ini"), "[Path]\r\nClients=SYS\r\nForms=SYSFORMS\r\n");  // never written
+    EXPECT_EQ(ReadAll(dir / "Q7K_SYS.ini"),
+              "[Path]\r\nClients=SYS\r\nForms=SYSFORMS\r\n");  // never written
 
     {
         // Tessaro: the working directory.

@@ -1,9 +1,10 @@
 // The reporting seam, the checks and the fatal path.
+#include "kernel/kreport.h"
+
 #include <gtest/gtest.h>
 
 #include "kernel/kassert.h"
 #include "kernel/kflagtype.h"
-#include "kernel/kreport.h"
 #include "kernel_test_util.h"
 
 namespace {
@@ -44,7 +45,9 @@ TEST(kernel_Report, SilentByDefault) {
     EXPECT_EQ(target, "x");
 }
 
-void RemoveMarker() { std::remove(getenv("KREPORT_MARKER")); }
+void RemoveMarker() {
+    std::remove(getenv("KREPORT_MARKER"));
+}
 
 TEST(kernel_ReportDeathTest, FatalPathsRunCleanupsAndExit) {
     ktest::TempDir dir;
@@ -69,7 +72,8 @@ TEST(kernel_AssertDeathTest, TwoReportStyles) {
             (void)KCHECK(n > 0);
         },
         testing::ExitedWithCode(1),
-        "Assertion Failed : n > 0\nFile : .*kreport_test.cpp Line : [0-9]+\nPlease write this down");
+        "Assertion Failed : n > 0\nFile : .*kreport_test.cpp Line : [0-9]+\nPlease write this "
+        "down");
     EXPECT_DEATH(
         {
             int p = 0;

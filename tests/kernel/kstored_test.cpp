@@ -1,4 +1,6 @@
 // The stored value form and the byte scramble.
+#include "kernel/kstored.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 
 #include "kernel/kfile.h"
 #include "kernel/kscramble.h"
-#include "kernel/kstored.h"
 #include "kernel_test_util.h"
 
 namespace {
@@ -41,7 +42,10 @@ struct StoredCase {
 };
 const StoredCase kStoredCases[] = {
     {1, "Tremblay", 0, 0, 0},
-    {1, "Qu\xE9" "bec \xE0 l'\xE9t\xE9", 0, 0, 1},
+    {1,
+     "Qu\xE9"
+     "bec \xE0 l'\xE9t\xE9",
+     0, 0, 1},
     {1, "", 0, 0, 0x80},
     {2, nullptr, 1234.56, 0, 0},
     {2, nullptr, -1.25, 0, 1},
@@ -54,9 +58,12 @@ const StoredCase kStoredCases[] = {
 
 std::unique_ptr<KFlagType> Make(const StoredCase& c) {
     auto v = MakeFlagType(c.type);
-    if (c.type == 1) static_cast<KString&>(*v).Assign(c.text);
-    if (c.type == 2) static_cast<KReal&>(*v) = c.real;
-    if (c.type == 3) static_cast<KLong&>(*v) = c.whole;
+    if (c.type == 1)
+        static_cast<KString&>(*v).Assign(c.text);
+    if (c.type == 2)
+        static_cast<KReal&>(*v) = c.real;
+    if (c.type == 3)
+        static_cast<KLong&>(*v) = c.whole;
     v->SetFlags(c.flags);
     return v;
 }
@@ -66,7 +73,8 @@ TEST(kernel_Stored, MatchesGoldenFile) {
     const std::string path = dir / "values.bin";
     {
         KFile f(path.c_str(), KVios::out);
-        for (const auto& c : kStoredCases) f << *Make(c);
+        for (const auto& c : kStoredCases)
+            f << *Make(c);
         EXPECT_TRUE(f.good());
     }
     const std::string golden = ReadAll(std::string(TAX_TEST_DATA) + "/stored_values.bin");
@@ -82,7 +90,8 @@ TEST(kernel_Stored, MatchesGoldenFile) {
         v->SetFlags(1);  // a locked element is read all the same
         in >> *v;
         EXPECT_FALSE(in.eof()) << i;
-        if (c.type == 0) continue;
+        if (c.type == 0)
+            continue;
         EXPECT_EQ(v->GetFlags(), c.flags) << i;
         if (c.type == 1) {
             EXPECT_STREQ(static_cast<KString&>(*v), c.text) << i;
@@ -102,7 +111,11 @@ TEST(kernel_Stored, RealParts) {
         double v;
         int32_t whole;
         int8_t hundredths;
-    } cases[] = {{5.996, 5, 100}, {-1.25, -1, -25}, {-5.996, -5, -100}, {0.994, 0, 99}, {2147483647.5, 2147483647, 50}};
+    } cases[] = {{5.996, 5, 100},
+                 {-1.25, -1, -25},
+                 {-5.996, -5, -100},
+                 {0.994, 0, 99},
+                 {2147483647.5, 2147483647, 50}};
     TempDir dir;
     for (const auto& c : cases) {
         const std::string path = dir / "r.bin";
@@ -113,8 +126,10 @@ TEST(kernel_Stored, RealParts) {
         const std::string b = ReadAll(path);
         ASSERT_EQ(b.size(), 7u);
         uint8_t raw[5];
-        for (int i = 0; i < 5; ++i) raw[i] = UnscrambleByte(static_cast<uint8_t>(b[1 + i]));
-        const int32_t whole = static_cast<int32_t>(raw[0] | (raw[1] << 8) | (raw[2] << 16) | (uint32_t(raw[3]) << 24));
+        for (int i = 0; i < 5; ++i)
+            raw[i] = UnscrambleByte(static_cast<uint8_t>(b[1 + i]));
+        const int32_t whole = static_cast<int32_t>(raw[0] | (raw[1] << 8) | (raw[2] << 16) |
+                                                   (uint32_t(raw[3]) << 24));
         EXPECT_EQ(whole, c.whole) << c.v;
         EXPECT_EQ(static_cast<int8_t>(raw[4]), c.hundredths) << c.v;
     }

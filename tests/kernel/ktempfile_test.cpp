@@ -1,4 +1,6 @@
 // The temporary-file registry and the temporary stream.
+#include "kernel/ktempfile.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@
 #include "kernel/kfile.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
-#include "kernel/ktempfile.h"
 #include "kernel_test_util.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST_F(kernel_TempFiles, LifecycleKeepsDataAndPosition) {
     EXPECT_EQ(CloseTempFile(p), 0);
     EXPECT_EQ(GetTempFileSize(p), 5);
     EXPECT_EQ(p->pF, nullptr);  // a closed one stays closed
-    f = OpenTempFile(p);  // "r+b": the same file with its contents
+    f = OpenTempFile(p);        // "r+b": the same file with its contents
     char buf[6] = {};
     EXPECT_EQ(std::fread(buf, 1, 5, f), 5u);
     EXPECT_STREQ(buf, "hello");
@@ -114,7 +115,8 @@ TEST_F(kernel_TempFiles, TempDirFromSharedIni) {
         std::filesystem::create_directory(dir_ / "temp");
         KTextFile stream(KVios::out);
         ASSERT_TRUE(stream.good());
-        EXPECT_EQ(std::filesystem::path(std::string(stream.GetName())).parent_path().filename(), "temp");
+        EXPECT_EQ(std::filesystem::path(std::string(stream.GetName())).parent_path().filename(),
+                  "temp");
     }
     ResetIniNames();
 }

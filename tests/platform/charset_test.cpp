@@ -1,4 +1,6 @@
 // The code-page tables against glibc's iconv, and the UTF-8 edges.
+#include "platform/charset/charset.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -7,8 +9,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-
-#include "platform/charset/charset.h"
 
 namespace {
 
@@ -31,13 +31,16 @@ std::optional<unsigned char> Iconv(const TempDir& dir, const char* from, const c
     FILE* f = std::fopen(in.c_str(), "wb");
     std::fputc(b, f);
     std::fclose(f);
-    const std::string cmd = std::string("iconv -f ") + from + " -t " + to + " " + in + " 2>/dev/null";
+    const std::string cmd =
+        std::string("iconv -f ") + from + " -t " + to + " " + in + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     int c;
-    while ((c = std::fgetc(p)) != EOF) out += static_cast<char>(c);
+    while ((c = std::fgetc(p)) != EOF)
+        out += static_cast<char>(c);
     const int status = pclose(p);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.size() != 1) return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.size() != 1)
+        return std::nullopt;
     return static_cast<unsigned char>(out[0]);
 }
 
@@ -46,11 +49,13 @@ TEST(platform_Charset, TablesEqualIconvForEveryMappedByte) {
     int mappedOem = 0, mappedAnsi = 0;
     for (int b = 0; b < 256; ++b) {
         if (auto a = Iconv(dir, "CP850", "CP1252", b)) {
-            EXPECT_EQ(charset::OemToAnsiChar(static_cast<unsigned char>(b)), *a) << "OEM byte " << b;
+            EXPECT_EQ(charset::OemToAnsiChar(static_cast<unsigned char>(b)), *a)
+                << "OEM byte " << b;
             ++mappedOem;
         }
         if (auto o = Iconv(dir, "CP1252", "CP850", b)) {
-            EXPECT_EQ(charset::AnsiToOemChar(static_cast<unsigned char>(b)), *o) << "ANSI byte " << b;
+            EXPECT_EQ(charset::AnsiToOemChar(static_cast<unsigned char>(b)), *o)
+                << "ANSI byte " << b;
             ++mappedAnsi;
         }
     }
@@ -72,10 +77,14 @@ TEST(platform_Charset, ConversionsAreInversesOverAllBytes) {
 
 TEST(platform_Charset, TextForms) {
     // "Crédit été" in CP850: é = 0x82.
-    const char oem[] = "Cr\x82" "dit \x82t\x82";
+    const char oem[] =
+        "Cr\x82"
+        "dit \x82t\x82";
     char buf[sizeof oem];
     charset::OemToAnsi(oem, buf);
-    EXPECT_STREQ(buf, "Cr\xE9" "dit \xE9t\xE9");
+    EXPECT_STREQ(buf,
+                 "Cr\xE9"
+                 "dit \xE9t\xE9");
     charset::AnsiToOemInPlace(buf);
     EXPECT_STREQ(buf, oem);
     charset::OemToAnsiInPlace(buf);
@@ -94,8 +103,13 @@ TEST(platform_Charset, Utf8Conversions) {
     EXPECT_EQ(charset::AnsiToUtf8("\x80"), "\xE2\x82\xAC");  // euro sign
 
     std::string out;
-    EXPECT_TRUE(charset::Utf8ToOem("Fran\xC3\xA7" "ais", &out));
-    EXPECT_EQ(out, "Fran\x87" "ais");
+    EXPECT_TRUE(
+        charset::Utf8ToOem("Fran\xC3\xA7"
+                           "ais",
+                           &out));
+    EXPECT_EQ(out,
+              "Fran\x87"
+              "ais");
     EXPECT_TRUE(charset::Utf8ToAnsi("\xE2\x82\xAC", &out));
     EXPECT_EQ(out, "\x80");
 
@@ -103,11 +117,11 @@ TEST(platform_Charset, Utf8Conversions) {
         const char* utf8;
         const char* expect;
     } bad[] = {
-        {"a\xE2\x82\xAC", "a?"},    // no euro in code page 850
-        {"\xC3", "?"},               // cut sequence
-        {"\xC0\xAF", "?"},           // over-long form of '/'
+        {"a\xE2\x82\xAC", "a?"},        // no euro in code page 850
+        {"\xC3", "?"},                  // cut sequence
+        {"\xC0\xAF", "?"},              // over-long form of '/'
         {"x\xF0\x9F\x98\x80y", "x?y"},  // outside the code page
-        {"\xED\xA0\x80", "?"},       // surrogate half
+        {"\xED\xA0\x80", "?"},          // surrogate half
     };
     for (const auto& c : bad) {
         EXPECT_FALSE(charset::Utf8ToOem(c.utf8, &out)) << c.utf8;

@@ -37,10 +37,18 @@ int64_t AmountValue(const DecimalCell& cell);
 void SetAmountValue(int6& cell, int64_t value);
 void SetAmountValue(DecimalCell& cell, int64_t value);
 
-inline uint8_t& FlagByte(int6& cell) { return cell.bytes[5]; }
-inline uint8_t FlagByte(const int6& cell) { return cell.bytes[5]; }
-inline uint8_t& FlagByte(DecimalCell& cell) { return cell.bytes[6]; }
-inline uint8_t FlagByte(const DecimalCell& cell) { return cell.bytes[6]; }
+inline uint8_t& FlagByte(int6& cell) {
+    return cell.bytes[5];
+}
+inline uint8_t FlagByte(const int6& cell) {
+    return cell.bytes[5];
+}
+inline uint8_t& FlagByte(DecimalCell& cell) {
+    return cell.bytes[6];
+}
+inline uint8_t FlagByte(const DecimalCell& cell) {
+    return cell.bytes[6];
+}
 
 // Negates in place (the most negative value stays as it is, as in 48- or 40-bit arithmetic).
 void NegateAmount48(DecimalCell& value);
@@ -67,10 +75,10 @@ void CopyDecimalCell(DecimalCell& to, const DecimalCell& from);
 
 // Option bits of FormatCents and FormatWhole.
 enum AmountFormatOption : int {
-    kFormatBrackets = 0x01,       // negatives as "(...)"; positives get one trailing blank
-    kFormatNoGroups = 0x02,       // no "," between groups of three digits
-    kFormatWholeUnits = 0x04,     // FormatCents: round to whole units, no decimals
-    kFormatNoTrailBlank = 0x08,   // with 0x01: no trailing blank for positives
+    kFormatBrackets = 0x01,      // negatives as "(...)"; positives get one trailing blank
+    kFormatNoGroups = 0x02,      // no "," between groups of three digits
+    kFormatWholeUnits = 0x04,    // FormatCents: round to whole units, no decimals
+    kFormatNoTrailBlank = 0x08,  // with 0x01: no trailing blank for positives
 };
 
 // The amount as text into `out`; returns its length. A width smaller than the text does not

@@ -17,11 +17,10 @@ struct BuiltInString {
 };
 
 constexpr BuiltInString kBuiltInStrings[] = {
-    {11002, "94"},         {11003, "QB1"},      {11011, "QB"},
-    {12048, "DD-MM-YY"},   {12049, "DD-MM-YYYY"}, {12050, "DD-MM"},
-    {12051, "YYYY-MM-DD"}, {12052, "MM-DD"},    {12053, "YY-MM-DD"},
-    {12054, "YY-MM"},      {12055, "DD-MMM-YY"}, {12056, "MM-DD-YY"},
-    {12057, "MM-DD-YY"},   {12058, "DD-MM"},    {12059, "MM-YY"},
+    {11002, "94"},         {11003, "QB1"},   {11011, "QB"},         {12048, "DD-MM-YY"},
+    {12049, "DD-MM-YYYY"}, {12050, "DD-MM"}, {12051, "YYYY-MM-DD"}, {12052, "MM-DD"},
+    {12053, "YY-MM-DD"},   {12054, "YY-MM"}, {12055, "DD-MMM-YY"},  {12056, "MM-DD-YY"},
+    {12057, "MM-DD-YY"},   {12058, "DD-MM"}, {12059, "MM-YY"},
 };
 
 struct SetupState {
@@ -42,7 +41,9 @@ SetupState& State() {
 
 }  // namespace
 
-int16_t GetVersion() { return kEngineVersion; }
+int16_t GetVersion() {
+    return kEngineVersion;
+}
 
 void VersionType(char out[5]) {
     char digits[8];
@@ -52,7 +53,9 @@ void VersionType(char out[5]) {
     out[4] = '\0';
 }
 
-void GetFormPrefix(char out[3]) { std::memcpy(out, kFormPrefix, 3); }
+void GetFormPrefix(char out[3]) {
+    std::memcpy(out, kFormPrefix, 3);
+}
 
 void GetStringResource(int id, EngineString& out) {
     // The text passes through a 256-byte buffer: at most 255 characters.
@@ -62,15 +65,20 @@ void GetStringResource(int id, EngineString& out) {
         std::snprintf(buffer, sizeof buffer, "%s", it->second.c_str());
     } else {
         for (const BuiltInString& s : kBuiltInStrings) {
-            if (s.id == id) std::snprintf(buffer, sizeof buffer, "%s", s.text);
+            if (s.id == id)
+                std::snprintf(buffer, sizeof buffer, "%s", s.text);
         }
     }
     out = buffer;
 }
 
-void OverrideStringResource(int id, const char* text) { State().overrides[id] = text ? text : ""; }
+void OverrideStringResource(int id, const char* text) {
+    State().overrides[id] = text ? text : "";
+}
 
-const EditionFlags& GetEditionFlags() { return State().edition; }
+const EditionFlags& GetEditionFlags() {
+    return State().edition;
+}
 
 void LoadEngineCounts() {
     SetupState& state = State();
@@ -89,7 +97,8 @@ void LoadEngineCounts() {
     }
     {
         ResourceStream local;
-        if (local.OpenResource("local", versionType)) state.localSize = local.Size();
+        if (local.OpenResource("local", versionType))
+            state.localSize = local.Size();
     }
     state.store = kStoreCounts;
     state.data = kDataCounts;
@@ -134,17 +143,31 @@ void GetArenaCounts(uint16_t& sixByte, uint16_t& sevenByte, uint16_t& textBytes)
     textBytes = kArenaCounts.textBytes;
 }
 
-uint16_t GetCellCount() { return kCellCount; }
-uint16_t GetIndexSize() { return State().indexSize; }
-uint32_t GetLocalSize() { return State().localSize; }
-uint16_t GetTokenCount() { return State().tokenCount; }
-const uint8_t* GetDiagnosticHead() { return State().diagnosticHead; }
+uint16_t GetCellCount() {
+    return kCellCount;
+}
+uint16_t GetIndexSize() {
+    return State().indexSize;
+}
+uint32_t GetLocalSize() {
+    return State().localSize;
+}
+uint16_t GetTokenCount() {
+    return State().tokenCount;
+}
+const uint8_t* GetDiagnosticHead() {
+    return State().diagnosticHead;
+}
 
-void GetEndCellsFirst(uint16_t out[4]) { std::memcpy(out, kEndCellsFirst, sizeof kEndCellsFirst); }
+void GetEndCellsFirst(uint16_t out[4]) {
+    std::memcpy(out, kEndCellsFirst, sizeof kEndCellsFirst);
+}
 void GetEndCellsSecond(uint16_t out[4]) {
     std::memcpy(out, kEndCellsSecond, sizeof kEndCellsSecond);
 }
 
-void ResetEngineSetup() { State() = SetupState{}; }
+void ResetEngineSetup() {
+    State() = SetupState{};
+}
 
 }  // namespace engine

@@ -38,7 +38,7 @@ void OverrideStringResource(int id, const char* text);
 // and clears them for every other code. While the Quebec part is on, the Quebec cells live
 // in the upper part of the 7-byte cells and last year's Quebec sections are read.
 struct EditionFlags {
-    uint16_t wFirst = 0;       // set together with the Quebec part (the tslips table)
+    uint16_t wFirst = 0;  // set together with the Quebec part (the tslips table)
     uint16_t wQuebecPart = 0;
 };
 const EditionFlags& GetEditionFlags();

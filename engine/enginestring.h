@@ -37,7 +37,8 @@ public:
         return *this;
     }
     EngineString& operator+=(const char* text) {
-        if (text) mText += text;
+        if (text)
+            mText += text;
         return *this;
     }
     friend EngineString operator+(const EngineString& a, const EngineString& b) {

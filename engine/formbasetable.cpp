@@ -23,22 +23,27 @@ void ResetFormBaseTable() {
     std::copy(std::begin(kCompiledFormBases), std::end(kCompiledFormBases), gFormBases);
 }
 
-void ClearFormBaseTable() { std::fill(std::begin(gFormBases), std::end(gFormBases), 0); }
+void ClearFormBaseTable() {
+    std::fill(std::begin(gFormBases), std::end(gFormBases), 0);
+}
 
 int16_t BaseCellOfForm(int number) {
-    if (number < 0 || number >= kFormBaseEntries) return 0;
+    if (number < 0 || number >= kFormBaseEntries)
+        return 0;
     return gFormBases[number];
 }
 
 int FormOfBaseCell(int16_t cell) {
     for (int i = 0; i < kFormCount; ++i) {
-        if (gFormBases[i] == cell) return i;
+        if (gFormBases[i] == cell)
+            return i;
     }
     return -1;
 }
 
 int16_t CompiledBaseCellOfForm(int number) {
-    if (number < 0 || number >= kFormBaseEntries) return 0;
+    if (number < 0 || number >= kFormBaseEntries)
+        return 0;
     return kCompiledFormBases[number];
 }
 

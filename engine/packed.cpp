@@ -15,7 +15,8 @@ int PackState::AttachBuffer(uint8_t* memory, uint32_t size) {
         mOwned = false;
     } else {
         mpChunk = new (std::nothrow) uint8_t[size];
-        if (!mpChunk) return 0;
+        if (!mpChunk)
+            return 0;
         mOwned = true;
     }
     mChunkSize = size;
@@ -23,7 +24,8 @@ int PackState::AttachBuffer(uint8_t* memory, uint32_t size) {
 }
 
 void PackState::ReleaseBuffer() {
-    if (mOwned) delete[] mpChunk;
+    if (mOwned)
+        delete[] mpChunk;
     mpChunk = nullptr;
     mChunkSize = 0;
     mOwned = false;
@@ -50,7 +52,8 @@ public:
     }
     // The next byte, or -1 at the end of the run.
     int Next() {
-        if (mCursor == mFilled && !Fill()) return -1;
+        if (mCursor == mFilled && !Fill())
+            return -1;
         return mBuffer[mCursor++];
     }
     bool Truncated() const { return mTruncated; }
@@ -70,13 +73,15 @@ public:
     PackedOutput(uint8_t* output, uint32_t size) : mOut(output), mSize(size) {}
     // False when the byte did not fit.
     bool Put(uint8_t byte) {
-        if (mWritten == mSize) return false;
+        if (mWritten == mSize)
+            return false;
         mOut[mWritten++] = byte;
         return true;
     }
     bool Repeat(uint8_t byte, int n) {
         for (int i = 0; i < n; ++i) {
-            if (!Put(byte)) return false;
+            if (!Put(byte))
+                return false;
         }
         return true;
     }
@@ -92,13 +97,15 @@ private:
 int DecodeCodes(PackedInput& in, PackedOutput& out) {
     for (;;) {
         const int code = in.Next();
-        if (code < 0) return kUnpackOk;
+        if (code < 0)
+            return kUnpackOk;
         bool fits = true;
         switch (code) {
             case kPackZeros:
             case kPackBlanks: {
                 const int n = in.Next();
-                if (n < 0) return kUnpackBadCode;
+                if (n < 0)
+                    return kUnpackBadCode;
                 fits = out.Repeat(code == kPackZeros ? 0x00 : 0x20, n);
                 break;
             }
@@ -107,31 +114,36 @@ int DecodeCodes(PackedInput& in, PackedOutput& out) {
                 break;
             case kPackLiteral: {
                 const int n = in.Next();
-                if (n < 0) return kUnpackBadCode;
+                if (n < 0)
+                    return kUnpackBadCode;
                 for (int i = 0; i < n && fits; ++i) {
                     const int b = in.Next();
-                    if (b < 0) return kUnpackBadCode;
+                    if (b < 0)
+                        return kUnpackBadCode;
                     fits = out.Put(static_cast<uint8_t>(b));
                 }
                 break;
             }
             case kPackByte: {
                 const int c = in.Next();
-                if (c < 0) return kUnpackBadCode;
+                if (c < 0)
+                    return kUnpackBadCode;
                 fits = out.Put(static_cast<uint8_t>(c));
                 break;
             }
             case kPackByteZeros: {
                 const int c = in.Next();
                 const int n = c < 0 ? -1 : in.Next();
-                if (n < 0) return kUnpackBadCode;
+                if (n < 0)
+                    return kUnpackBadCode;
                 fits = out.Put(static_cast<uint8_t>(c)) && out.Repeat(0x00, n);
                 break;
             }
             default:
                 return kUnpackBadCode;
         }
-        if (!fits) return kUnpackShort;
+        if (!fits)
+            return kUnpackShort;
     }
 }
 
@@ -141,7 +153,8 @@ int PackUnpacker(uint8_t* output, uint32_t outputSize, uint32_t packedLength, Fi
                  PackState& state) {
     state.mDecoded = 0;
     // A run shorter than its signature holds nothing to read.
-    if (packedLength < sizeof kPackSignature) return kUnpackShort;
+    if (packedLength < sizeof kPackSignature)
+        return kUnpackShort;
     uint8_t signature[sizeof kPackSignature];
     if (stream.Read(signature, sizeof signature) != sizeof signature ||
         std::memcmp(signature, kPackSignature, sizeof signature) != 0) {
@@ -149,31 +162,38 @@ int PackUnpacker(uint8_t* output, uint32_t outputSize, uint32_t packedLength, Fi
         return kUnpackShort;
     }
     PackedInput in(stream, packedLength - sizeof kPackSignature, state.mInput);
-    if (!in.Fill()) return kUnpackShort;
+    if (!in.Fill())
+        return kUnpackShort;
     PackedOutput out(output, outputSize);
     const int result = DecodeCodes(in, out);
     state.mDecoded = out.Written();
     // A run cut off by the end of the file is short, however its codes ended.
-    if (result == kUnpackOk && in.Truncated()) return kUnpackShort;
+    if (result == kUnpackOk && in.Truncated())
+        return kUnpackShort;
     return result;
 }
 
 int ReadPackedChunks(FileStream& out, FileStream& in, uint32_t sectionLength, PackState& state) {
-    if (!state.ChunkBuffer()) return 0;
+    if (!state.ChunkBuffer())
+        return 0;
     int32_t position = in.Tell();
     uint32_t remaining = sectionLength;
     while (remaining != 0) {
         uint8_t header[4];
-        if (remaining < sizeof header || in.Read(header, sizeof header) != sizeof header) return 0;
+        if (remaining < sizeof header || in.Read(header, sizeof header) != sizeof header)
+            return 0;
         const uint16_t rawLength = GetLE16(header);
         const uint16_t packedLength = GetLE16(header + 2);
-        if (rawLength > state.ChunkSize()) return 0;
-        if (packedLength > remaining - sizeof header) return 0;
-        const int result =
-            PackUnpacker(state.ChunkBuffer(), rawLength, packedLength, in, state);
-        if (result != kUnpackOk || state.Decoded() != rawLength) return 0;
+        if (rawLength > state.ChunkSize())
+            return 0;
+        if (packedLength > remaining - sizeof header)
+            return 0;
+        const int result = PackUnpacker(state.ChunkBuffer(), rawLength, packedLength, in, state);
+        if (result != kUnpackOk || state.Decoded() != rawLength)
+            return 0;
         out.Write(state.ChunkBuffer(), rawLength);
-        if (out.HasWriteError()) return 0;
+        if (out.HasWriteError())
+            return 0;
         position += static_cast<int32_t>(sizeof header + packedLength);
         remaining -= static_cast<uint32_t>(sizeof header + packedLength);
         in.Seek(position, kSeekBegin);
@@ -185,7 +205,8 @@ namespace {
 
 // Where a code other than a literal can begin at raw[i].
 bool StartsCode(const uint8_t* raw, uint32_t i, uint32_t count) {
-    if (i + 3 <= count && raw[i] == '.' && raw[i + 1] == '0' && raw[i + 2] == '0') return true;
+    if (i + 3 <= count && raw[i] == '.' && raw[i + 1] == '0' && raw[i + 2] == '0')
+        return true;
     if (i + 3 <= count && (raw[i] == 0x00 || raw[i] == 0x20) && raw[i + 1] == raw[i] &&
         raw[i + 2] == raw[i])
         return true;
@@ -195,7 +216,8 @@ bool StartsCode(const uint8_t* raw, uint32_t i, uint32_t count) {
 
 uint32_t RunLength(const uint8_t* raw, uint32_t i, uint32_t count, uint8_t byte, uint32_t most) {
     uint32_t n = 0;
-    while (i + n < count && raw[i + n] == byte && n < most) ++n;
+    while (i + n < count && raw[i + n] == byte && n < most)
+        ++n;
     return n;
 }
 
@@ -231,7 +253,8 @@ uint32_t PackRun(std::vector<uint8_t>& out, const uint8_t* raw, uint32_t count) 
         }
         // A literal: up to the next place where another code begins, at most 255 bytes.
         uint32_t n = 1;
-        while (i + n < count && n < 255 && !StartsCode(raw, i + n, count)) ++n;
+        while (i + n < count && n < 255 && !StartsCode(raw, i + n, count))
+            ++n;
         if (n == 1) {
             out.push_back(kPackByte);
             out.push_back(c);
@@ -285,7 +308,8 @@ uint32_t WritePackedChunks(FileStream& out, FileStream& in, uint32_t length, Pac
         total += 4 + packed;
         length -= raw;
     }
-    if (out.HasWriteError()) state.SetError();
+    if (out.HasWriteError())
+        state.SetError();
     return total;
 }
 

@@ -11,7 +11,8 @@ namespace engine {
 int ResourceLibraryWriter::Add(const std::string& name, const std::string& type,
                                std::vector<uint8_t> bytes, std::string* error) {
     auto fail = [&](const std::string& message) {
-        if (error) *error = message;
+        if (error)
+            *error = message;
         return 0;
     };
     if (name.empty() || name.size() > 8 || name.find('\0') != std::string::npos)
@@ -19,8 +20,10 @@ int ResourceLibraryWriter::Add(const std::string& name, const std::string& type,
     if (type.size() != 4 || type.find('\0') != std::string::npos)
         return fail("resource type \"" + type + "\" must have exactly 4 characters");
     size_t t = 0;
-    while (t < mTypes.size() && !SameWithoutCase(mTypes[t].c_str(), type.c_str())) ++t;
-    if (t == mTypes.size()) mTypes.push_back(type);
+    while (t < mTypes.size() && !SameWithoutCase(mTypes[t].c_str(), type.c_str()))
+        ++t;
+    if (t == mTypes.size())
+        mTypes.push_back(type);
     for (const Resource& r : mResources) {
         if (r.type == t && SameWithoutCase(r.name.c_str(), name.c_str()))
             return fail("resource \"" + name + "\" of type \"" + type + "\" is already there");
@@ -41,7 +44,8 @@ std::vector<uint8_t> ResourceLibraryWriter::Image() const {
         directories.push_back(static_cast<uint32_t>(image.size()));
         for (size_t i = 0; i < mResources.size(); ++i) {
             const Resource& r = mResources[i];
-            if (r.type != t) continue;
+            if (r.type != t)
+                continue;
             uint8_t entry[20] = {};
             std::memcpy(entry, r.name.data(), r.name.size());
             PutLE32(entry + 12, starts[i]);
@@ -71,14 +75,16 @@ int ResourceLibraryWriter::WriteFile(const std::string& path, std::string* error
     const std::string temporary = path + ".tmp";
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) {
-        if (error) *error = "cannot create " + temporary;
+        if (error)
+            *error = "cannot create " + temporary;
         return 0;
     }
     const bool written = std::fwrite(image.data(), 1, image.size(), file) == image.size();
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
-        if (error) *error = "cannot write " + path;
+        if (error)
+            *error = "cannot write " + path;
         return 0;
     }
     return 1;

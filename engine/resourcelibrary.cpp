@@ -15,10 +15,13 @@ ResourceLibrary* gFirstLibrary = nullptr;
 constexpr uint32_t kTypeEntrySize = 8;
 constexpr uint32_t kNameEntrySize = 20;
 
-char Capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Capital(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool ReadAt(FileStream& stream, uint32_t at, uint8_t* buffer, uint32_t n) {
-    if (stream.Seek(static_cast<int32_t>(at), kSeekBegin) != static_cast<int32_t>(at)) return false;
+    if (stream.Seek(static_cast<int32_t>(at), kSeekBegin) != static_cast<int32_t>(at))
+        return false;
     return stream.Read(buffer, n) == n;
 }
 
@@ -26,34 +29,48 @@ bool ReadAt(FileStream& stream, uint32_t at, uint8_t* buffer, uint32_t n) {
 
 const char* LibraryStatusText(int status) {
     switch (status) {
-        case kLibraryOk: return "ok";
-        case kLibraryCannotOpen: return "cannot be opened";
-        case kLibraryTooShort: return "too short to be a resource library";
-        case kLibraryBadTypeTable: return "type table offset outside the file";
-        case kLibraryBadDirectory: return "name directory offsets out of order or outside the file";
-        case kLibraryBadResource: return "a resource lies outside the file";
-        case kLibraryReadError: return "read error";
-        case kLibraryNoMemory: return "out of memory";
-        default: return "unknown error";
+        case kLibraryOk:
+            return "ok";
+        case kLibraryCannotOpen:
+            return "cannot be opened";
+        case kLibraryTooShort:
+            return "too short to be a resource library";
+        case kLibraryBadTypeTable:
+            return "type table offset outside the file";
+        case kLibraryBadDirectory:
+            return "name directory offsets out of order or outside the file";
+        case kLibraryBadResource:
+            return "a resource lies outside the file";
+        case kLibraryReadError:
+            return "read error";
+        case kLibraryNoMemory:
+            return "out of memory";
+        default:
+            return "unknown error";
     }
 }
 
 bool SameWithoutCase(const char* a, const char* b) {
     for (;; ++a, ++b) {
-        if (Capital(*a) != Capital(*b)) return false;
-        if (*a == '\0') return true;
+        if (Capital(*a) != Capital(*b))
+            return false;
+        if (*a == '\0')
+            return true;
     }
 }
 
 int ReadLibraryDirectory(ResourceLibrary& library) {
     FileStream& stream = library.mStream;
     const int32_t length = stream.GetLength();
-    if (length < 4) return kLibraryTooShort;
+    if (length < 4)
+        return kLibraryTooShort;
     const uint32_t size = static_cast<uint32_t>(length);
     uint8_t word[4];
-    if (!ReadAt(stream, size - 4, word, 4)) return kLibraryReadError;
+    if (!ReadAt(stream, size - 4, word, 4))
+        return kLibraryReadError;
     const uint32_t table = GetLE32(word);
-    if (table > size - 4) return kLibraryBadTypeTable;
+    if (table > size - 4)
+        return kLibraryBadTypeTable;
     const uint32_t entries = (size - 4 - table) / kTypeEntrySize;
     if (entries < 2) {
         library.mTypes.clear();  // only the end mark, or not even that: no type
@@ -72,7 +89,8 @@ int ReadLibraryDirectory(ResourceLibrary& library) {
         const uint8_t* entry = raw.data() + i * kTypeEntrySize;
         const uint32_t from = GetLE32(entry + 4);
         const uint32_t to = GetLE32(entry + kTypeEntrySize + 4);
-        if (from > to || to > table) return kLibraryBadDirectory;
+        if (from > to || to > table)
+            return kLibraryBadDirectory;
         ResourceType& type = library.mTypes[i];
         std::memcpy(type.type, entry, 4);
         type.type[4] = '\0';
@@ -93,7 +111,8 @@ int ReadLibraryDirectory(ResourceLibrary& library) {
             resource.name[8] = '\0';
             resource.start = GetLE32(n + 12);
             resource.end = GetLE32(n + 16);
-            if (resource.start > resource.end || resource.end > table) return kLibraryBadResource;
+            if (resource.start > resource.end || resource.end > table)
+                return kLibraryBadResource;
         }
     }
     return kLibraryOk;
@@ -113,15 +132,18 @@ std::unique_ptr<ResourceLibrary> LoadResourceLibrary(const char* path, int* stat
     }
     library->mPath = path;
     result = ReadLibraryDirectory(*library);
-    if (result != kLibraryOk) return nullptr;
+    if (result != kLibraryOk)
+        return nullptr;
     return library;
 }
 
 int OpenResourceLibrary(const char* path) {
     std::unique_ptr<ResourceLibrary> library = LoadResourceLibrary(path, nullptr);
-    if (!library) return 0;
+    if (!library)
+        return 0;
     ResourceLibrary** tail = &gFirstLibrary;
-    while (*tail) tail = &(*tail)->mpNext;
+    while (*tail)
+        tail = &(*tail)->mpNext;
     *tail = library.release();
     return 1;
 }
@@ -134,20 +156,28 @@ void CloseResourceLibraries() {
     }
 }
 
-ResourceLibrary* FirstResourceLibrary() { return gFirstLibrary; }
+ResourceLibrary* FirstResourceLibrary() {
+    return gFirstLibrary;
+}
 
 int FindResource(const char* name, const char* type, int /*reserved*/, FileStream** library,
                  uint32_t* start, uint32_t* end) {
-    if (!name || !type) return 0;
+    if (!name || !type)
+        return 0;
     for (ResourceLibrary* lib = gFirstLibrary; lib; lib = lib->mpNext) {
         for (ResourceType& t : lib->mTypes) {
-            if (!SameWithoutCase(t.type, type)) continue;
+            if (!SameWithoutCase(t.type, type))
+                continue;
             // Only the first entry of a type is searched.
             for (const ResourceEntry& r : t.names) {
-                if (!SameWithoutCase(r.name, name)) continue;
-                if (library) *library = &lib->mStream;
-                if (start) *start = r.start;
-                if (end) *end = r.end;
+                if (!SameWithoutCase(r.name, name))
+                    continue;
+                if (library)
+                    *library = &lib->mStream;
+                if (start)
+                    *start = r.start;
+                if (end)
+                    *end = r.end;
                 return 1;
             }
             break;
@@ -159,9 +189,11 @@ int FindResource(const char* name, const char* type, int /*reserved*/, FileStrea
 namespace {
 
 bool IsBareName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name == "..")
+        return false;
     for (char c : name) {
-        if (c == '\\' || c == '/' || c == ':') return false;
+        if (c == '\\' || c == '/' || c == ':')
+            return false;
     }
     return true;
 }
@@ -170,7 +202,8 @@ bool IsBareName(const std::string& name) {
 
 int OpenListedLibraries() {
     ResourceStream list;
-    if (!list.OpenResource(kPointersName, kPointersType)) return 0;
+    if (!list.OpenResource(kPointersName, kPointersType))
+        return 0;
     // The list's own library: the first one that holds "POINTERS".
     std::string directory;
     for (ResourceLibrary* lib = gFirstLibrary; lib; lib = lib->mpNext) {
@@ -180,14 +213,17 @@ int OpenListedLibraries() {
         }
     }
     uint8_t word[2];
-    if (list.Read(word, 2) != 2) return 0;
+    if (list.Read(word, 2) != 2)
+        return 0;
     const uint16_t count = GetLE16(word);
     int opened = 0;
     for (uint16_t i = 0; i < count; ++i) {
         char raw[kPointerNameSize + 1] = {};
-        if (list.Read(raw, kPointerNameSize) != kPointerNameSize) break;
+        if (list.Read(raw, kPointerNameSize) != kPointerNameSize)
+            break;
         const std::string name(raw);
-        if (!IsBareName(name)) continue;
+        if (!IsBareName(name))
+            continue;
         opened += OpenResourceLibrary(dos::Join(directory, name).c_str());
     }
     return opened;

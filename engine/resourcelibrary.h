@@ -44,10 +44,10 @@ struct ResourceType {
 enum LibraryStatus : int {
     kLibraryOk = 0,
     kLibraryCannotOpen,
-    kLibraryTooShort,         // shorter than the 4-byte type table offset
-    kLibraryBadTypeTable,     // the type table does not lie inside the file
-    kLibraryBadDirectory,     // directory offsets out of order or outside the file
-    kLibraryBadResource,      // a resource's start or end outside the file, or end < start
+    kLibraryTooShort,      // shorter than the 4-byte type table offset
+    kLibraryBadTypeTable,  // the type table does not lie inside the file
+    kLibraryBadDirectory,  // directory offsets out of order or outside the file
+    kLibraryBadResource,   // a resource's start or end outside the file, or end < start
     kLibraryReadError,
     kLibraryNoMemory,
 };

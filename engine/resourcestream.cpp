@@ -6,7 +6,9 @@
 
 namespace engine {
 
-int32_t ResourceStream::Tell() { return static_cast<int32_t>(mPosition - mStart); }
+int32_t ResourceStream::Tell() {
+    return static_cast<int32_t>(mPosition - mStart);
+}
 
 int32_t ResourceStream::Seek(int32_t offset, int origin) {
     if (origin == kSeekCurrent)
@@ -19,7 +21,8 @@ int32_t ResourceStream::Seek(int32_t offset, int origin) {
 }
 
 uint32_t ResourceStream::Read(void* buffer, uint32_t n) {
-    if (!mpLibrary || n == 0 || mPosition < mStart || mPosition >= mEnd) return 0;
+    if (!mpLibrary || n == 0 || mPosition < mStart || mPosition >= mEnd)
+        return 0;
     const uint32_t count = static_cast<uint32_t>(std::min<int64_t>(n, mEnd - mPosition));
     if (mpLibrary->Seek(static_cast<int32_t>(mPosition), kSeekBegin) !=
         static_cast<int32_t>(mPosition))

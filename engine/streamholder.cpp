@@ -27,7 +27,8 @@ void WriteSectionEntry(uint8_t* bytes, const SectionEntry& section) {
 int StreamHolder::CreateTempStream(int formData) {
     mFormData = static_cast<int16_t>(formData);
     auto stream = std::unique_ptr<TempFileStream>(new (std::nothrow) TempFileStream(1));
-    if (!stream || !stream->IsOpen()) return 0;
+    if (!stream || !stream->IsOpen())
+        return 0;
     mpStream = std::move(stream);
     return 1;
 }
@@ -39,9 +40,11 @@ uint32_t StreamHolder::ChunkLimit() const {
 int StreamHolder::UnpackSection(FileStream& stream, const SectionEntry& section,
                                 FileStream* target) {
     FileStream* out = target ? target : mpStream.get();
-    if (!out) return 0;
+    if (!out)
+        return 0;
     PackState state;
-    if (!state.AttachBuffer(nullptr, ChunkLimit())) return 0;
+    if (!state.AttachBuffer(nullptr, ChunkLimit()))
+        return 0;
     stream.Seek(static_cast<int32_t>(section.position), kSeekBegin);
     const int result = ReadPackedChunks(*out, stream, section.length, state);
     state.ReleaseBuffer();
@@ -49,16 +52,20 @@ int StreamHolder::UnpackSection(FileStream& stream, const SectionEntry& section,
 }
 
 int StreamHolder::PackSection(FileStream& out, SectionEntry& section) {
-    if (!mpStream) return 0;
+    if (!mpStream)
+        return 0;
     const int32_t from = mpStream->Tell();
     const int32_t end = mpStream->GetLength();
-    if (from < 0 || end < from) return 0;
+    if (from < 0 || end < from)
+        return 0;
     PackState state;
-    if (!state.AttachBuffer(nullptr, ChunkLimit())) return 0;
+    if (!state.AttachBuffer(nullptr, ChunkLimit()))
+        return 0;
     const int32_t at = out.Tell();
     const uint32_t total =
         WritePackedChunks(out, *mpStream, static_cast<uint32_t>(end - from), state);
-    if (state.HasError() || total > 0xFFFF || at < 0) return 0;
+    if (state.HasError() || total > 0xFFFF || at < 0)
+        return 0;
     section.position = static_cast<uint32_t>(at);
     section.length = static_cast<uint16_t>(total);
     section.extra = 1;
@@ -67,22 +74,26 @@ int StreamHolder::PackSection(FileStream& out, SectionEntry& section) {
 
 int StreamHolder::CopyConvertRecords(FileStream& stream, const SectionEntry& section,
                                      uint16_t oldLength, uint16_t addedLength) {
-    if (!mpStream || oldLength == 0) return 0;
+    if (!mpStream || oldLength == 0)
+        return 0;
     TempFileStream records(1);
-    if (!records.IsOpen() || !UnpackSection(stream, section, &records)) return 0;
+    if (!records.IsOpen() || !UnpackSection(stream, section, &records))
+        return 0;
     records.SeekToBegin();
     const int32_t size = records.GetLength();
     const uint32_t width = uint32_t{oldLength} + addedLength;
     std::vector<uint8_t> buffer(width + 1, ' ');
     for (int32_t n = size / oldLength; n > 0; --n) {
-        if (records.Read(buffer.data(), oldLength) != oldLength) return 0;
+        if (records.Read(buffer.data(), oldLength) != oldLength)
+            return 0;
         mpStream->Write(buffer.data(), width);
     }
     return mpStream->HasWriteError() ? 0 : 1;
 }
 
 int StreamHolder::CopySection(int flag, FileStream& stream, const SectionEntry& section) {
-    if (!mpStream) return 0;
+    if (!mpStream)
+        return 0;
     FileStream& from = flag ? stream : *mpStream;
     FileStream& to = flag ? *mpStream : stream;
     uint32_t left;
@@ -96,7 +107,8 @@ int StreamHolder::CopySection(int flag, FileStream& stream, const SectionEntry& 
     uint8_t block[1024];
     while (left != 0) {
         const uint32_t n = std::min<uint32_t>(left, sizeof block);
-        if (from.Read(block, n) != n) return 0;
+        if (from.Read(block, n) != n)
+            return 0;
         to.Write(block, n);
         left -= n;
     }

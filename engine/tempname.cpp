@@ -26,14 +26,14 @@ int CreateFirstFree(EngineString& out) {
     for (int extension = 0; extension <= kLastExtension; ++extension) {
         for (int number = 0; number <= kLastNumber; ++number) {
             char name[32];
-            std::snprintf(name, sizeof name, "%.2s%06d.%03d", edition.c_str(), number,
-                          extension);
-            std::string path = directory.empty() ? std::string(name)
-                                                 : directory + "/" + name;
+            std::snprintf(name, sizeof name, "%.2s%06d.%03d", edition.c_str(), number, extension);
+            std::string path = directory.empty() ? std::string(name) : directory + "/" + name;
             out = path.c_str();
             const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd >= 0) return fd;
-            if (errno != EEXIST) return -1;
+            if (fd >= 0)
+                return fd;
+            if (errno != EEXIST)
+                return -1;
         }
     }
     return -1;
@@ -43,14 +43,16 @@ int CreateFirstFree(EngineString& out) {
 
 int MakeTempName(const char* /*directory*/, const char* /*prefix*/, EngineString& out) {
     const int fd = CreateFirstFree(out);
-    if (fd < 0) return 0;
+    if (fd < 0)
+        return 0;
     ::close(fd);
     return 1;
 }
 
 FILE* CreateTempFile(EngineString& out) {
     const int fd = CreateFirstFree(out);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     FILE* file = ::fdopen(fd, "w+b");
     if (!file) {
         ::close(fd);
@@ -59,8 +61,12 @@ FILE* CreateTempFile(EngineString& out) {
     return file;
 }
 
-void SetTempNameDirectory(const char* directory) { gDirectory = directory; }
+void SetTempNameDirectory(const char* directory) {
+    gDirectory = directory;
+}
 
-const EngineString& GetTempNameDirectory() { return gDirectory; }
+const EngineString& GetTempNameDirectory() {
+    return gDirectory;
+}
 
 }  // namespace engine

@@ -4,15 +4,22 @@
 
 namespace engine {
 
-void ClearWhole(int6& value) { value = int6{}; }
+void ClearWhole(int6& value) {
+    value = int6{};
+}
 
-void CopyWhole(int6& to, const int6& from) { std::copy(from.bytes, from.bytes + 5, to.bytes); }
+void CopyWhole(int6& to, const int6& from) {
+    std::copy(from.bytes, from.bytes + 5, to.bytes);
+}
 
-void CopyWholeAndFlags(int6& to, const int6& from) { to = from; }
+void CopyWholeAndFlags(int6& to, const int6& from) {
+    to = from;
+}
 
 int AppendWholeDigit(char digit, int6& value) {
     const int64_t v = AmountValue(value);
-    if (v > (kMaxAmount40 - (digit - '0')) / 10) return 0;
+    if (v > (kMaxAmount40 - (digit - '0')) / 10)
+        return 0;
     SetAmountValue(value, v * 10 + (digit - '0'));
     return 1;
 }
@@ -22,10 +29,12 @@ int ParseWhole(const char* text, int option, int6& out) {
     bool negative = false;
     bool inBrackets = false;
     const char* p = ParseAmountSign(text, option, negative, inBrackets);
-    if (!p) return kParseSyntax;
+    if (!p)
+        return kParseSyntax;
     for (;; ++p) {
         if (*p >= '0' && *p <= '9') {
-            if (!AppendWholeDigit(*p, value)) return kParseOverflow;
+            if (!AppendWholeDigit(*p, value))
+                return kParseOverflow;
         } else if (*p == ',') {
             continue;
         } else if (*p == '\0' || *p == ' ' || *p == '.' || (inBrackets && *p == ')')) {
@@ -38,12 +47,16 @@ int ParseWhole(const char* text, int option, int6& out) {
         // Decimals are not read into the value, but "(12.5)" still closes after them.
         if (*p == '.') {
             ++p;
-            while (*p >= '0' && *p <= '9') ++p;
+            while (*p >= '0' && *p <= '9')
+                ++p;
         }
-        while (*p == ' ') ++p;
-        if (*p != ')') return kParseSyntax;
+        while (*p == ' ')
+            ++p;
+        if (*p != ')')
+            return kParseSyntax;
     }
-    if (negative) NegateAmount40(value);
+    if (negative)
+        NegateAmount40(value);
     out = value;
     return kParseOk;
 }

@@ -1,9 +1,10 @@
 // Amounts: text conversions at the 40- and 48-bit limits, rounding, and the arithmetic.
+#include "engine/amount.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/amount.h"
 #include "engine/wholenumber.h"
 
 namespace engine {
@@ -58,7 +59,8 @@ TEST(engine_FormatCents, Table) {
     };
     for (const FormatRow& row : rows) {
         std::string out;
-        const int length = FormatCents(out, row.options, row.width, row.fill, Cents(row.hundredths));
+        const int length =
+            FormatCents(out, row.options, row.width, row.fill, Cents(row.hundredths));
         EXPECT_EQ(out, row.text) << row.hundredths << " options " << row.options;
         EXPECT_EQ(length, static_cast<int>(out.size()));
     }
@@ -109,8 +111,8 @@ TEST(engine_ParseCents, Table) {
         {"12.50", 0x04, 0, 1300},
         {"12.49", 0x04, 0, 1200},
         {"12", 0x04, 0, 1200},
-        {"1,2,3", 0, 0, 12300},   // "," is skipped wherever it stands
-        {"12 34", 0, 0, 1200},    // a blank ends the number
+        {"1,2,3", 0, 0, 12300},  // "," is skipped wherever it stands
+        {"12 34", 0, 0, 1200},   // a blank ends the number
         {"12.3456789", 0, 0, 1235},
         {"", 0, 0, 0},
         {"-", 0, 0, 0},
@@ -123,7 +125,7 @@ TEST(engine_ParseCents, Table) {
         {"1407374883553.275", 0, 2, 0},             // rounds up past it
         {"1407374883554", 0, 2, 0},                 // fits as units, not as hundredths
         {"1407374883553.5", 0x04, 2, 0},
-        {"1234567890123456", 0, 2, 0},              // 16 digits
+        {"1234567890123456", 0, 2, 0},  // 16 digits
     };
     for (const ParseRow& row : rows) {
         DecimalCell out = Cents(-777, 0x5A);
@@ -236,7 +238,8 @@ TEST(engine_Amount, Arithmetic) {
     CopyDecimalCell(to, Cents(98, 0x22));
     EXPECT_EQ(FlagByte(to), 0x22);
     ClearDecimalCell(to);
-    for (uint8_t b : to.bytes) EXPECT_EQ(b, 0);
+    for (uint8_t b : to.bytes)
+        EXPECT_EQ(b, 0);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Engine set-up: version type, string ids, edition flags, LoadEngineCounts and "setstr".
+#include "engine/enginesetup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "engine/enginesetup.h"
 #include "engine/resourcelibrary.h"
 #include "engine/setstrings.h"
 #include "testsupport.h"
@@ -30,9 +31,10 @@ TEST(engine_EngineSetup, StringIdsAndTheirTexts) {
         int id;
         const char* text;
     } rows[] = {
-        {11002, "94"},         {11003, "QB1"},        {11011, "QB"},        {12048, "DD-MM-YY"},
-        {12049, "DD-MM-YYYY"}, {12050, "DD-MM"},      {12051, "YYYY-MM-DD"}, {12052, "MM-DD"},
-        {12053, "YY-MM-DD"},   {12054, "YY-MM"},      {12055, "DD-MMM-YY"}, {12056, "MM-DD-YY"},
+        {11002, "94"},         {11003, "QB1"},        {11011, "QB"},
+        {12048, "DD-MM-YY"},   {12049, "DD-MM-YYYY"}, {12050, "DD-MM"},
+        {12051, "YYYY-MM-DD"}, {12052, "MM-DD"},      {12053, "YY-MM-DD"},
+        {12054, "YY-MM"},      {12055, "DD-MMM-YY"},  {12056, "MM-DD-YY"},
         {12057, "MM-DD-YY"},   {12058, "DD-MM"},      {12059, "MM-YY"},
         {11004, ""},  // not in the table
     };
@@ -59,8 +61,10 @@ TEST(engine_EngineSetup, CompiledDimensions) {
     uint16_t first[4], second[4];
     GetEndCellsFirst(first);
     GetEndCellsSecond(second);
-    EXPECT_EQ(std::vector<uint16_t>(first, first + 4), (std::vector<uint16_t>{20829, 20830, 20832, 20831}));
-    EXPECT_EQ(std::vector<uint16_t>(second, second + 4), (std::vector<uint16_t>{20833, 20834, 20836, 20835}));
+    EXPECT_EQ(std::vector<uint16_t>(first, first + 4),
+              (std::vector<uint16_t>{20829, 20830, 20832, 20831}));
+    EXPECT_EQ(std::vector<uint16_t>(second, second + 4),
+              (std::vector<uint16_t>{20833, 20834, 20836, 20835}));
 }
 
 TEST(engine_LoadEngineCounts, ReadsItsResourcesAndSetsTheEdition) {
@@ -70,12 +74,14 @@ TEST(engine_LoadEngineCounts, ReadsItsResourcesAndSetsTheEdition) {
     EXPECT_EQ(std::make_tuple(a, b, c), std::make_tuple(0, 0, 0)) << "working copies before set-up";
     EXPECT_EQ(GetEditionFlags().wQuebecPart, 0);
     Bytes diagn(40);
-    for (size_t i = 0; i < diagn.size(); ++i) diagn[i] = static_cast<uint8_t>(i + 1);
-    const std::string lib = test::WriteLibrary(dir, "L.RES", {
-        {"dgntoken", "402 ", test::LE16(312)},
-        {"diagn", "MSG ", diagn},
-        {"local", "402 ", Bytes(3 * 16, 0)},
-    });
+    for (size_t i = 0; i < diagn.size(); ++i)
+        diagn[i] = static_cast<uint8_t>(i + 1);
+    const std::string lib = test::WriteLibrary(dir, "L.RES",
+                                               {
+                                                   {"dgntoken", "402 ", test::LE16(312)},
+                                                   {"diagn", "MSG ", diagn},
+                                                   {"local", "402 ", Bytes(3 * 16, 0)},
+                                               });
     ASSERT_EQ(OpenResourceLibrary(lib.c_str()), 1);
     LoadEngineCounts();
     EXPECT_EQ(GetTokenCount(), 312);
@@ -114,14 +120,16 @@ TEST(engine_LoadEngineCounts, EditionCodes) {
 
 Bytes SetStr(std::initializer_list<uint16_t> offsets, const std::string& block) {
     Bytes b = test::LE16(static_cast<uint16_t>(offsets.size()));
-    for (uint16_t o : offsets) b = test::Cat({b, test::LE16(o)});
+    for (uint16_t o : offsets)
+        b = test::Cat({b, test::LE16(o)});
     return test::Cat({b, Bytes(block.begin(), block.end())});
 }
 
 TEST(engine_SetStringTable, GetSetString) {
     test::TempDir dir;
     const std::string block("Yes\0No\0Ten chars!\0", 18);
-    const std::string lib = test::WriteLibrary(dir, "S.RES", {{"setstr", "402 ", SetStr({0, 4, 7}, block)}});
+    const std::string lib =
+        test::WriteLibrary(dir, "S.RES", {{"setstr", "402 ", SetStr({0, 4, 7}, block)}});
     ASSERT_EQ(OpenResourceLibrary(lib.c_str()), 1);
     SetStringTable::LoadSetStrings();
     ASSERT_EQ(SetStringTable::Count(), 3);
@@ -131,10 +139,9 @@ TEST(engine_SetStringTable, GetSetString) {
         int size;
         const char* text;  // null: nothing written
     } rows[] = {
-        {0, 80, nullptr}, {4, 80, nullptr}, {-1, 80, nullptr},
-        {1, 80, "Yes"},   {2, 80, "No"},    {3, 80, "Ten chars!"},
-        {3, 5, "Ten "},   {3, 11, "Ten chars!"}, {3, 10, "Ten chars"}, {3, 0, "Ten chars!"},
-        {1, 1, ""},
+        {0, 80, nullptr},     {4, 80, nullptr},      {-1, 80, nullptr}, {1, 80, "Yes"},
+        {2, 80, "No"},        {3, 80, "Ten chars!"}, {3, 5, "Ten "},    {3, 11, "Ten chars!"},
+        {3, 10, "Ten chars"}, {3, 0, "Ten chars!"},  {1, 1, ""},
     };
     for (const auto& row : rows) {
         char dst[128];
@@ -157,9 +164,11 @@ TEST(engine_SetStringTable, GetSetString) {
 
 TEST(engine_SetStringTable, CorruptTablesGiveNothing) {
     test::TempDir dir;
-    const std::string lib = test::WriteLibrary(dir, "S.RES", {
-        {"setstr", "402 ", SetStr({0, 3, 200, 6}, std::string("Ok\0AB\0NoNul", 11))},
-    });
+    const std::string lib = test::WriteLibrary(
+        dir, "S.RES",
+        {
+            {"setstr", "402 ", SetStr({0, 3, 200, 6}, std::string("Ok\0AB\0NoNul", 11))},
+        });
     ASSERT_EQ(OpenResourceLibrary(lib.c_str()), 1);
     SetStringTable::LoadSetStrings();
     SetStringTable table;
@@ -178,7 +187,8 @@ TEST(engine_SetStringTable, CorruptTablesGiveNothing) {
     }
     // A count larger than the resource holds leaves the table empty.
     CloseResourceLibraries();
-    const std::string big = test::WriteLibrary(dir, "B.RES", {{"setstr", "402 ", test::Cat({test::LE16(60000), Bytes(10, 0)})}});
+    const std::string big = test::WriteLibrary(
+        dir, "B.RES", {{"setstr", "402 ", test::Cat({test::LE16(60000), Bytes(10, 0)})}});
     ASSERT_EQ(OpenResourceLibrary(big.c_str()), 1);
     SetStringTable::LoadSetStrings();
     EXPECT_EQ(SetStringTable::Count(), 0);

@@ -1,4 +1,6 @@
 // EngineString and the temporary names.
+#include "engine/enginestring.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,7 +8,6 @@
 #include <filesystem>
 
 #include "engine/enginesetup.h"
-#include "engine/enginestring.h"
 #include "engine/filestream.h"
 #include "engine/tempname.h"
 #include "testsupport.h"
@@ -66,7 +67,8 @@ TEST(engine_MakeTempName, TakesTheFirstFreeNameExclusively) {
     struct stat st;
     ASSERT_EQ(stat(name, &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(test::ReadFile(dir / "QB000000.000"), (test::Bytes{1, 2, 3})) << "an existing file is left alone";
+    EXPECT_EQ(test::ReadFile(dir / "QB000000.000"), (test::Bytes{1, 2, 3}))
+        << "an existing file is left alone";
     EngineString next;
     ASSERT_EQ(MakeTempName("ignored", "ignored", next), 1);
     EXPECT_EQ(std::string(next), dir / "QB000002.000");

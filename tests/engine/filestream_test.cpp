@@ -1,10 +1,11 @@
 // FileStream and TempFileStream.
+#include "engine/filestream.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "engine/filestream.h"
 #include "engine/tempname.h"
 #include "testsupport.h"
 
@@ -78,7 +79,8 @@ TEST(engine_FileStream, RemoveAndRenameByName) {
     test::TempDir dir;
     test::WriteFile(dir / "A.DAT", test::Text("a"));
     FileStream s;
-    EXPECT_EQ(s.Rename((dir / "a.dat").c_str(), (dir / "B.DAT").c_str()), 1) << "names without case";
+    EXPECT_EQ(s.Rename((dir / "a.dat").c_str(), (dir / "B.DAT").c_str()), 1)
+        << "names without case";
     EXPECT_TRUE(std::filesystem::exists(dir / "B.DAT"));
     EXPECT_EQ(s.Remove((dir / "B.DAT").c_str()), 1);
     EXPECT_EQ(s.Remove((dir / "B.DAT").c_str()), 0);

@@ -22,16 +22,19 @@ TEST(engine_FormBaseTable, TellingRowsAndCounts) {
                                         {216, 11510}, {217, 11576}, {241, 12704}, {267, 13420},
                                         {628, 20702}, {629, 3152},  {3, 0},       {31, 0},
                                         {33, 0}};
-    for (const auto& [form, base] : rows) EXPECT_EQ(BaseCellOfForm(form), base) << "form " << form;
+    for (const auto& [form, base] : rows)
+        EXPECT_EQ(BaseCellOfForm(form), base) << "form " << form;
     std::map<int, int> count;
     int previous = 0;
-    for (int n = 0; n < kFormBaseEntries; ++n) ++count[BaseCellOfForm(n)];
+    for (int n = 0; n < kFormBaseEntries; ++n)
+        ++count[BaseCellOfForm(n)];
     EXPECT_EQ(count[0], 62);
     EXPECT_EQ(count[3152], 191);
     EXPECT_EQ(count[14972], 51);
     for (int n = 0; n < kFormBaseEntries; ++n) {
         const int base = BaseCellOfForm(n);
-        if (count[base] > 1) continue;
+        if (count[base] > 1)
+            continue;
         EXPECT_GT(base, previous) << "form " << n << " rises with the form number";
         previous = base;
     }
@@ -49,7 +52,8 @@ TEST(engine_FormBaseTable, FormOfBaseCell) {
     EXPECT_EQ(FormOfBaseCell(0), 0);
     const int group = FormOfBaseCell(3152);
     ASSERT_GT(group, 0);
-    for (int n = 0; n < group; ++n) EXPECT_NE(BaseCellOfForm(n), 3152);
+    for (int n = 0; n < group; ++n)
+        EXPECT_NE(BaseCellOfForm(n), 3152);
     ClearFormBaseTable();
     EXPECT_EQ(FormOfBaseCell(500), -1);
 }

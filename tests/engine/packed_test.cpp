@@ -1,10 +1,11 @@
 // The packed run code and chunked sections, against hand-written golden runs.
+#include "engine/packed.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "engine/enginedims.h"
-#include "engine/packed.h"
 #include "engine/streamholder.h"
 #include "testsupport.h"
 
@@ -21,8 +22,8 @@ int Decode(const test::TempDir& dir, const Bytes& run, uint32_t outputSize, Byte
     EXPECT_EQ(stream.Open((dir / "run").c_str(), 0), 1);
     PackState state;
     out.assign(outputSize, 0xEE);
-    const int result = PackUnpacker(out.data(), outputSize, static_cast<uint32_t>(run.size()),
-                                    stream, state);
+    const int result =
+        PackUnpacker(out.data(), outputSize, static_cast<uint32_t>(run.size()), stream, state);
     out.resize(state.Decoded());
     return result;
 }
@@ -45,10 +46,8 @@ TEST(engine_PackUnpacker, GoldenErrors) {
         const char* block;
         int result;
     } rows[] = {
-        {"bad-code-low-run", kUnpackBadCode},
-        {"bad-code-high-run", kUnpackBadCode},
-        {"cut-code-run", kUnpackBadCode},
-        {"cut-literal-run", kUnpackBadCode},
+        {"bad-code-low-run", kUnpackBadCode},  {"bad-code-high-run", kUnpackBadCode},
+        {"cut-code-run", kUnpackBadCode},      {"cut-literal-run", kUnpackBadCode},
         {"wrong-signature-run", kUnpackShort},
     };
     for (const auto& row : rows) {
@@ -70,7 +69,8 @@ TEST(engine_PackUnpacker, OutputIsCutAtItsEnd) {
 
 TEST(engine_PackUnpacker, WrongSignatureRewindsAndLengthBelowSignatureReadsNothing) {
     test::TempDir dir;
-    test::WriteFile(dir / "f", test::Cat({Bytes(10, 0x41), GoldenBlock("packed.golden", "wrong-signature-run")}));
+    test::WriteFile(dir / "f", test::Cat({Bytes(10, 0x41),
+                                          GoldenBlock("packed.golden", "wrong-signature-run")}));
     FileStream stream;
     ASSERT_EQ(stream.Open((dir / "f").c_str(), 0), 1);
     stream.Seek(10, kSeekBegin);
@@ -82,7 +82,8 @@ TEST(engine_PackUnpacker, WrongSignatureRewindsAndLengthBelowSignatureReadsNothi
     EXPECT_EQ(PackUnpacker(out, sizeof out, 3, stream, state), kUnpackShort);
     EXPECT_EQ(stream.Tell(), 10) << "a run shorter than its signature is not read";
     // A run that ends before the file does: nothing after it is decoded.
-    test::WriteFile(dir / "g", test::Cat({GoldenBlock("packed.golden", "example-run"), Bytes{0x85, 0x41}}));
+    test::WriteFile(dir / "g",
+                    test::Cat({GoldenBlock("packed.golden", "example-run"), Bytes{0x85, 0x41}}));
     FileStream g;
     ASSERT_EQ(g.Open((dir / "g").c_str(), 0), 1);
     EXPECT_EQ(PackUnpacker(out, sizeof out, 12, g, state), kUnpackOk);
@@ -109,7 +110,8 @@ TEST(engine_PackChunk, RoundTripsRunsAtTheCountLimits) {
     test::TempDir dir;
     for (int n : {1, 2, 3, 4, 253, 254, 255, 256, 257, 509, 510, 511, 1000}) {
         for (uint8_t fill : {uint8_t{0x00}, uint8_t{0x20}, uint8_t{0x41}}) {
-            EXPECT_EQ(RoundTrip(dir, Bytes(static_cast<size_t>(n), fill)), Bytes(static_cast<size_t>(n), fill))
+            EXPECT_EQ(RoundTrip(dir, Bytes(static_cast<size_t>(n), fill)),
+                      Bytes(static_cast<size_t>(n), fill))
                 << n << " of " << int(fill);
             // A byte followed by zeros (134 c n, n at most 254).
             Bytes joined(static_cast<size_t>(n) + 1, 0);
@@ -118,7 +120,8 @@ TEST(engine_PackChunk, RoundTripsRunsAtTheCountLimits) {
         }
     }
     Bytes cents;
-    for (int i = 0; i < 300; ++i) cents.insert(cents.end(), {'.', '0', '0', static_cast<uint8_t>(i)});
+    for (int i = 0; i < 300; ++i)
+        cents.insert(cents.end(), {'.', '0', '0', static_cast<uint8_t>(i)});
     EXPECT_EQ(RoundTrip(dir, cents), cents);
 }
 
@@ -190,11 +193,12 @@ TEST(engine_ReadPackedChunks, CorruptSectionsFail) {
         {"decodes to fewer bytes than declared", chunk(13, 12, run), 16, kTableChunkSize},
         {"decodes to more bytes than declared", chunk(11, 12, run), 16, kTableChunkSize},
         {"bad code", chunk(2, 6, Bytes{0x5A, 0x94, 0x49, 0xA5, 0x87, 0x00}), 10, kTableChunkSize},
-        {"wrong signature", chunk(12, 12, test::Cat({Bytes{0}, Bytes(run.begin() + 1, run.end())})), 16,
-         kTableChunkSize},
+        {"wrong signature", chunk(12, 12, test::Cat({Bytes{0}, Bytes(run.begin() + 1, run.end())})),
+         16, kTableChunkSize},
         {"length below a signature", chunk(0, 2, Bytes{0x5A, 0x94}), 6, kTableChunkSize},
-        {"second chunk truncated", test::Cat({chunk(12, 12, run), chunk(12, 12, Bytes(run.begin(), run.begin() + 9))}),
-         32, kTableChunkSize},
+        {"second chunk truncated",
+         test::Cat({chunk(12, 12, run), chunk(12, 12, Bytes(run.begin(), run.begin() + 9))}), 32,
+         kTableChunkSize},
     };
     for (const auto& row : rows) {
         Section s(row.section);
@@ -208,7 +212,8 @@ TEST(engine_StreamHolder, PacksAndUnpacksASectionInChunks) {
     test::TempDir dir;
     // 10000 bytes of record-like data: three table chunks, one form data chunk.
     Bytes raw;
-    for (int i = 0; i < 10000; ++i) raw.push_back(i % 7 == 0 ? 'x' : (i % 50 < 30 ? 0 : ' '));
+    for (int i = 0; i < 10000; ++i)
+        raw.push_back(i % 7 == 0 ? 'x' : (i % 50 < 30 ? 0 : ' '));
     for (int formData : {0, 1}) {
         StreamHolder source(formData);
         ASSERT_EQ(source.CreateTempStream(formData), 1);
@@ -244,7 +249,8 @@ TEST(engine_StreamHolder, CopyConvertRecordsWidensWithBlanks) {
     test::TempDir dir;
     Bytes records;
     for (int r = 0; r < 4; ++r)
-        for (int i = 0; i < 10; ++i) records.push_back(static_cast<uint8_t>('a' + r));
+        for (int i = 0; i < 10; ++i)
+            records.push_back(static_cast<uint8_t>('a' + r));
     // The section: records packed in chunks, stored at position 7 of a file.
     StreamHolder source;
     ASSERT_EQ(source.CreateTempStream(0), 1);
@@ -274,7 +280,8 @@ TEST(engine_StreamHolder, CopyConvertRecordsWidensWithBlanks) {
 TEST(engine_StreamHolder, CopySectionBothWays) {
     test::TempDir dir;
     Bytes data(3000);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i * 7);
     test::WriteFile(dir / "file", test::Cat({Bytes(9, 0), data}));
     FileStream file;
     ASSERT_EQ(file.Open((dir / "file").c_str(), 0), 1);

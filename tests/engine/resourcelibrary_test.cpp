@@ -1,12 +1,13 @@
 // Resource libraries: look-up by name and type, ResourceStream, the writer and reslib, and
 // corrupt libraries.
+#include "engine/resourcelibrary.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 
 #include "engine/lebytes.h"
-#include "engine/resourcelibrary.h"
 #include "engine/resourcestream.h"
 #include "testsupport.h"
 
@@ -18,7 +19,8 @@ using test::Res;
 
 std::string ReadWhole(const char* name, const char* type) {
     ResourceStream r;
-    if (!r.OpenResource(name, type)) return "<missing>";
+    if (!r.OpenResource(name, type))
+        return "<missing>";
     std::string s(r.Size(), '\0');
     EXPECT_EQ(r.Read(s.data(), static_cast<uint32_t>(s.size())), s.size());
     return s;
@@ -39,7 +41,8 @@ TEST(engine_ResourceLibrary, ReadsTheHandWrittenGoldenLibrary) {
     EXPECT_EQ(writer.Image(), golden);
     // The 4 bytes after a name are not read.
     Bytes marked = golden;
-    for (int i = 13; i < 17; ++i) marked[static_cast<size_t>(i)] = 0xDE;
+    for (int i = 13; i < 17; ++i)
+        marked[static_cast<size_t>(i)] = 0xDE;
     test::WriteFile(dir / "MARK.RES", marked);
     CloseResourceLibraries();
     ASSERT_EQ(OpenResourceLibrary((dir / "MARK.RES").c_str()), 1);
@@ -48,42 +51,48 @@ TEST(engine_ResourceLibrary, ReadsTheHandWrittenGoldenLibrary) {
 
 TEST(engine_ResourceLibrary, LookUpRules) {
     test::TempDir dir;
-    const std::string first = test::WriteLibrary(dir, "FIRST.RES", {
-        {"cells", "402 ", test::Text("first cells")},
-        {"asset", "dbf ", test::Text("asset table")},
-        {"FORMS", "DBF ", test::Text("forms table")},  // one type with "dbf "
-        {"12345678", "402 ", test::Text("eight")},
-        {"empty", "402 ", {}},
-    });
-    const std::string second = test::WriteLibrary(dir, "SECOND.RES", {
-        {"cells", "402 ", test::Text("second cells")},
-        {"only2", "402 ", test::Text("in the second")},
-        {"forms", "dbf ", test::Text("second forms")},
-    });
+    const std::string first = test::WriteLibrary(
+        dir, "FIRST.RES",
+        {
+            {"cells", "402 ", test::Text("first cells")},
+            {"asset", "dbf ", test::Text("asset table")},
+            {"FORMS", "DBF ", test::Text("forms table")},  // one type with "dbf "
+            {"12345678", "402 ", test::Text("eight")},
+            {"empty", "402 ", {}},
+        });
+    const std::string second =
+        test::WriteLibrary(dir, "SECOND.RES",
+                           {
+                               {"cells", "402 ", test::Text("second cells")},
+                               {"only2", "402 ", test::Text("in the second")},
+                               {"forms", "dbf ", test::Text("second forms")},
+                           });
     ASSERT_EQ(OpenResourceLibrary(first.c_str()), 1);
     ASSERT_EQ(OpenResourceLibrary(second.c_str()), 1);
     const struct {
         const char* name;
         const char* type;
         const char* found;
-    } rows[] = {
-        {"cells", "402 ", "first cells"},   // the library opened first wins
-        {"CELLS", "402 ", "first cells"},   // names without case
-        {"only2", "402 ", "in the second"},
-        {"asset", "DBF ", "asset table"},   // types without case
-        {"FORMS", "dbf ", "forms table"},   // "dbf " and "DBF " are one type
-        {"forms", "DbF ", "forms table"},
-        {"cells", "402", "<missing>"},      // the blank is part of the type
-        {"cells", "402  ", "<missing>"},
-        {"12345678", "402 ", "eight"},      // a name of all 8 characters
-        {"123456789", "402 ", "<missing>"},
-        {"1234567", "402 ", "<missing>"},
-        {"empty", "402 ", ""},
-        {"nothing", "402 ", "<missing>"},
-        {"cells", "RES ", "<missing>"},
-    };
+    } rows[] =
+        {
+            {"cells", "402 ", "first cells"},  // the library opened first wins
+            {"CELLS", "402 ", "first cells"},  // names without case
+            {"only2", "402 ", "in the second"},
+            {"asset", "DBF ", "asset table"},  // types without case
+            {"FORMS", "dbf ", "forms table"},  // "dbf " and "DBF " are one type
+            {"forms", "DbF ", "forms table"},
+            {"cells", "402", "<missing>"},  // the blank is part of the type
+            {"cells", "402  ", "<missing>"},
+            {"12345678", "402 ", "eight"},  // a name of all 8 characters
+            {"123456789", "402 ", "<missing>"},
+            {"1234567", "402 ", "<missing>"},
+            {"empty", "402 ", ""},
+            {"nothing", "402 ", "<missing>"},
+            {"cells", "RES ", "<missing>"},
+        };
     for (const auto& row : rows) {
-        EXPECT_EQ(ReadWhole(row.name, row.type), row.found) << row.name << " of \"" << row.type << '"';
+        EXPECT_EQ(ReadWhole(row.name, row.type), row.found)
+            << row.name << " of \"" << row.type << '"';
     }
 }
 
@@ -105,7 +114,8 @@ TEST(engine_ResourceLibrary, OnlyTheFirstEntryOfATypeIsSearched) {
         PutLE32(e.data() + 4, d);
         return e;
     };
-    image = test::Cat({image, type("dbf ", 2), type("DBF ", 22), type("\0\0\0\0", 42), {42, 0, 0, 0}});
+    image =
+        test::Cat({image, type("dbf ", 2), type("DBF ", 22), type("\0\0\0\0", 42), {42, 0, 0, 0}});
     test::WriteFile(dir / "TWO.RES", image);
     ASSERT_EQ(OpenResourceLibrary((dir / "TWO.RES").c_str()), 1);
     EXPECT_EQ(ReadWhole("asset", "DBF "), "A");
@@ -133,11 +143,12 @@ TEST(engine_ResourceLibrary, EmptyLibrariesFindNothing) {
 
 TEST(engine_ResourceStream, ReadsStayInsideTheResource) {
     test::TempDir dir;
-    const std::string lib = test::WriteLibrary(dir, "S.RES", {
-        {"before", "402 ", Bytes(40, 'b')},
-        {"sixty", "402 ", Bytes(60, 's')},
-        {"after", "402 ", Bytes(40, 'a')},
-    });
+    const std::string lib = test::WriteLibrary(dir, "S.RES",
+                                               {
+                                                   {"before", "402 ", Bytes(40, 'b')},
+                                                   {"sixty", "402 ", Bytes(60, 's')},
+                                                   {"after", "402 ", Bytes(40, 'a')},
+                                               });
     ASSERT_EQ(OpenResourceLibrary(lib.c_str()), 1);
     ResourceStream r;
     ASSERT_NE(r.OpenResource("sixty", "402 "), 0);
@@ -159,7 +170,8 @@ TEST(engine_ResourceStream, ReadsStayInsideTheResource) {
     EXPECT_EQ(r.Read(buffer, 100), 0u);
     r.SeekToBegin();
     EXPECT_EQ(r.Read(buffer, 100), 60u);
-    for (int i = 0; i < 60; ++i) ASSERT_EQ(buffer[i], 's');
+    for (int i = 0; i < 60; ++i)
+        ASSERT_EQ(buffer[i], 's');
     r.Write("x", 1);  // does nothing
     EXPECT_EQ(r.Close(), 0);
     EXPECT_EQ(ReadWhole("sixty", "402 "), std::string(60, 's'));
@@ -188,8 +200,8 @@ TEST(engine_ResourceLibrary, CorruptLibrariesAreRefused) {
         {"empty file", {}, kLibraryTooShort},
         {"three bytes", {1, 2, 3}, kLibraryTooShort},
         {"type table past the end", patched32(good.size() - 4, 1000), kLibraryBadTypeTable},
-        {"type table offset at the last word", patched32(good.size() - 4, static_cast<uint32_t>(good.size() - 3)),
-         kLibraryBadTypeTable},
+        {"type table offset at the last word",
+         patched32(good.size() - 4, static_cast<uint32_t>(good.size() - 3)), kLibraryBadTypeTable},
         {"huge type table offset", patched32(good.size() - 4, 0xFFFFFFF0u), kLibraryBadTypeTable},
         {"directory past the type table", patched32(table + 4, table + 20), kLibraryBadDirectory},
         {"directories out of order", patched32(table + 12, 10), kLibraryBadDirectory},
@@ -223,9 +235,12 @@ TEST(engine_ResourceLibrary, OpensTheListedLibraries) {
         }
         return b;
     };
-    const std::string main = test::WriteLibrary(dir, "MAIN.RES", {
-        {"POINTERS", "RES ", pointers({"EXTRA1.RES", "../OUT.RES", "C:\\X.RES", "NOPE.RES", "EXTRA2.RESX"})},
-    });
+    const std::string main = test::WriteLibrary(
+        dir, "MAIN.RES",
+        {
+            {"POINTERS", "RES ",
+             pointers({"EXTRA1.RES", "../OUT.RES", "C:\\X.RES", "NOPE.RES", "EXTRA2.RESX"})},
+        });
     test::WriteLibrary(dir, "EXTRA1.RES", {{"one", "402 ", test::Text("1")}});
     test::WriteLibrary(dir, "EXTRA2.RESX", {{"two", "402 ", test::Text("2")}});  // all 12 used
     ASSERT_EQ(OpenResourceLibrary(main.c_str()), 1);
@@ -233,7 +248,8 @@ TEST(engine_ResourceLibrary, OpensTheListedLibraries) {
     EXPECT_EQ(ReadWhole("one", "402 "), "1");
     EXPECT_EQ(ReadWhole("two", "402 "), "2");
     int count = 0;
-    for (ResourceLibrary* l = FirstResourceLibrary(); l; l = l->mpNext) ++count;
+    for (ResourceLibrary* l = FirstResourceLibrary(); l; l = l->mpNext)
+        ++count;
     EXPECT_EQ(count, 3);
 }
 
@@ -257,7 +273,8 @@ std::string RunTool(const std::string& arguments, int* status) {
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    while (pipe && fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
     const int rc = pipe ? pclose(pipe) : -1;
     *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     return out;
@@ -298,9 +315,10 @@ end
     ASSERT_EQ(status, 0);
     ASSERT_EQ(OpenResourceLibrary(lib.c_str()), 1);
     const std::string header = ReadWhole("HEADER", "402 ");
-    const Bytes expect = {0x92, 0x01, 0xAE, 0x03, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, 'a', 'b', 'c', 'd', 0,
-                          'e',  'f',  0,    0,    0,    0,    0,    0,    ' ',  ' ',  0x5A, 0x94, 0x49, 0xA5,
-                          0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 1,    2,    3};
+    const Bytes expect = {0x92, 0x01, 0xAE, 0x03, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01,
+                          'a',  'b',  'c',  'd',  0,    'e',  'f',  0,    0,    0,
+                          0,    0,    0,    ' ',  ' ',  0x5A, 0x94, 0x49, 0xA5, 0xFF,
+                          0xFE, 0xFF, 0xFF, 0xFF, 1,    2,    3};
     EXPECT_EQ(Bytes(header.begin(), header.end()), expect);
     EXPECT_EQ(ReadWhole("asset", "DBF "), "A");
     EXPECT_EQ(ReadWhole("forms", "dbf "), "F");
@@ -329,15 +347,17 @@ TEST(engine_reslib, ReportsBadSourcesAndLibraries) {
     for (const auto& row : rows) {
         std::ofstream(dir / "test.rsrc") << row.source;
         int status;
-        const std::string out = RunTool("-o " + (dir / "OUT.RES") + " " + (dir / "test.rsrc"), &status);
+        const std::string out =
+            RunTool("-o " + (dir / "OUT.RES") + " " + (dir / "test.rsrc"), &status);
         EXPECT_EQ(status, 1) << row.source;
         EXPECT_NE(out.find(row.message), std::string::npos) << out;
         EXPECT_FALSE(std::filesystem::exists(dir / "OUT.RES")) << "nothing is written on an error";
     }
     test::WriteFile(dir / "BAD.RES", Bytes{0, 0, 0, 0x10, 0xFF, 0xFF, 0xFF, 0x00});
     int status;
-    EXPECT_NE(RunTool("--list " + (dir / "BAD.RES"), &status).find("type table offset outside the file"),
-              std::string::npos);
+    EXPECT_NE(
+        RunTool("--list " + (dir / "BAD.RES"), &status).find("type table offset outside the file"),
+        std::string::npos);
     EXPECT_EQ(status, 1);
     RunTool("", &status);
     EXPECT_EQ(status, 1);

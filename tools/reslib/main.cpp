@@ -47,7 +47,9 @@ int Compile(const std::string& output, const std::string& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--list") == 0) return List(argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "-o") == 0) return Compile(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "--list") == 0)
+        return List(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "-o") == 0)
+        return Compile(argv[2], argv[3]);
     return Usage();
 }

@@ -29,9 +29,12 @@ struct Line {
 };
 
 inline int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -54,7 +57,8 @@ inline bool SplitLine(std::string_view text, std::vector<Token>& tokens, std::st
                     return false;
                 }
                 const char s = text[i++];
-                if (s == '"') break;
+                if (s == '"')
+                    break;
                 if (static_cast<unsigned char>(s) < 0x20 || static_cast<unsigned char>(s) > 0x7E) {
                     error = "a byte outside printable ASCII in a string: write it as \\xHH";
                     return false;
@@ -69,12 +73,24 @@ inline bool SplitLine(std::string_view text, std::vector<Token>& tokens, std::st
                 }
                 const char e = text[i++];
                 switch (e) {
-                    case '\\': token.text += '\\'; break;
-                    case '"': token.text += '"'; break;
-                    case 'n': token.text += '\n'; break;
-                    case 'r': token.text += '\r'; break;
-                    case 't': token.text += '\t'; break;
-                    case '0': token.text += '\0'; break;
+                    case '\\':
+                        token.text += '\\';
+                        break;
+                    case '"':
+                        token.text += '"';
+                        break;
+                    case 'n':
+                        token.text += '\n';
+                        break;
+                    case 'r':
+                        token.text += '\r';
+                        break;
+                    case 't':
+                        token.text += '\t';
+                        break;
+                    case '0':
+                        token.text += '\0';
+                        break;
                     case 'x': {
                         const int hi = i < text.size() ? HexDigit(text[i]) : -1;
                         const int lo = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
@@ -120,14 +136,16 @@ inline bool ReadLines(const std::string& path, std::vector<Line>& lines, std::st
             error = path + ":" + std::to_string(number) + ": " + message;
             return false;
         }
-        if (!line.tokens.empty()) lines.push_back(std::move(line));
+        if (!line.tokens.empty())
+            lines.push_back(std::move(line));
     }
     return true;
 }
 
 // A decimal or 0x hexadecimal integer, optionally negative.
 inline bool ParseNumber(const std::string& token, int64_t& value) {
-    if (token.empty()) return false;
+    if (token.empty())
+        return false;
     size_t i = 0;
     bool negative = false;
     if (token[0] == '-') {
@@ -139,13 +157,16 @@ inline bool ParseNumber(const std::string& token, int64_t& value) {
         base = 16;
         i += 2;
     }
-    if (i >= token.size()) return false;
+    if (i >= token.size())
+        return false;
     int64_t v = 0;
     for (; i < token.size(); ++i) {
         const int d = HexDigit(token[i]);
-        if (d < 0 || d >= base) return false;
+        if (d < 0 || d >= base)
+            return false;
         v = v * base + d;
-        if (v > (int64_t{1} << 40)) return false;
+        if (v > (int64_t{1} << 40))
+            return false;
     }
     value = negative ? -v : v;
     return true;

@@ -25,8 +25,8 @@ namespace {
 
 using textsource::Line;
 
-constexpr int kFirstFormCell = 500;       // cells 1 to 499: the current form's window
-constexpr int kEngineCells = 20829;       // from here on the engine's own cells
+constexpr int kFirstFormCell = 500;  // cells 1 to 499: the current form's window
+constexpr int kEngineCells = 20829;  // from here on the engine's own cells
 constexpr int kMaxFormCells = 499;
 constexpr size_t kHeaderSize = 572;
 constexpr size_t kDiagnosticHeadSize = 32;
@@ -66,8 +66,8 @@ int64_t Number(const std::string& where, const textsource::Token& token, int64_t
                int64_t high) {
     int64_t v;
     if (token.quoted || !textsource::ParseNumber(token.text, v) || v < low || v > high)
-        Fail(where, "\"" + token.text + "\" is not a number from " + std::to_string(low) +
-                        " to " + std::to_string(high));
+        Fail(where, "\"" + token.text + "\" is not a number from " + std::to_string(low) + " to " +
+                        std::to_string(high));
     return v;
 }
 
@@ -86,7 +86,8 @@ constexpr HeaderField kHeaderFields[] = {
 void ReadModelFile(const std::string& path, Model& model) {
     std::vector<Line> lines;
     std::string error;
-    if (!textsource::ReadLines(path, lines, error)) throw Failure{error};
+    if (!textsource::ReadLines(path, lines, error))
+        throw Failure{error};
     std::string section;
     Library* library = nullptr;
     for (const Line& line : lines) {
@@ -94,8 +95,10 @@ void ReadModelFile(const std::string& path, Model& model) {
         const auto& t = line.tokens;
         if (!t[0].quoted && t[0].text.front() == '[') {
             std::string head = t[0].text;
-            for (size_t i = 1; i < t.size(); ++i) head += " " + t[i].text;
-            if (head.back() != ']') Fail(where, "a section head ends with ]");
+            for (size_t i = 1; i < t.size(); ++i)
+                head += " " + t[i].text;
+            if (head.back() != ']')
+                Fail(where, "a section head ends with ]");
             section = head.substr(1, head.size() - 2);
             library = nullptr;
             if (section.rfind("library ", 0) == 0) {
@@ -109,25 +112,31 @@ void ReadModelFile(const std::string& path, Model& model) {
             continue;
         }
         if (section == "forms") {
-            if (t.size() != 4) Fail(where, "a form row is: number name base cells");
-            const int number = static_cast<int>(Number(where, t[0], 0, engine::kFormBaseEntries - 1));
+            if (t.size() != 4)
+                Fail(where, "a form row is: number name base cells");
+            const int number =
+                static_cast<int>(Number(where, t[0], 0, engine::kFormBaseEntries - 1));
             Form& form = model.forms[static_cast<size_t>(number)];
-            if (form.present) Fail(where, "form " + std::to_string(number) + " is already at " + form.where);
+            if (form.present)
+                Fail(where, "form " + std::to_string(number) + " is already at " + form.where);
             form.present = true;
             form.where = where;
             if (t[1].text != "-") {
-                if (t[1].text.size() != 4) Fail(where, "a form name has four characters after the prefix");
+                if (t[1].text.size() != 4)
+                    Fail(where, "a form name has four characters after the prefix");
                 form.name = t[1].text;
             }
             form.base = static_cast<int>(Number(where, t[2], 0, kEngineCells - 1));
             form.cells = static_cast<int>(Number(where, t[3], 0, kMaxFormCells));
         } else if (section == "choices") {
-            if (t.size() != 2 || !t[1].quoted) Fail(where, "a choice row is: number \"text\"");
+            if (t.size() != 2 || !t[1].quoted)
+                Fail(where, "a choice row is: number \"text\"");
             const int number = static_cast<int>(Number(where, t[0], 1, 65535));
             if (!model.choices.emplace(number, t[1].text).second)
                 Fail(where, "choice " + std::to_string(number) + " is given twice");
         } else if (section == "engine") {
-            if (t.size() != 2) Fail(where, "an engine row is: key value");
+            if (t.size() != 2)
+                Fail(where, "an engine row is: key value");
             if (t[0].text == "tokens") {
                 model.tokens = Number(where, t[1], 0, 65535);
             } else if (t[0].text == "diagnostics") {
@@ -138,13 +147,17 @@ void ReadModelFile(const std::string& path, Model& model) {
                 Fail(where, "unknown engine key \"" + t[0].text + "\"");
             }
         } else if (section == "header") {
-            if (t.size() != 2) Fail(where, "a header row is: field value");
-            const auto* field = std::find_if(std::begin(kHeaderFields), std::end(kHeaderFields),
-                                             [&](const HeaderField& f) { return t[0].text == f.name; });
-            if (field == std::end(kHeaderFields)) Fail(where, "unknown header field \"" + t[0].text + "\"");
+            if (t.size() != 2)
+                Fail(where, "a header row is: field value");
+            const auto* field =
+                std::find_if(std::begin(kHeaderFields), std::end(kHeaderFields),
+                             [&](const HeaderField& f) { return t[0].text == f.name; });
+            if (field == std::end(kHeaderFields))
+                Fail(where, "unknown header field \"" + t[0].text + "\"");
             model.header[field->name] = Number(where, t[1], 0, 65535);
         } else if (section == "library") {
-            for (const auto& token : t) library->resources.push_back(token.text);
+            for (const auto& token : t)
+                library->resources.push_back(token.text);
         } else {
             Fail(where, "a row outside any section");
         }
@@ -157,14 +170,19 @@ void CheckForms(const Model& model) {
     std::map<int, int> blockEnd;
     for (int n = 0; n < engine::kFormBaseEntries; ++n) {
         const Form& f = model.forms[static_cast<size_t>(n)];
-        if (!f.present) throw Failure{"the model gives form " + std::to_string(n) + " no row"};
+        if (!f.present)
+            throw Failure{"the model gives form " + std::to_string(n) + " no row"};
         if (f.base == 0) {
-            if (f.cells != 0) Fail(f.where, "a form without a base has no cells");
+            if (f.cells != 0)
+                Fail(f.where, "a form without a base has no cells");
             continue;
         }
-        if (f.base < kFirstFormCell) Fail(f.where, "a form's cells begin at 500 or later");
-        if (f.cells == 0) Fail(f.where, "a form with a base has at least one cell");
-        if (f.base + f.cells > kEngineCells) Fail(f.where, "the form's cells reach the engine's cells");
+        if (f.base < kFirstFormCell)
+            Fail(f.where, "a form's cells begin at 500 or later");
+        if (f.cells == 0)
+            Fail(f.where, "a form with a base has at least one cell");
+        if (f.base + f.cells > kEngineCells)
+            Fail(f.where, "the form's cells reach the engine's cells");
         ++uses[f.base];
         blockEnd[f.base] = std::max(blockEnd[f.base], f.base + f.cells);
     }
@@ -172,8 +190,10 @@ void CheckForms(const Model& model) {
     std::string lastWhere;
     for (int n = 0; n < engine::kFormBaseEntries; ++n) {
         const Form& f = model.forms[static_cast<size_t>(n)];
-        if (f.base == 0 || uses[f.base] > 1) continue;
-        if (f.base <= lastRising) Fail(f.where, "the base does not rise above that of " + lastWhere);
+        if (f.base == 0 || uses[f.base] > 1)
+            continue;
+        if (f.base <= lastRising)
+            Fail(f.where, "the base does not rise above that of " + lastWhere);
         lastRising = f.base;
         lastWhere = f.where;
     }
@@ -192,10 +212,12 @@ void CheckModel(const Model& model) {
     CheckForms(model);
     int expected = 1;
     for (const auto& [number, text] : model.choices) {
-        if (number != expected) throw Failure{"choices must be numbered 1, 2, ... without gaps"};
+        if (number != expected)
+            throw Failure{"choices must be numbered 1, 2, ... without gaps"};
         ++expected;
     }
-    if (model.libraries.empty()) throw Failure{"the model names no library"};
+    if (model.libraries.empty())
+        throw Failure{"the model names no library"};
     static const std::set<std::string> kKnown = {"header", "local", "setstr", "dgntoken", "diagn"};
     std::set<std::string> placed;
     for (const Library& lib : model.libraries) {
@@ -203,8 +225,10 @@ void CheckModel(const Model& model) {
             lib.name.find_first_of("/\\:") != std::string::npos)
             Fail(lib.where, "a library name is a bare file name of at most 12 characters");
         for (const std::string& r : lib.resources) {
-            if (!kKnown.count(r)) Fail(lib.where, "the model cannot make a resource \"" + r + "\"");
-            if (!placed.insert(r).second) Fail(lib.where, "\"" + r + "\" is in two libraries");
+            if (!kKnown.count(r))
+                Fail(lib.where, "the model cannot make a resource \"" + r + "\"");
+            if (!placed.insert(r).second)
+                Fail(lib.where, "\"" + r + "\" is in two libraries");
         }
     }
 }
@@ -223,7 +247,8 @@ void WriteBaseCells(const Model& model, const std::string& path) {
     out << "\n";
     std::ofstream file(path, std::ios::binary);
     file << out.str();
-    if (!file) throw Failure{"cannot write " + path};
+    if (!file)
+        throw Failure{"cannot write " + path};
 }
 
 // The reslib source of one resource.
@@ -234,15 +259,18 @@ void WriteResource(std::ostream& out, const Model& model, const std::string& nam
         size_t at = 0;
         std::vector<std::pair<size_t, const HeaderField*>> fields;
         for (const HeaderField& f : kHeaderFields) {
-            if (model.header.count(f.name)) fields.emplace_back(f.offset, &f);
+            if (model.header.count(f.name))
+                fields.emplace_back(f.offset, &f);
         }
         std::sort(fields.begin(), fields.end());
         for (const auto& [offset, f] : fields) {
-            if (offset > at) out << "  zeros " << offset - at << "\n";
+            if (offset > at)
+                out << "  zeros " << offset - at << "\n";
             out << "  u16 " << model.header.at(f->name) << "   # " << f->name << "\n";
             at = offset + static_cast<size_t>(f->width);
         }
-        if (at < kHeaderSize) out << "  zeros " << kHeaderSize - at << "\n";
+        if (at < kHeaderSize)
+            out << "  zeros " << kHeaderSize - at << "\n";
     } else if (name == "local") {
         // One 16-byte record per form 1 to 628: cell count, the three kind counts, the offset
         // of the definition in "locstr" and the data position (the kinds are not modelled yet).
@@ -256,7 +284,8 @@ void WriteResource(std::ostream& out, const Model& model, const std::string& nam
             out << "  u16 " << offset << "\n";
             offset += text.size() + 1;
         }
-        for (const auto& [number, text] : model.choices) out << "  cstr " << textsource::Quote(text) << "\n";
+        for (const auto& [number, text] : model.choices)
+            out << "  cstr " << textsource::Quote(text) << "\n";
     } else if (name == "dgntoken") {
         out << "  u16 " << model.tokens << "\n";
     } else if (name == "diagn") {
@@ -270,7 +299,8 @@ void WriteLibraries(const Model& model, const std::string& directory) {
         const Library& lib = model.libraries[i];
         std::ostringstream out;
         out << "# Generated by modelc from the return model (resources/model); do not edit.\n\n";
-        for (const std::string& r : lib.resources) WriteResource(out, model, r);
+        for (const std::string& r : lib.resources)
+            WriteResource(out, model, r);
         if (i == 0 && model.libraries.size() > 1) {
             out << "resource POINTERS \"RES \"\n  u16 " << model.libraries.size() - 1 << "\n";
             for (size_t k = 1; k < model.libraries.size(); ++k)
@@ -280,7 +310,8 @@ void WriteLibraries(const Model& model, const std::string& directory) {
         const std::string path = directory + "/" + lib.name + ".rsrc";
         std::ofstream file(path, std::ios::binary);
         file << out.str();
-        if (!file) throw Failure{"cannot write " + path};
+        if (!file)
+            throw Failure{"cannot write " + path};
     }
 }
 
@@ -306,10 +337,13 @@ int main(int argc, char** argv) {
     }
     try {
         Model model;
-        for (const std::string& path : inputs) ReadModelFile(path, model);
+        for (const std::string& path : inputs)
+            ReadModelFile(path, model);
         CheckModel(model);
-        if (!baseCells.empty()) WriteBaseCells(model, baseCells);
-        if (!libraries.empty()) WriteLibraries(model, libraries);
+        if (!baseCells.empty())
+            WriteBaseCells(model, baseCells);
+        if (!libraries.empty())
+            WriteLibraries(model, libraries);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "modelc: %s\n", failure.message.c_str());
         return 1;

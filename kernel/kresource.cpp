@@ -3,13 +3,14 @@
 #include <cstring>
 #include <new>
 
+#include "kernel/kappoptions.h"
 #include "kernel/kdirectory.h"
 #include "kernel/kfile.h"
 #include "kernel/kfilehelp.h"
 #include "kernel/kformat.h"
+#include "kernel/kini.h"
 #include "kernel/kprofile.h"
 #include "kernel/kreport.h"
-#include "kernel/masklang.h"
 #include "platform/charset/charset.h"
 #include "platform/dos/dospath.h"
 
@@ -35,7 +36,7 @@ ResourceModule& Module() {
 
 // The interface language of the program.
 bool FrenchInterface() {
-    return MaskUseFrench();
+    return KAppOptions::UseFrench(TheAppOptions()) != 0;
 }
 
 // Loads file i's directory into the cache (dropping the previous one); true when it holds
@@ -60,9 +61,28 @@ const char* Placeholder(char* buf, uint16_t type, uint16_t id, const char* why) 
 }  // namespace
 
 int InitResourceFiles(const char* ini) {
-    // Until the INI reader is in, there is no list to read: nothing is set up.
-    (void)ini;
-    return 0;
+    KDirectory current;
+    KGetCurrentDirectory(&current);
+    KString value;
+    std::string directory;
+    if (ReadIniString(INI_SECTION_PATH, INI_KEY_RESOURCES, value, ini) &&
+        dos::IsAbsolute(static_cast<const char*>(value))) {
+        directory = static_cast<const char*>(value);
+    } else {
+        directory = current.path + "\\" + static_cast<const char*>(value);
+    }
+    // Every id up to the first missing one; the limit is applied by SetResourceFiles, which
+    // needs to know of one name more than it keeps.
+    std::vector<std::string> names;
+    const size_t wanted = IsSendora() ? MAX_NUMBER_OF_RESOURCE_FILES : MAX_TESSARO_RESOURCE_FILES;
+    for (int id = 0; id < 100 && names.size() < wanted; ++id) {
+        KString name;
+        if (!ReadIniString(INI_SECTION_RESOURCES, id, name, ini)) {
+            break;
+        }
+        names.emplace_back(static_cast<const char*>(name));
+    }
+    return SetResourceFiles(directory, names, ini);
 }
 
 int SetResourceFiles(const std::string& directory, const std::vector<std::string>& names,

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/kappoptions.h"
 #include "kernel/kreport.h"
-#include "kernel/masklang.h"
 #include "kernel_test_util.h"
 #include "tools/rescomp/core/qzmreswriter.h"
 
@@ -22,7 +22,7 @@ using testing::Not;
 
 // The interface language (the option record's Use_French bit).
 void SetFrenchForTest(bool french) {
-    SetMaskUseFrench(french);
+    TheAppOptions().useFrench = french;
 }
 
 class kernel_Resource : public testing::Test {

@@ -77,8 +77,9 @@ class Backend {
 
   virtual void SetBusyCursor(bool) {}
   virtual void Beep() {}
-  // Shows a fatal message and returns; the core then ends the process.
-  virtual void ShowFatal(std::string_view text) = 0;
+  // Shows a fatal message in a box with this title and returns once it is dismissed; the
+  // caller then ends the process.
+  virtual void ShowFatal(std::string_view title, std::string_view text) = 0;
 };
 
 }  // namespace tk

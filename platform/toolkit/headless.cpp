@@ -123,8 +123,9 @@ class HeadlessBackend : public Backend {
     return AdvanceToTimer(timeoutMs);
   }
 
-  void ShowFatal(std::string_view text) override {
-    std::fprintf(stderr, "FATAL: %.*s\n", static_cast<int>(text.size()), text.data());
+  void ShowFatal(std::string_view title, std::string_view text) override {
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(), static_cast<int>(text.size()),
+                 text.data());
     std::fflush(stderr);
   }
 };

@@ -540,8 +540,10 @@ void Beep() {
   core::GetBackend().Beep();
 }
 
+void ShowFatalMessage(std::string_view title, std::string_view text) { core::GetBackend().ShowFatal(title, text); }
+
 void FatalExit(std::string_view text) {
-  core::GetBackend().ShowFatal(text);
+  core::GetBackend().ShowFatal("Fatal error", text);
   std::exit(1);
 }
 

@@ -180,6 +180,8 @@ void KillTimer(int32_t id);
 // The busy cursor lasts until control is back in the event loop.
 void SetBusyCursor();
 void Beep();
+// Shows the text in a box with this title and returns once it is dismissed.
+void ShowFatalMessage(std::string_view title, std::string_view text);
 // Shows the text and ends the process with exit code 1.
 [[noreturn]] void FatalExit(std::string_view text);
 

@@ -1,0 +1,19 @@
+#include "resources/dialogs/dialogs.h"
+
+namespace resources {
+
+void RegisterProgramResources() {
+  static const tk::ResourceSpec* const kAll[] = {
+      &kMsgBox3Button,
+      &kMsgBox2Button,
+      &kMsgBox1Button,
+      &kStringPrompt,
+  };
+  static const bool done = [] {
+    tk::RegisterResources(kAll, sizeof kAll / sizeof kAll[0]);
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace resources

@@ -1,0 +1,21 @@
+// The program's toolkit resources: dialog and window definitions and menu bars.
+//
+// Each definition is a constant table in its own file of this folder (item 0 the dialog or
+// window, then the controls in order, then the end item); this module lists them all.
+// RegisterProgramResources hands them to the toolkit once, after which LoadDialogDef,
+// LoadWindowDef and LoadMenuBar find them by id. Calling it again does nothing.
+#pragma once
+
+#include "platform/toolkit/windef.h"
+
+namespace resources {
+
+void RegisterProgramResources();
+
+// The tables, one per definition (defined in the files of this folder).
+extern const tk::ResourceSpec kMsgBox3Button;  // 104
+extern const tk::ResourceSpec kMsgBox2Button;  // 105
+extern const tk::ResourceSpec kMsgBox1Button;  // 106
+extern const tk::ResourceSpec kStringPrompt;   // 132
+
+}  // namespace resources

@@ -37,13 +37,22 @@
 #include <vector>
 
 #include "platform/toolkit/core.h"
-#include "platform/toolkit/utf8.h"
+#include "platform/charset/charset.h"
 
 namespace tk::fltk {
 namespace {
 
 using core::Find;
 using core::Node;
+
+std::string Cp1252ToUtf8(std::string_view cp1252) { return charset::AnsiToUtf8(cp1252); }
+
+// Characters that CP1252 lacks become '?'.
+std::string Utf8ToCp1252(std::string_view utf8) {
+  std::string out;
+  charset::Utf8ToAnsi(utf8, &out);
+  return out;
+}
 
 Fl_Font MapFont(const FontDesc& f) {
   Fl_Font base = f.family == FontFamily::kFixed ? FL_COURIER : f.family == FontFamily::kTimes ? FL_TIMES : FL_HELVETICA;

@@ -7,6 +7,7 @@
 #include "kernel/kassert.h"
 #include "kernel/kflagtype.h"
 #include "kernel/kreport.h"
+#include "resources/dialogs/dialogs.h"
 
 namespace {
 
@@ -302,13 +303,11 @@ namespace {
 class MessageBoxReporter : public KReporter {
  public:
   int ShowMessage(const KMessage& m) override {
-    switch (m.kind) {
-      case KMessageKind::Info: return Show(m.resType, m.id, m.args, tk::kIconAsterisk, 1, 1);
-      case KMessageKind::Warning: return Show(m.resType, m.id, m.args, tk::kIconExclamation, 1, 1);
-      // The kernel ends the program itself after a fatal message.
-      case KMessageKind::Error:
-      case KMessageKind::Fatal: return Show(m.resType, m.id, m.args, tk::kIconHand, 1, 1);
-    }
+    // One-button boxes answer 1. The kernel ends the program itself after a fatal message.
+    int16_t icon = m.kind == KMessageKind::Info      ? tk::kIconAsterisk
+                   : m.kind == KMessageKind::Warning ? tk::kIconExclamation
+                                                     : tk::kIconHand;
+    Show(m.resType, m.id, m.args, icon, 1, 1);
     return 1;
   }
   void PlainError(const std::string& text) override { tk::ShowFatalMessage("Error", text); }

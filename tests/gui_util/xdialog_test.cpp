@@ -77,7 +77,7 @@ TEST_F(gui_util_Translate, FrenchTextsReplaceCaptionAndItemsByPosition) {
     std::vector<std::string> expected;  // caption and items 1 to 7
   };
   const Case cases[] = {
-      {"caption, keep, label", std::string("Titre\n\x01\nOui", 13),
+      {"caption, keep, label", std::string("Titre\n") + "\x01" + "\nOui",
        {"Titre", "Label", "Oui", "Cancel", "No", "Three", "Five", "Edit"}},
       {"fewer tokens than items", "Essai\nLibell\x82", {"Essai", "Libell\xE9", "OK", "Cancel", "No", "Three", "Five",
                                                         "Edit"}},

@@ -1,6 +1,5 @@
 #include "kernel/kresource.h"
 
-#include <cstring>
 #include <new>
 
 #include "kernel/kappoptions.h"
@@ -39,8 +38,8 @@ bool FrenchInterface() {
     return KAppOptions::UseFrench(TheAppOptions()) != 0;
 }
 
-// Loads file i's directory into the cache (dropping the previous one); true when it holds
-// the record, with the entry.
+// Loads file i's directory into the cache (dropping the previous one) and looks for the
+// record in it; null when the file holds no such record or its directory cannot be loaded.
 const KResEntry* LoadAndFind(int i, uint16_t type, uint16_t id) {
     ResourceModule& m = Module();
     FreeResourceDirectory();

@@ -54,7 +54,9 @@ bool IsBlank(const char* text) {
     return true;
 }
 
-int16_t ListOfMask(int16_t mask) { return static_cast<int16_t>(mask < 192 ? mask - 128 : mask - 192); }
+int16_t ListOfMask(int16_t mask) {
+    return static_cast<int16_t>(mask < 192 ? mask - 128 : mask - 192);
+}
 
 // Appends typed text to a code-and-description value.
 int Append(KString* value, const char* typed) {
@@ -72,8 +74,8 @@ int PopupValueText(char* out, size_t size, const KFlagType* value, int16_t listI
     if (value->GetType() == KFlagType::isString) {
         const char* s = *static_cast<const KString*>(value);
         const char* bang = std::strchr(s, '!');
-        PutText(out, size, std::string_view(s, bang ? static_cast<size_t>(bang - s) : std::strlen(s)),
-                limit);
+        PutText(out, size,
+                std::string_view(s, bang ? static_cast<size_t>(bang - s) : std::strlen(s)), limit);
         return 1;
     }
     if (value->GetType() == KFlagType::isLong) {
@@ -87,7 +89,8 @@ int PopupValueText(char* out, size_t size, const KFlagType* value, int16_t listI
 
 void CodeDescriptionText(char* out, size_t size, const KFlagType* value, int16_t listId) {
     PutText(out, size, "", 0);
-    if (!CHOICE_CHECK(value->GetType() == KFlagType::isString, "pData->type==KFlagType::isString")) {
+    if (!CHOICE_CHECK(value->GetType() == KFlagType::isString,
+                      "pData->type==KFlagType::isString")) {
         return;
     }
     const char* s = *static_cast<const KString*>(value);

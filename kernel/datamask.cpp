@@ -9,12 +9,12 @@
 #include "kernel/choicevalue.h"
 #include "kernel/daynumber.h"
 #include "kernel/editmask.h"
+#include "kernel/kappoptions.h"
 #include "kernel/kassert.h"
 #include "kernel/kflagtype.h"
 #include "kernel/kformat.h"
 #include "kernel/kreport.h"
 #include "kernel/kresource.h"
-#include "kernel/kappoptions.h"
 #include "kernel/sinnumber.h"
 
 // A check whose report carries the program's own expression text.
@@ -23,7 +23,9 @@
 
 namespace {
 
-bool UseFrench() { return KAppOptions::UseFrench(TheAppOptions()) != 0; }
+bool UseFrench() {
+    return KAppOptions::UseFrench(TheAppOptions()) != 0;
+}
 
 constexpr uint16_t kMsgBadSin = 29;
 constexpr uint16_t kMsgBadDate = 32;
@@ -52,7 +54,9 @@ void PutFormatted(char* buf, size_t size, const char* format, const KFormatArgs&
 }
 
 // Rounding can leave a negative zero, which would print as "-0".
-double NoNegativeZero(double v) { return v == 0 ? 0.0 : v; }
+double NoNegativeZero(double v) {
+    return v == 0 ? 0.0 : v;
+}
 
 const KString* AsString(const KFlagType* p) {
     if (!MASK_CHECK(p->GetType() == KFlagType::isString, "pData->type==KFlagType::isString")) {
@@ -75,9 +79,15 @@ const KLong* AsLong(const KFlagType* p) {
     return static_cast<const KLong*>(p);
 }
 
-KString* AsString(KFlagType* p) { return const_cast<KString*>(AsString(static_cast<const KFlagType*>(p))); }
-KReal* AsReal(KFlagType* p) { return const_cast<KReal*>(AsReal(static_cast<const KFlagType*>(p))); }
-KLong* AsLong(KFlagType* p) { return const_cast<KLong*>(AsLong(static_cast<const KFlagType*>(p))); }
+KString* AsString(KFlagType* p) {
+    return const_cast<KString*>(AsString(static_cast<const KFlagType*>(p)));
+}
+KReal* AsReal(KFlagType* p) {
+    return const_cast<KReal*>(AsReal(static_cast<const KFlagType*>(p)));
+}
+KLong* AsLong(KFlagType* p) {
+    return const_cast<KLong*>(AsLong(static_cast<const KFlagType*>(p)));
+}
 
 // ---- to text ----
 
@@ -114,7 +124,10 @@ void YesNoText(char* buf, size_t size, const KFlagType* p, int16_t width) {
 // so), then the thousands separators. Widths are at most kAmountBuffer.
 void AmountText(char* buf, size_t size, const char* number, int16_t width, int16_t sepWidth,
                 bool star) {
-    const int w = width < 0 ? 0 : (width > static_cast<int>(kAmountBuffer) ? static_cast<int>(kAmountBuffer) : width);
+    const int w =
+        width < 0
+            ? 0
+            : (width > static_cast<int>(kAmountBuffer) ? static_cast<int>(kAmountBuffer) : width);
     if (star && std::strlen(number) > static_cast<size_t>(w)) {
         PutText(buf, size, "*");
         return;
@@ -159,10 +172,12 @@ void LongFixed4(char* buf, size_t size, const KFlagType* p, int16_t width) {
     }
     const int64_t a = v < 0 ? -v : v;
     char whole[32];
-    std::snprintf(whole, sizeof whole, "%s%lld", v < 0 ? "-" : "", static_cast<long long>(a / 10000));
+    std::snprintf(whole, sizeof whole, "%s%lld", v < 0 ? "-" : "",
+                  static_cast<long long>(a / 10000));
     const int wholeWidth = width - 5 > 0 ? (width - 5 > 40 ? 40 : width - 5) : 0;
     char text[64];
-    std::snprintf(text, sizeof text, "%*s.%04lld", wholeWidth, whole, static_cast<long long>(a % 10000));
+    std::snprintf(text, sizeof text, "%*s.%04lld", wholeWidth, whole,
+                  static_cast<long long>(a % 10000));
     PutText(buf, size, text);
 }
 
@@ -247,8 +262,9 @@ void DateText(char* buf, size_t size, const KFlagType* p, int16_t) {
 void LongDateText(char* buf, size_t size, const KFlagType* p, int16_t) {
     const Ymd d = DateOf(p);
     const std::string format = LoadResString(kLongDateResType, 0);
-    const std::string month =
-        d.month >= 1 && d.month <= 12 ? LoadResString(kLongDateResType, static_cast<uint16_t>(d.month)) : "";
+    const std::string month = d.month >= 1 && d.month <= 12
+                                  ? LoadResString(kLongDateResType, static_cast<uint16_t>(d.month))
+                                  : "";
     if (UseFrench()) {
         PutFormatted(buf, size, format.c_str(), {d.day, month, d.year});
     } else {
@@ -587,7 +603,8 @@ void DataToText(char* buf, size_t size, const KFlagType* pData, int16_t sMask, i
             return;
         }
         const uint32_t v = static_cast<uint32_t>(l->GetValue());
-        PutText(buf, size, LoadResString(static_cast<uint16_t>(v >> 16), static_cast<uint16_t>(v & 0xFFFF)),
+        PutText(buf, size,
+                LoadResString(static_cast<uint16_t>(v >> 16), static_cast<uint16_t>(v & 0xFFFF)),
                 max);
         return;
     }
@@ -617,7 +634,8 @@ int TextToData(KFlagType* pData, const char* text, int16_t sMask) {
         MASK_CHECK(false, "0");
         return 1;
     }
-    if (!MASK_CHECK(sMask >= 0, "sMask>=0") || !MASK_CHECK(sMask <= kDateFull, "sMask<=kDateFull")) {
+    if (!MASK_CHECK(sMask >= 0, "sMask>=0") ||
+        !MASK_CHECK(sMask <= kDateFull, "sMask<=kDateFull")) {
         return 0;
     }
     return gMaskTable[sMask].fromText(pData, text);

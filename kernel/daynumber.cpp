@@ -2,7 +2,9 @@
 
 namespace {
 
-bool IsLeapYear(int32_t year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
+bool IsLeapYear(int32_t year) {
+    return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
+}
 
 }  // namespace
 

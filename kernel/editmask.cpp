@@ -6,15 +6,29 @@
 
 namespace {
 
-bool UseFrench() { return KAppOptions::UseFrench(TheAppOptions()) != 0; }
+bool UseFrench() {
+    return KAppOptions::UseFrench(TheAppOptions()) != 0;
+}
 
 // The C locale's classes, on the byte's unsigned value.
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-bool IsLetter(char c) { return IsUpper(c) || IsLower(c); }
-char ToUpper(char c) { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
-char ToLower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool IsLetter(char c) {
+    return IsUpper(c) || IsLower(c);
+}
+char ToUpper(char c) {
+    return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char ToLower(char c) {
+    return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
@@ -25,7 +39,9 @@ void KMaskEdit::Clear() {
     std::memset(mbCoded, 0, sizeof mbCoded);
 }
 
-bool KMaskEdit::IsMaskChar(char c) { return c != '\0' && std::strchr("ymdZYXUNLA980$", c); }
+bool KMaskEdit::IsMaskChar(char c) {
+    return c != '\0' && std::strchr("ymdZYXUNLA980$", c);
+}
 
 void KMaskEdit::SetPattern(const char* pattern) {
     int n = 0;

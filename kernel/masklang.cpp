@@ -2,5 +2,9 @@
 
 #include "kernel/kappoptions.h"
 
-bool MaskUseFrench() { return KAppOptions::UseFrench(TheAppOptions()) != 0; }
-void SetMaskUseFrench(bool french) { TheAppOptions().useFrench = french; }
+bool MaskUseFrench() {
+    return KAppOptions::UseFrench(TheAppOptions()) != 0;
+}
+void SetMaskUseFrench(bool french) {
+    TheAppOptions().useFrench = french;
+}

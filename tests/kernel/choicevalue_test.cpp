@@ -53,7 +53,9 @@ private:
     std::string dir_;
 };
 
-std::string U16(uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+std::string U16(uint16_t v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
 
 }  // namespace
 
@@ -62,9 +64,14 @@ TEST(kernel_ChoiceValue, GetPopupTextOverTheProductLists) {
     for (bool french : {false, true}) {
         Language language(french);
         EXPECT_EQ(Popup(5, 1), "Ontario");
-        EXPECT_EQ(Popup(1, 1), french ? "\xCE" "le-du-Prince-\xC9" "douard" : "Prince Edward Island");
+        EXPECT_EQ(Popup(1, 1), french ? "\xCE"
+                                        "le-du-Prince-\xC9"
+                                        "douard"
+                                      : "Prince Edward Island");
         EXPECT_EQ(Popup(6, 2), french ? "C\xE9libataire" : "Single");
-        EXPECT_EQ(Popup(2, 3), french ? "2!Fran\xE7" "ais" : "2!French");
+        EXPECT_EQ(Popup(2, 3), french ? "2!Fran\xE7"
+                                        "ais"
+                                      : "2!French");
     }
     char text[kChoiceTextSize] = "Ontario";
     EXPECT_EQ(GetPopupText(text, -1, 1), 1);
@@ -100,7 +107,8 @@ TEST(kernel_ChoiceValue, RecordWithoutItsEnd) {
 TEST(kernel_ChoiceValue, PopupValueText) {
     ProductResources resources;
     char out[kChoiceTextSize];
-    EXPECT_EQ(PopupValueText(out, sizeof out, masktest::MakeValue(S("12!Nunavut")).get(), 1, 40), 1);
+    EXPECT_EQ(PopupValueText(out, sizeof out, masktest::MakeValue(S("12!Nunavut")).get(), 1, 40),
+              1);
     EXPECT_STREQ(out, "12");
     EXPECT_EQ(PopupValueText(out, sizeof out, masktest::MakeValue(S("Saskatoon")).get(), 1, 4), 1);
     EXPECT_STREQ(out, "Sask");
@@ -182,7 +190,8 @@ TEST(kernel_ChoiceValue, ParseTable) {
     Language french(true);
     const auto v = masktest::MakeValue(S(""));
     EXPECT_EQ(ParsePopupText(v.get(), "4", 129), 1);
-    EXPECT_TRUE(masktest::Equals(*v, S("Qu\xE9" "bec")));
+    EXPECT_TRUE(masktest::Equals(*v, S("Qu\xE9"
+                                       "bec")));
 }
 
 // A code-and-description list whose entry lacks its '!' is a fault of the resource files.

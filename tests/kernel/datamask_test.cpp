@@ -26,7 +26,9 @@ int32_t Day(int32_t d, int32_t m, int32_t y) {
     return n;
 }
 
-std::unique_ptr<KFlagType> Value(const masktest::Val& v) { return masktest::MakeValue(v); }
+std::unique_ptr<KFlagType> Value(const masktest::Val& v) {
+    return masktest::MakeValue(v);
+}
 
 std::string Text(const KFlagType& v, int16_t mask, int16_t width) {
     char buf[256];
@@ -158,6 +160,22 @@ TEST(kernel_DataMask, EveryMaskBlankAndFilled) {
     }
 }
 
+// Masks 13 to 22 each mark one value k = mask - 13 with a cross.
+TEST(kernel_DataMask, CheckMasksMarkTheirValue) {
+    for (int16_t mask = 13; mask <= 22; ++mask) {
+        const int32_t k = mask - 13;
+        for (int32_t v = 0; v <= 10; ++v) {
+            EXPECT_EQ(Text(*Value(masktest::L(v)), mask, -1), v == k ? "X" : " ")
+                << mask << " " << v;
+        }
+        auto typed = Value(masktest::L(k));
+        EXPECT_EQ(TextToData(typed.get(), " ", mask), 1);
+        EXPECT_TRUE(masktest::Equals(*typed, masktest::L(k == 0 ? 1 : 0))) << mask;
+        EXPECT_EQ(TextToData(typed.get(), "X", mask), 1);
+        EXPECT_TRUE(masktest::Equals(*typed, masktest::L(k))) << mask;
+    }
+}
+
 TEST(kernel_DataMask, PatternsForEmptyFields) {
     KRecordingReporter reporter;
     EXPECT_STREQ(GetMaskPattern(12, 11), "999-999-999");
@@ -202,7 +220,8 @@ TEST(kernel_DataMask, Readers) {
     EXPECT_DOUBLE_EQ(ReadDecimalText("$1,234.50 CR"), 1234.5);
     EXPECT_DOUBLE_EQ(ReadDecimalText("-12.5"), -12.5);
     EXPECT_DOUBLE_EQ(ReadDecimalText("abc"), 0);
-    EXPECT_DOUBLE_EQ(ReadDecimalText((std::string(40, '1')).c_str()), 111111111111111111111111111111111.0);
+    EXPECT_DOUBLE_EQ(ReadDecimalText((std::string(40, '1')).c_str()),
+                     111111111111111111111111111111111.0);
     int32_t v = -1;
     EXPECT_EQ(ReadFixed4Text("  12.5", &v), 1);
     EXPECT_EQ(v, 125000);
@@ -377,7 +396,9 @@ TEST(kernel_DataMask, ChoiceListMasks) {
     for (bool french : {false, true}) {
         Language language(french);
         EXPECT_EQ(Text(*Value(L(5)), 129, 20), "Ontario");
-        EXPECT_EQ(Text(*Value(L(4)), 129, 20), french ? "Qu\xE9" "bec" : "Quebec");
+        EXPECT_EQ(Text(*Value(L(4)), 129, 20), french ? "Qu\xE9"
+                                                        "bec"
+                                                      : "Quebec");
         EXPECT_EQ(Text(*Value(L(4)), 129, 3), french ? "Qu\xE9" : "Que");
         EXPECT_EQ(Text(*Value(L(99)), 129, 20), "");
         EXPECT_EQ(Text(*Value(L(-1)), 129, 20), "");
@@ -413,6 +434,20 @@ TEST(kernel_DataMaskDeathTest, ProgrammingErrorsEndTheProgram) {
             TextToData(text.get(), "1", 5);
         },
         testing::ExitedWithCode(1), "pData->type==KFlagType::isReal");
+    // Fields that show a resource text cannot be typed into.
+    const auto code = Value(masktest::L(0));
+    EXPECT_EXIT(
+        {
+            KRecordingReporter r;
+            TextToData(code.get(), "5", 64);
+        },
+        testing::ExitedWithCode(1), "Assertion Failed : 0\n");
+    EXPECT_EXIT(
+        {
+            KRecordingReporter r;
+            TextToData(code.get(), "5", 50);
+        },
+        testing::ExitedWithCode(1), "Assertion Failed : sMask<=kDateFull");
 }
 
 // Tessaro carries no checks: the same errors give an empty text or a refusal.

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "kernel/kresource.h"
 #include "kernel/kappoptions.h"
+#include "kernel/kresource.h"
 
 namespace masktest {
 
@@ -34,12 +34,18 @@ bool Equals(const KFlagType& value, const Val& v) {
     return true;
 }
 
-Language::Language(bool french) { TheAppOptions().useFrench = french; }
-Language::~Language() { TheAppOptions().useFrench = false; }
+Language::Language(bool french) {
+    TheAppOptions().useFrench = french;
+}
+Language::~Language() {
+    TheAppOptions().useFrench = false;
+}
 
 ProductResources::ProductResources() {
     SetResourceFiles(TAX_BINARY_DIR "/resources/", {"efile.rse"}, "test.ini");
 }
-ProductResources::~ProductResources() { FreeResourceFiles(); }
+ProductResources::~ProductResources() {
+    FreeResourceFiles();
+}
 
 }  // namespace masktest

@@ -16,9 +16,15 @@ struct Val {
     double r = 0;
     int32_t l = 0;
 };
-inline Val S(const std::string& s) { return {KFlagType::isString, s, 0, 0}; }
-inline Val R(double r) { return {KFlagType::isReal, "", r, 0}; }
-inline Val L(int32_t l) { return {KFlagType::isLong, "", 0, l}; }
+inline Val S(const std::string& s) {
+    return {KFlagType::isString, s, 0, 0};
+}
+inline Val R(double r) {
+    return {KFlagType::isReal, "", r, 0};
+}
+inline Val L(int32_t l) {
+    return {KFlagType::isLong, "", 0, l};
+}
 
 std::unique_ptr<KFlagType> MakeValue(const Val& v);
 // True when the value has the cell's type and payload.

@@ -1,0 +1,155 @@
+// One form of a forms database (KForm) and its numbered copies (KFormCopy).
+//
+// Every copy of a form holds the same elements: an array of typed values
+// (KFlagType) addressed by element number, each made from its type byte
+// (1 an empty KString, 2 a KReal, 3 a KLong, anything else an undefined
+// value).  A single form (multipage byte 0) has exactly one copy, numbered 1;
+// a multipage form keeps its element type bytes and can have any number of
+// copies, numbered from 1, in the order they were added.  One copy is
+// current; element access without a copy number goes to it.
+//
+// Ownership: a KForm owns its copies; a copy owns its elements and its node
+// of the relationship tree (relation.h), which is unlinked when the copy goes.
+//
+// The index and type checks are programming-error checks (KCHECK, kassert.h):
+// in the e-filing program they end the program; in the roll-forward program a
+// failed check gives the function's failure result (null or 0).
+
+#ifndef KERNEL_KFORM_H
+#define KERNEL_KFORM_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "kernel/kflagtype.h"
+
+class XRelationNode;
+
+class KFormCopy {
+public:
+    // n elements made from the n type bytes (types may be null when n is 0).
+    KFormCopy(const uint8_t* pTypes, uint16_t n, uint16_t wForm, uint16_t wLogicalForm,
+              uint16_t wCopy, KFormCopy* pNext);
+    // An empty copy: no elements, copy number and form 0xFFFF, logical form 0.
+    explicit KFormCopy(KFormCopy* pNext);
+    ~KFormCopy();
+    KFormCopy(const KFormCopy&) = delete;
+    KFormCopy& operator=(const KFormCopy&) = delete;
+
+    // Element wElem (below GetMaxElems), or null after a failed check.
+    KFlagType* e(uint16_t wElem) const;
+    // The same, checked to be of the named type.
+    KString* GetString(uint16_t wElem) const;
+    KLong* GetLong(uint16_t wElem) const;
+    KReal* GetReal(uint16_t wElem) const;
+
+    uint16_t GetCopyNumber() const { return wCopy; }
+    KFormCopy* GetNext() const { return pNext; }
+    uint16_t GetMaxElems() const { return wMaxElems; }
+    uint16_t GetForm() const { return wForm; }
+    uint16_t GetLogicalForm() const { return wLogicalForm; }
+    void SetLogicalForm(uint16_t w) { wLogicalForm = w; }
+    XRelationNode* GetRelationNode() const { return pRelationNode; }
+    // Takes ownership of the node (the copy deletes it).
+    void SetRelationNode(XRelationNode* p) { pRelationNode = p; }
+
+private:
+    friend class KForm;
+
+    uint16_t wMaxElems = 0;
+    XRelationNode* pRelationNode = nullptr;
+    std::vector<std::unique_ptr<KFlagType>> pElem;
+    uint16_t wCopy = 0;
+    KFormCopy* pNext = nullptr;
+    uint16_t wForm = 0;
+    uint16_t wLogicalForm = 0;
+};
+
+class KForm {
+public:
+    KForm() = default;
+    ~KForm();
+    KForm(const KForm&) = delete;
+    KForm& operator=(const KForm&) = delete;
+
+    // Sets the form up from its number, attribute bytes and n element type
+    // bytes.  A single form gets its copy 1, which becomes current; a multipage
+    // form keeps the type bytes and starts without a copy.  A form set up
+    // before loses its copies.  1, or 0 when memory runs out.
+    int Init(uint16_t wForm, uint8_t kind, uint8_t multipage, uint8_t appForm, uint8_t skipOnLoad,
+             const uint8_t* pTypes, uint16_t n);
+
+    // The lowest number from 1 up that no copy uses.
+    uint16_t GetFreeCopyNumber() const;
+    // A new copy numbered GetFreeCopyNumber, appended to the list; it becomes
+    // current when there was none.  Its number, or 0 for a single form (which
+    // cannot have another copy) or when memory runs out.
+    uint16_t AddCopy(uint16_t wLogicalForm = 0);
+    // Deletes the copy (multipage forms only).  When it was first in the list
+    // the next copy becomes current, else the one before it; returns the new
+    // current copy's number, 0 when no copy is left or wCopy is unknown (then
+    // nothing changes).
+    uint16_t RemoveCopy(uint16_t wCopy);
+    // The copy, or null; 0 names the current copy.
+    KFormCopy* FindCopy(uint16_t wCopy = 0) const;
+    // Makes the copy current; its number, or 0 (no change) when it does not
+    // exist.  0 re-selects the current copy.
+    uint16_t SelectCopy(uint16_t wCopy);
+    uint16_t GetCurrentCopy() const { return wCurrentCopy; }
+    // Gives copy wOld the number wNew (not checked to be free).  0 when wOld
+    // does not exist.
+    int RenumberCopy(uint16_t wOld, uint16_t wNew);
+
+    uint16_t CountCopies() const;
+    uint16_t GetFirstCopyNumber() const;
+    // The copy after (before) wCopy in list order; 0 at either end and for an
+    // unknown copy.
+    uint16_t GetNextCopyNumber(uint16_t wCopy) const;
+    uint16_t GetPrevCopyNumber(uint16_t wCopy) const;
+    KFormCopy* GetFirstCopy() const { return pFirstCopy; }
+    // The copy before pCopy, null for the first (or one not in the list).
+    KFormCopy* GetPrevCopy(const KFormCopy* pCopy) const;
+
+    // Elements of the current copy; null after a failed check.
+    KFlagType* e(uint16_t wElem) const;
+    KString* GetString(uint16_t wElem) const;
+    KLong* GetLong(uint16_t wElem) const;
+    KReal* GetReal(uint16_t wElem) const;
+
+    uint16_t GetFormNumber() const { return wForm; }
+    uint16_t GetMaxElems() const { return wMaxElems; }
+    // True once Init has set the form up (a database's entries for numbers
+    // its file does not define stay undefined).
+    bool IsDefined() const { return mbDefined; }
+    // The element type bytes (kept by multipage forms), or null.
+    const uint8_t* GetTypes() const { return pTypes.empty() ? nullptr : pTypes.data(); }
+
+    uint8_t GetKind() const { return kind; }
+    bool IsKind1() const { return kind == 1; }
+    bool IsKind2() const { return kind == 2; }
+    bool IsKind3() const { return kind == 3; }
+    bool IsSingle() const { return multipage == 0; }
+    bool IsMultipage() const { return multipage != 0; }
+    bool IsMultipageForm() const { return IsMultipage(); }
+    bool IsAppForm() const { return appForm != 0; }
+    bool IsSkippedOnLoad() const { return skipOnLoad != 0; }
+    bool IsReadOnLoad() const { return skipOnLoad == 0; }
+
+private:
+    void DeleteCopies();
+
+    uint16_t wMaxElems = 0;
+    KFormCopy* pCurrent = nullptr;  // the current copy (its elements)
+    uint16_t wCurrentCopy = 0;
+    KFormCopy* pFirstCopy = nullptr;
+    std::vector<uint8_t> pTypes;  // multipage forms only
+    uint16_t wForm = 0;
+    uint8_t kind = 0;
+    uint8_t multipage = 0;
+    uint8_t appForm = 0;
+    uint8_t skipOnLoad = 0;
+    bool mbDefined = false;
+};
+
+#endif

@@ -1,0 +1,127 @@
+#include "kernel/kform.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kernel/kreport.h"
+#include "kernel_test_util.h"
+
+namespace {
+
+const uint8_t kTypes[] = {KFlagType::isString, KFlagType::isReal, KFlagType::isLong, 0};
+
+// A multipage form 40 of four elements with copies numbered as given.
+void MakeMultipage(KForm* f, std::initializer_list<uint16_t> copies) {
+    ASSERT_EQ(f->Init(40, 1, 1, 0, 0, kTypes, 4), 1);
+    for (uint16_t c : copies) {
+        uint16_t n = f->AddCopy();
+        ASSERT_NE(n, 0);
+        f->RenumberCopy(n, c);
+    }
+}
+
+std::vector<uint16_t> ListOrder(const KForm& f) {
+    std::vector<uint16_t> order;
+    for (KFormCopy* p = f.GetFirstCopy(); p; p = p->GetNext())
+        order.push_back(p->GetCopyNumber());
+    return order;
+}
+
+}  // namespace
+
+TEST(kernel_Form, SingleFormHasCopyOneAndElementsByType) {
+    KForm f;
+    ASSERT_EQ(f.Init(7, 2, 0, 0, 0, kTypes, 4), 1);
+    EXPECT_TRUE(f.IsSingle());
+    EXPECT_TRUE(f.IsKind2());
+    EXPECT_EQ(f.GetTypes(), nullptr);
+    EXPECT_EQ(f.CountCopies(), 1);
+    EXPECT_EQ(f.GetCurrentCopy(), 1);
+    ASSERT_NE(f.GetString(0), nullptr);
+    EXPECT_TRUE(f.GetString(0)->IsSharedEmpty());
+    EXPECT_EQ(f.GetReal(1)->GetValue(), 0.0);
+    EXPECT_EQ(f.GetLong(2)->GetValue(), 0);
+    EXPECT_EQ(f.e(3)->GetType(), KFlagType::isUndefined);
+}
+
+TEST(kernel_Form, RemovingCopiesMovesTheCurrentCopyByTheListRule) {
+    KForm f;
+    MakeMultipage(&f, {1, 2, 3});
+    EXPECT_EQ(f.RemoveCopy(2), 1);  // further down: the copy before becomes current
+    EXPECT_EQ(f.GetCurrentCopy(), 1);
+    EXPECT_EQ(f.RemoveCopy(1), 3);  // the first: its successor becomes current
+    EXPECT_EQ(f.GetCurrentCopy(), 3);
+    EXPECT_EQ(f.RemoveCopy(9), 0);  // unknown: nothing changes
+    EXPECT_EQ(f.GetCurrentCopy(), 3);
+    EXPECT_EQ(f.RemoveCopy(3), 0);  // the last
+    EXPECT_EQ(f.GetCurrentCopy(), 0);
+    EXPECT_EQ(f.FindCopy(0), nullptr);
+    EXPECT_EQ(f.CountCopies(), 0);
+}
+
+TEST(kernel_Form, AddCopyTakesTheLowestFreeNumberAndAppends) {
+    KForm f;
+    MakeMultipage(&f, {1, 3});
+    EXPECT_EQ(f.GetFreeCopyNumber(), 2);
+    EXPECT_EQ(f.AddCopy(357), 2);
+    EXPECT_EQ(ListOrder(f), (std::vector<uint16_t>{1, 3, 2}));
+    EXPECT_EQ(f.FindCopy(2)->GetLogicalForm(), 357);
+    EXPECT_EQ(f.GetNextCopyNumber(3), 2);
+    EXPECT_EQ(f.GetPrevCopyNumber(2), 3);
+    EXPECT_EQ(f.GetNextCopyNumber(2), 0);
+    EXPECT_EQ(f.GetPrevCopyNumber(1), 0);
+    EXPECT_EQ(f.GetNextCopyNumber(8), 0);
+    EXPECT_EQ(f.GetPrevCopy(f.FindCopy(2)), f.FindCopy(3));
+    EXPECT_EQ(f.GetPrevCopy(f.FindCopy(1)), nullptr);
+}
+
+TEST(kernel_Form, SelectAndRenumberFollowTheCurrentCopy) {
+    KForm f;
+    MakeMultipage(&f, {1, 2});
+    EXPECT_EQ(f.GetCurrentCopy(), 1);  // the first copy added became current
+    EXPECT_EQ(f.SelectCopy(2), 2);
+    EXPECT_EQ(f.SelectCopy(0), 2);  // 0 re-selects the current copy
+    EXPECT_EQ(f.SelectCopy(5), 0);
+    EXPECT_EQ(f.GetCurrentCopy(), 2);
+    EXPECT_EQ(f.RenumberCopy(2, 9), 1);
+    EXPECT_EQ(f.GetCurrentCopy(), 9);
+    EXPECT_EQ(f.FindCopy(0)->GetCopyNumber(), 9);
+    // Elements of the current copy are its own.
+    f.GetString(0)->Assign("nine");
+    f.SelectCopy(1);
+    EXPECT_STREQ(*f.GetString(0), "");
+}
+
+TEST(kernel_Form, RollForwardRefusesWhatTheChecksWouldStop) {
+    ktest::ProfileGuard tessaro(KProgram::Tessaro);
+    KForm single;
+    ASSERT_EQ(single.Init(7, 1, 0, 0, 0, kTypes, 4), 1);
+    EXPECT_EQ(single.AddCopy(), 0);      // a single form keeps no type bytes to make a copy from
+    EXPECT_EQ(single.RemoveCopy(1), 0);  // nor loses its only copy
+    EXPECT_EQ(single.CountCopies(), 1);
+    EXPECT_EQ(single.e(4), nullptr);
+    EXPECT_EQ(single.GetLong(0), nullptr);  // element 0 is a string
+    EXPECT_EQ(single.RenumberCopy(5, 6), 0);
+    KForm empty;
+    MakeMultipage(&empty, {});
+    EXPECT_EQ(empty.e(0), nullptr);  // no current copy
+}
+
+TEST(kernel_FormDeathTest, EfilingProgramEndsOnAFailedCheck) {
+    ktest::ProfileGuard sendora(KProgram::Sendora);
+    KForm single;
+    ASSERT_EQ(single.Init(7, 1, 0, 0, 0, kTypes, 4), 1);
+    EXPECT_EXIT(
+        {
+            KRecordingReporter rec;
+            single.RemoveCopy(1);
+        },
+        testing::ExitedWithCode(1), "Assertion Failed : IsMultipageForm\\(\\)");
+    EXPECT_EXIT(
+        {
+            KRecordingReporter rec;
+            single.e(4);
+        },
+        testing::ExitedWithCode(1), "Assertion Failed : wElem < wMaxElems");
+}

@@ -1,0 +1,201 @@
+// Explode: the decoder of the implode format (format in dcl.h and codes.h).
+//
+// Bits are taken from a 64-bit reservoir refilled to at least 56 bits before each symbol; the
+// longest symbol (a copy) takes 30 bits, so one refill per symbol is enough. Past the end of
+// the input the reservoir fills with zeros while the count of real bits goes negative; a symbol
+// that needed such bits means the data was cut short, and nothing of that symbol is written.
+
+#include <cstring>
+
+#include "platform/dcl/codes.h"
+#include "platform/dcl/dcl.h"
+#include "platform/dcl/workspace.h"
+
+namespace dcl {
+namespace {
+
+using namespace codes;
+
+class Exploder {
+public:
+    Exploder(ReadFn read, WriteFn write, void* param, WorkspaceData& w, uint64_t limit)
+        : read_(read), write_(write), param_(param), w_(w), limit_(limit) {}
+
+    int Run();
+
+private:
+    static constexpr int kHistory = WorkspaceData::kHistory;
+    static constexpr int kFlushAt = kHistory + WorkspaceData::kExpanded;
+
+    // Moves what is left of the input to the front and reads until the buffer is full or the
+    // source ends. Read errors end the input and are reported after the symbol.
+    void FillInput() {
+        const size_t left = static_cast<size_t>(end_ - pos_);
+        std::memmove(w_.input, pos_, left);
+        pos_ = w_.input;
+        end_ = w_.input + left;
+        uint8_t* const limit = w_.input + WorkspaceData::kInput;
+        while (end_ < limit && !eof_) {
+            const int32_t n = read_(end_, static_cast<uint32_t>(limit - end_), param_);
+            if (n < 0) {
+                readError_ = true;
+                eof_ = true;
+            } else if (n == 0) {
+                eof_ = true;
+            } else {
+                end_ += n > limit - end_ ? limit - end_ : n;
+            }
+        }
+    }
+
+    void Refill() {
+        if (end_ - pos_ >= 8) {
+            uint64_t word;
+            std::memcpy(&word, pos_, 8);  // little-endian hosts only
+            bits_ |= word << count_;
+            pos_ += (63 - count_) >> 3;
+            count_ |= 56;
+            return;
+        }
+        while (count_ <= 56) {
+            if (pos_ == end_) {
+                if (eof_) return;
+                FillInput();
+                if (end_ - pos_ >= 8) {
+                    Refill();
+                    return;
+                }
+                continue;
+            }
+            bits_ |= static_cast<uint64_t>(*pos_++) << count_;
+            count_ += 8;
+        }
+    }
+
+    void Consume(int n) {
+        bits_ >>= n;
+        count_ -= n;
+    }
+
+    // Writes everything not yet written (as far as the limit allows) and keeps the last
+    // 4096 bytes as history.
+    int Flush() {
+        size_t n = static_cast<size_t>(out_ - written_);
+        int result = kOk;
+        if (n > limit_ - total_) {
+            n = static_cast<size_t>(limit_ - total_);
+            result = kOutputLimit;
+        }
+        if (n > 0 && write_(written_, static_cast<uint32_t>(n), param_) != 1) return kWriteError;
+        total_ += n;
+        if (result != kOk) return result;
+        if (out_ - w_.expanded > kHistory) {
+            std::memmove(w_.expanded, out_ - kHistory, kHistory);
+            out_ = w_.expanded + kHistory;
+        }
+        written_ = out_;
+        return kOk;
+    }
+
+    int ShortInput() const { return readError_ ? kReadError : kUnexpectedEnd; }
+
+    ReadFn read_;
+    WriteFn write_;
+    void* param_;
+    WorkspaceData& w_;
+    uint64_t limit_;
+    uint64_t total_ = 0;  // bytes handed to the write callback
+
+    const uint8_t* pos_ = nullptr;
+    uint8_t* end_ = nullptr;
+    bool eof_ = false;
+    bool readError_ = false;
+    uint64_t bits_ = 0;
+    int count_ = 0;
+
+    uint8_t* out_ = nullptr;
+    uint8_t* written_ = nullptr;
+};
+
+int Exploder::Run() {
+    pos_ = end_ = w_.input;
+    out_ = written_ = w_.expanded;
+    FillInput();
+    if (end_ - pos_ < 2) return ShortInput();
+    const uint8_t mode = pos_[0];
+    const uint8_t dictBits = pos_[1];
+    pos_ += 2;
+    if (mode != kBinary && mode != kAscii) return kInvalidMode;
+    if (dictBits < 4 || dictBits > 6) return kInvalidDictSize;
+
+    const bool ascii = mode == kAscii;
+    const uint32_t lowMask = (1u << dictBits) - 1;
+    for (;;) {
+        Refill();
+        if (out_ - w_.expanded >= kFlushAt) {
+            const int r = Flush();
+            if (r != kOk) return r;
+        }
+        if ((bits_ & 1) == 0) {
+            uint8_t c;
+            if (ascii) {
+                const Entry e = kLiteralDecode[(bits_ >> 1) & ((1u << kLiteralBits) - 1)];
+                c = e.symbol;
+                Consume(1 + e.length);
+            } else {
+                c = static_cast<uint8_t>(bits_ >> 1);
+                Consume(9);
+            }
+            if (count_ < 0) return ShortInput();
+            *out_++ = c;
+            continue;
+        }
+        const Entry le = kLengthDecode[(bits_ >> 1) & ((1u << kLengthBits) - 1)];
+        Consume(1 + le.length);
+        const int extra = kLengthExtra[le.symbol];
+        const uint32_t length =
+            kLengthBase[le.symbol] + static_cast<uint32_t>(bits_ & ((1u << extra) - 1));
+        Consume(extra);
+        if (count_ < 0) return ShortInput();
+        if (length == kEndLength) break;
+
+        const Entry de = kDistanceDecode[bits_ & ((1u << kDistanceBits) - 1)];
+        Consume(de.length);
+        uint32_t distance;
+        if (length == 2) {
+            distance = (static_cast<uint32_t>(de.symbol) << 2 | (bits_ & 3)) + 1;
+            Consume(2);
+        } else {
+            distance = (static_cast<uint32_t>(de.symbol) << dictBits | (bits_ & lowMask)) + 1;
+            Consume(dictBits);
+        }
+        if (count_ < 0) return ShortInput();
+        if (distance > static_cast<uint32_t>(out_ - w_.expanded)) return kBadData;
+
+        const uint8_t* from = out_ - distance;
+        uint8_t* to = out_;
+        out_ += length;
+        if (distance >= 8) {
+            // Eight bytes at a time; the last step may run up to 7 bytes into the slack.
+            for (uint32_t done = 0; done < length; done += 8) {
+                std::memcpy(to + done, from + done, 8);
+            }
+        } else if (distance == 1) {
+            std::memset(to, *from, length);
+        } else {
+            for (uint32_t k = 0; k < length; ++k) to[k] = from[k];
+        }
+    }
+    const int r = Flush();
+    if (r != kOk) return r;
+    return readError_ ? kReadError : kOk;
+}
+
+}  // namespace
+
+int Explode(ReadFn read, WriteFn write, void* param, Workspace& work, uint64_t outputLimit) {
+    Exploder exploder(read, write, param, work.data(), outputLimit);
+    return exploder.Run();
+}
+
+}  // namespace dcl

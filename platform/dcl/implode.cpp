@@ -1,0 +1,385 @@
+// Implode: the encoder of the implode format (format in dcl.h and codes.h).
+//
+// The codes are fixed, so the exact cost in bits of every literal and every copy is known in
+// advance. The source is therefore coded segment by segment with a shortest-path search: for
+// each position, the cheapest way to reach it from the segment's start, where each step is a
+// literal or a copy that starts at an earlier reached position. Distance codes never get
+// shorter with distance, so for each length only the nearest copy that reaches it matters.
+// The copies at a position come from:
+//   - the latest earlier occurrence of its 2-byte pair (copies of length 2 may only reach back
+//     256 bytes) and of its 3-byte prefix;
+//   - a hash chain over 4-byte prefixes, walked from the nearest candidate outwards for at most
+//     kMaxDepth steps; every candidate longer than all nearer ones adds the lengths it newly
+//     reaches.
+// A copy of kNiceLength bytes or more is taken at once and followed to its real end; the
+// positions it covers are only entered into the tables. This keeps long runs cheap to code.
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dcl/codes.h"
+#include "platform/dcl/dcl.h"
+#include "platform/dcl/workspace.h"
+
+namespace dcl {
+namespace {
+
+using namespace codes;
+
+constexpr uint32_t kUnreached = 0x7FFFFFFF;
+constexpr size_t kNiceLength = 24;
+constexpr int kMaxDepth = 12;
+// A chain head that leads nowhere: far more than a dictionary before any position of a call.
+constexpr uint32_t kNowhere = 0x80000000u;
+
+class BitWriter {
+public:
+    BitWriter(uint8_t* buffer, WriteFn write, void* param)
+        : buffer_(buffer), write_(write), param_(param) {}
+
+    void PutByte(uint8_t b) { buffer_[pos_++] = b; }
+
+    void Put(uint32_t bits, int count) {
+        bits_ |= static_cast<uint64_t>(bits) << count_;
+        count_ += count;
+        if (count_ >= 32) {
+            const uint32_t low = static_cast<uint32_t>(bits_);
+            std::memcpy(buffer_ + pos_, &low, 4);  // little-endian hosts only
+            pos_ += 4;
+            bits_ >>= 32;
+            count_ -= 32;
+            if (pos_ >= WorkspaceData::kOutput) Flush();
+        }
+    }
+
+    // Writes out the last partial byte (padded with zero bits) and everything gathered.
+    bool Finish() {
+        while (count_ > 0) {
+            buffer_[pos_++] = static_cast<uint8_t>(bits_);
+            bits_ >>= 8;
+            count_ -= 8;
+        }
+        count_ = 0;
+        Flush();
+        return !failed_;
+    }
+
+    bool failed() const { return failed_; }
+
+private:
+    void Flush() {
+        if (pos_ > 0 && !failed_ && write_(buffer_, static_cast<uint32_t>(pos_), param_) != 1) {
+            failed_ = true;
+        }
+        pos_ = 0;
+    }
+
+    uint8_t* buffer_;
+    WriteFn write_;
+    void* param_;
+    size_t pos_ = 0;
+    uint64_t bits_ = 0;
+    int count_ = 0;
+    bool failed_ = false;
+};
+
+inline size_t MatchLength(const uint8_t* a, const uint8_t* b, size_t maxLength) {
+    size_t n = 0;
+    while (n + 8 <= maxLength) {
+        uint64_t x, y;
+        std::memcpy(&x, a + n, 8);
+        std::memcpy(&y, b + n, 8);
+        if (x != y) return n + static_cast<size_t>(__builtin_ctzll(x ^ y) >> 3);
+        n += 8;
+    }
+    while (n < maxLength && a[n] == b[n]) ++n;
+    return n;
+}
+
+inline uint32_t Load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+class Imploder {
+public:
+    Imploder(ReadFn read, WriteFn write, void* param, WorkspaceData& w, uint32_t mode,
+             int dictBits)
+        : read_(read),
+          param_(param),
+          w_(w),
+          ascii_(mode == kAscii),
+          dictBits_(dictBits),
+          dictSize_(64u << dictBits),
+          out_(w.output, write, param) {
+        for (int c = 0; c < 256; ++c) {
+            literalCost_[c] = ascii_ ? 1 + kLiteralCodes[c].length : 9;
+        }
+        for (int length = kMinCopy; length <= kMaxCopy; ++length) {
+            lengthCost_[length] = 1 + kLengthEncode[length].count;
+        }
+        for (int s = 0; s < kDistanceSymbols; ++s) {
+            distanceCost2_[s] = kDistanceCodes[s].length + 2;
+            distanceCost_[s] = kDistanceCodes[s].length + dictBits;
+        }
+    }
+
+    int Run();
+
+private:
+    static constexpr size_t kHistory = WorkspaceData::kHistory;
+    static constexpr size_t kSegment = WorkspaceData::kSegment;
+    static constexpr int kHashShift = 32 - WorkspaceData::kHashBits;
+
+    bool Fill();
+    uint32_t Position(size_t i) const { return static_cast<uint32_t>(base_ + i); }
+    uint32_t Reach(size_t i) const {
+        const uint64_t before = base_ + i;
+        return before < dictSize_ ? static_cast<uint32_t>(before) : dictSize_;
+    }
+    static uint32_t Hash3(const uint8_t* p) {
+        return ((Load32(p) & 0xFFFFFF) * 2654435761u) >> kHashShift;
+    }
+    static uint32_t Hash4(const uint8_t* p) { return (Load32(p) * 2654435761u) >> kHashShift; }
+
+    void Enter(size_t i);
+    void Search(size_t start, size_t n);
+    void Emit(size_t start, size_t n);
+    void Arrive(size_t at, uint32_t cost, uint16_t length, uint16_t distance) {
+        if (cost < w_.cost[at]) {
+            w_.cost[at] = cost;
+            w_.fromLength[at] = length;
+            w_.fromDistance[at] = distance;
+        }
+    }
+
+    ReadFn read_;
+    void* param_;
+    WorkspaceData& w_;
+    bool ascii_;
+    int dictBits_;
+    uint32_t dictSize_;
+    BitWriter out_;
+
+    uint64_t base_ = 0;  // stream position of window[0]
+    size_t end_ = 0;     // bytes of the window that hold data
+    bool eof_ = false;
+
+    uint32_t literalCost_[256];
+    uint32_t lengthCost_[kMaxCopy + 1] = {};
+    uint32_t distanceCost2_[kDistanceSymbols];
+    uint32_t distanceCost_[kDistanceSymbols];
+};
+
+// Reads until the window is full or the source ends; false on a read error.
+bool Imploder::Fill() {
+    while (end_ < static_cast<size_t>(WorkspaceData::kWindow) && !eof_) {
+        const int32_t n = read_(w_.window + end_,
+                                static_cast<uint32_t>(WorkspaceData::kWindow - end_), param_);
+        if (n < 0) return false;
+        if (n == 0) {
+            eof_ = true;
+        } else {
+            end_ += std::min(static_cast<size_t>(n), WorkspaceData::kWindow - end_);
+        }
+    }
+    return true;
+}
+
+// Enters position i into the tables without looking for copies there.
+void Imploder::Enter(size_t i) {
+    const uint8_t* const cur = w_.window + i;
+    const uint32_t p = Position(i);
+    if (i + 1 < end_) w_.last2[cur[0] | cur[1] << 8] = static_cast<uint16_t>(p);
+    if (i + 2 < end_) w_.last3[Hash3(cur)] = p;
+    if (i + 3 < end_) {
+        const uint32_t h = Hash4(cur);
+        w_.chain[p & (kHistory - 1)] = w_.head[h];
+        w_.head[h] = p;
+    }
+}
+
+// The cheapest coding of window[start, start + n): fills cost/fromLength/fromDistance.
+void Imploder::Search(size_t start, size_t n) {
+    w_.cost[0] = 0;
+    std::fill(w_.cost + 1, w_.cost + n + 1, kUnreached);
+    size_t skipTo = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = start + k;
+        const uint8_t* const cur = w_.window + i;
+        if (k < skipTo) {
+            Enter(i);
+            continue;
+        }
+        const uint32_t here = w_.cost[k];
+        Arrive(k + 1, here + literalCost_[cur[0]], 1, 0);
+        const size_t maxLength = std::min<size_t>(kMaxCopy, n - k);
+        if (maxLength < 2) {
+            Enter(i);
+            continue;
+        }
+        const uint32_t p = Position(i);
+        const uint32_t reach = Reach(i);
+
+        uint16_t& pair = w_.last2[cur[0] | cur[1] << 8];
+        const uint32_t d2 = static_cast<uint16_t>(p - pair);
+        pair = static_cast<uint16_t>(p);
+        if (d2 != 0 && d2 <= reach && d2 <= kMaxDistanceForLength2 && cur[0] == *(cur - d2) &&
+            cur[1] == *(cur + 1 - d2)) {
+            Arrive(k + 2, here + lengthCost_[2] + distanceCost2_[(d2 - 1) >> 2], 2,
+                   static_cast<uint16_t>(d2));
+        }
+        if (i + 2 >= end_) continue;
+
+        // Every copy longer than all nearer ones adds the lengths it newly reaches.
+        size_t reached = 2;
+        auto found = [&](size_t length, uint32_t distance) {
+            const size_t top = std::min(length, maxLength);
+            const uint32_t cost = here + distanceCost_[(distance - 1) >> dictBits_];
+            for (size_t l = reached + 1; l <= top; ++l) {
+                Arrive(k + l, cost + lengthCost_[l], static_cast<uint16_t>(l),
+                       static_cast<uint16_t>(distance));
+            }
+            if (top > reached) reached = top;
+        };
+        // Copies are looked for as far as the window holds data, and cut at the segment's end.
+        const size_t limit = std::min(kNiceLength, end_ - i);
+        size_t best = 2;
+        uint32_t bestDistance = 0;
+
+        uint32_t& near3 = w_.last3[Hash3(cur)];
+        const uint32_t d3 = p - near3;
+        near3 = p;
+        if (d3 != 0 && d3 <= reach && Load32(cur - d3) << 8 == Load32(cur) << 8) {
+            best = 3 + MatchLength(cur - d3 + 3, cur + 3, limit - 3);
+            bestDistance = d3;
+            found(best, d3);
+        }
+
+        if (i + 3 < end_) {
+            const uint32_t h = Hash4(cur);
+            uint32_t candidate = w_.head[h];
+            w_.head[h] = p;
+            w_.chain[p & (kHistory - 1)] = candidate;
+            // Distances grow along a chain; a slot reused by a newer position ends the walk.
+            uint32_t last = 0;
+            for (int depth = 0; depth < kMaxDepth && best < limit; ++depth) {
+                const uint32_t d = p - candidate;
+                if (d <= last || d > reach) break;
+                last = d;
+                const uint8_t* const m = cur - d;
+                // The four bytes that end at the first byte a longer copy must add.
+                const size_t probe = best < 3 ? 0 : best - 3;
+                if (Load32(m + probe) == Load32(cur + probe)) {
+                    const size_t length = MatchLength(m, cur, limit);
+                    if (length > best) {
+                        best = length;
+                        bestDistance = d;
+                        found(length, d);
+                    }
+                }
+                candidate = w_.chain[candidate & (kHistory - 1)];
+            }
+        }
+        if (best == kNiceLength) {
+            // Long enough to take as it stands: follow it to its real end and move past it.
+            if (maxLength > best) {
+                const uint8_t* m = cur - bestDistance;
+                best += MatchLength(m + best, cur + best, maxLength - best);
+                found(best, bestDistance);
+            }
+            skipTo = k + std::min(best, maxLength);
+        }
+    }
+}
+
+// Writes the steps of the cheapest coding found by Search.
+void Imploder::Emit(size_t start, size_t n) {
+    size_t count = 0;
+    for (size_t k = n; k > 0;) {
+        const uint32_t length = w_.fromLength[k];
+        w_.steps[count++] = length | static_cast<uint32_t>(w_.fromDistance[k]) << 10;
+        k -= length;
+    }
+    size_t i = start;
+    while (count > 0) {
+        const uint32_t step = w_.steps[--count];
+        const uint32_t length = step & 0x3FF;
+        if (length == 1) {
+            const uint8_t c = w_.window[i];
+            if (ascii_) {
+                out_.Put(static_cast<uint32_t>(kLiteralCodes[c].bits) << 1,
+                         1 + kLiteralCodes[c].length);
+            } else {
+                out_.Put(static_cast<uint32_t>(c) << 1, 9);
+            }
+        } else {
+            const uint32_t distance = step >> 10;
+            const LengthCode lc = kLengthEncode[length];
+            out_.Put(lc.bits << 1 | 1, 1 + lc.count);
+            const int lowBits = length == 2 ? 2 : dictBits_;
+            const Code dc = kDistanceCodes[(distance - 1) >> lowBits];
+            out_.Put(dc.bits | ((distance - 1) & ((1u << lowBits) - 1)) << dc.length,
+                     dc.length + lowBits);
+        }
+        i += length;
+    }
+}
+
+int Imploder::Run() {
+    std::fill(std::begin(w_.head), std::end(w_.head), 0u - kNowhere);
+    out_.PutByte(ascii_ ? kAscii : kBinary);
+    out_.PutByte(static_cast<uint8_t>(dictBits_));
+    if (!Fill()) return kReadError;
+    size_t cur = 0;
+    for (;;) {
+        const size_t avail = end_ - cur;
+        // Before the last segment, three bytes beyond it must be there for the hashes.
+        if (!eof_ && avail < kSegment + 3) {
+            const size_t keep = std::min(cur, kHistory);
+            const size_t shift = cur - keep;
+            std::memmove(w_.window, w_.window + shift, end_ - shift);
+            base_ += shift;
+            cur -= shift;
+            end_ -= shift;
+            if (!Fill()) return kReadError;
+            continue;
+        }
+        if (avail == 0) break;
+        const size_t n = std::min(avail, kSegment);
+        Search(cur, n);
+        Emit(cur, n);
+        if (out_.failed()) return kWriteError;
+        cur += n;
+    }
+    const LengthCode end = kLengthEncode[kEndLength];
+    out_.Put(end.bits << 1 | 1, 1 + end.count);
+    return out_.Finish() ? kOk : kWriteError;
+}
+
+int DictionaryBits(uint32_t dictSize) {
+    switch (dictSize) {
+        case 1024:
+            return 4;
+        case 2048:
+            return 5;
+        case 4096:
+            return 6;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+int Implode(ReadFn read, WriteFn write, void* param, Workspace& work, uint32_t mode,
+            uint32_t dictSize) {
+    if (mode != kBinary && mode != kAscii) return kInvalidMode;
+    const int dictBits = DictionaryBits(dictSize);
+    if (dictBits == 0) return kInvalidDictSize;
+    Imploder imploder(read, write, param, work.data(), mode, dictBits);
+    return imploder.Run();
+}
+
+}  // namespace dcl

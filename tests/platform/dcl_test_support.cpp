@@ -14,7 +14,7 @@ int32_t MemoryIo::Read(uint8_t* buffer, uint32_t size, void* param) {
     if (io->inPos >= io->readFailAfter) return -1;
     size_t n = std::min<size_t>({size, io->chunk, io->in->size() - io->inPos,
                                  io->readFailAfter - io->inPos});
-    std::memcpy(buffer, io->in->data() + io->inPos, n);
+    if (n > 0) std::memcpy(buffer, io->in->data() + io->inPos, n);
     io->inPos += n;
     return static_cast<int32_t>(n);
 }
@@ -112,7 +112,7 @@ struct OracleIo {
 unsigned OracleRead(char* buffer, unsigned* size, void* param) {
     auto* io = static_cast<OracleIo*>(param);
     const size_t n = std::min<size_t>(*size, io->in->size() - io->pos);
-    std::memcpy(buffer, io->in->data() + io->pos, n);
+    if (n > 0) std::memcpy(buffer, io->in->data() + io->pos, n);
     io->pos += n;
     return static_cast<unsigned>(n);
 }

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <cctype>
+#include <cstring>
 #include <string>
 
 #include "kernel/kresourcedir.h"
@@ -54,11 +55,29 @@ std::vector<std::pair<std::string, std::string>> Twins() {
 
 // The printf conversions of a text, in order ("%s", "%d", "%-5lu" -> "s d lu").
 std::string Conversions(const std::string& text) {
-    static const std::regex spec("%[-+ #0]*[0-9*]*(\\.[0-9*]+)?(hh|h|ll|l|L|z|j|t)?([a-zA-Z%])");
+    auto in = [](char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; };
     std::string out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), spec);
-         it != std::sregex_iterator(); ++it) {
-        out += (*it)[2].str() + (*it)[3].str() + " ";
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        size_t j = i + 1;
+        while (j < text.size() && in(text[j], "-+ #0")) ++j;
+        while (j < text.size() && in(text[j], "0123456789*")) ++j;
+        if (j < text.size() && text[j] == '.') {
+            ++j;
+            while (j < text.size() && in(text[j], "0123456789*")) ++j;
+        }
+        std::string length;
+        for (const char* l : {"hh", "ll", "h", "l", "L", "z", "j", "t"}) {
+            if (text.compare(j, std::strlen(l), l) == 0) {
+                length = l;
+                break;
+            }
+        }
+        j += length.size();
+        if (j < text.size() && (std::isalpha(static_cast<unsigned char>(text[j])) || text[j] == '%')) {
+            out += length + text[j] + " ";
+            i = j;
+        }
     }
     return out;
 }

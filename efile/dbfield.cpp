@@ -1,0 +1,62 @@
+#include "efile/dbfield.h"
+
+#include <cstring>
+
+DbfFieldList::DbfFieldList(uint8_t capacity)
+    : m_bMaxNumberOfField(capacity), m_pFields(std::make_unique<Entry[]>(capacity)) {}
+
+DbfFieldList::~DbfFieldList() = default;
+
+uint32_t DbfFieldList::Add(const uint8_t* descriptor) {
+    return Add(DbfParseDescriptor(descriptor));
+}
+
+uint32_t DbfFieldList::Add(const DbfDescriptor& descriptor) {
+    // A full list refuses the field: the table's open never offers more than it counted.
+    if (m_bNumberOfField >= m_bMaxNumberOfField) {
+        return 0;
+    }
+    Entry& e = m_pFields[m_bNumberOfField];
+    std::memcpy(e.name, descriptor.name, DBF_NAME_SIZE);
+    e.name[DBF_NAME_SIZE - 1] = '\0';
+    e.type = descriptor.type;
+    e.length = descriptor.length;
+    e.decimals = descriptor.decimals;
+    if (m_bNumberOfField == 0) {
+        e.offset = 1;
+    } else {
+        const Entry& prev = m_pFields[m_bNumberOfField - 1];
+        e.offset = prev.offset + prev.length;
+    }
+    ++m_bNumberOfField;
+    return e.offset;
+}
+
+int DbfFieldList::Find(std::string_view name, int& index) const {
+    for (int i = 0; i < m_bNumberOfField; ++i) {
+        if (name == m_pFields[i].name) {
+            index = i;
+            return 1;
+        }
+    }
+    index = m_bNumberOfField;
+    return 0;
+}
+
+char DbfFieldList::GetType(int index) const { return Valid(index) ? m_pFields[index].type : 0; }
+
+uint8_t DbfFieldList::GetLength(int index) const {
+    return Valid(index) ? m_pFields[index].length : 0;
+}
+
+uint8_t DbfFieldList::GetDecimals(int index) const {
+    return Valid(index) ? m_pFields[index].decimals : 0;
+}
+
+uint32_t DbfFieldList::GetOffset(int index) const {
+    return Valid(index) ? m_pFields[index].offset : 0;
+}
+
+const char* DbfFieldList::GetName(int index) const {
+    return Valid(index) ? m_pFields[index].name : "";
+}

@@ -1,0 +1,624 @@
+#include "efile/dbftable.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/dos/dospath.h"
+
+namespace {
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool IsText(char type) { return type == 'C' || type == 'D'; }
+bool IsNumber(char type) { return type == 'N' || type == 'L'; }
+
+void StampToday(uint8_t* header) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    DbfSetDate(header, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+// The whole number at the start of a field, as atol reads it: leading white space, a sign,
+// digits; anything else ends it. Values beyond 32 bits stop at the nearest limit.
+int32_t ParseWhole(const uint8_t* p, size_t n) {
+    size_t i = 0;
+    while (i < n && (p[i] == ' ' || (p[i] >= '\t' && p[i] <= '\r'))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < n && (p[i] == '-' || p[i] == '+')) {
+        negative = p[i] == '-';
+        ++i;
+    }
+    int64_t value = 0;
+    for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i) {
+        if (value <= INT32_MAX) {
+            value = value * 10 + (p[i] - '0');
+        }
+    }
+    if (negative) {
+        value = -value;
+    }
+    if (value > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (value < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+DbfTable::DbfTable() { std::memset(m_header, 0, sizeof m_header); }
+
+DbfTable::DbfTable(const char* pszName) : DbfTable() { Open(pszName); }
+
+DbfTable::~DbfTable() { Close(); }
+
+// ---- opening, creating, closing ------------------------------------------------------------
+
+int DbfTable::Open(const char* pszName) {
+    if (m_bOpen) {
+        Close();
+    }
+    if (!pszName || !m_file.Open(pszName, DbfStream::inandout | DbfStream::nocreate)) {
+        Release();
+        return 0;
+    }
+    m_lPosition = -1;
+    m_lastOp = LastOp::none;
+
+    // The size of the file bounds everything the header claims.
+    m_file.Seek(0, SEEK_END);
+    const int32_t size = m_file.Tell();
+    std::vector<DbfDescriptor> descriptors;
+    bool ok = m_file.good() && size >= DBF_HEADER_SIZE && ReadAt(0, m_header, DBF_HEADER_SIZE);
+    if (ok) {
+        const uint16_t headerLength = DbfGetHeaderLength(m_header);
+        ok = headerLength >= 33 && headerLength <= size;
+        if (ok) {
+            std::vector<uint8_t> area(headerLength - DBF_HEADER_SIZE);
+            ok = ReadAt(DBF_HEADER_SIZE, area.data(), static_cast<int>(area.size())) &&
+                 DbfParseDescriptors(area.data(), area.size(), descriptors) >= 0 &&
+                 DbfCheckLayout(m_header, descriptors, static_cast<uint64_t>(size)) ==
+                     DBF_LAYOUT_OK;
+        }
+    }
+    if (!ok) {
+        m_file.Close();
+        Release();
+        return 0;
+    }
+
+    m_pFieldList = std::make_unique<DbfFieldList>(static_cast<uint8_t>(descriptors.size()));
+    for (const DbfDescriptor& d : descriptors) {
+        m_pFieldList->Add(d);
+    }
+    m_record.assign(GetRecordLength(), ' ');
+    m_spare.assign(GetRecordLength(), ' ');
+    m_strName = pszName;
+    m_bOpen = true;
+    m_wModified = 0;
+    m_wRecordDirty = 0;
+    m_lCurrent = 0;
+    Go(1);
+    return 1;
+}
+
+int DbfTable::Create(const char* pszName, int nFields, const uint8_t* pDescriptors) {
+    if (m_bOpen) {
+        Close();
+    }
+    if (!pszName || nFields < 1 || nFields > DBF_MAX_FIELDS || !pDescriptors) {
+        return 0;
+    }
+    uint32_t recordLength = 1;
+    for (int i = 0; i < nFields; ++i) {
+        recordLength += pDescriptors[i * DBF_DESCRIPTOR_SIZE + 16];
+    }
+    if (recordLength > UINT16_MAX) {
+        return 0;
+    }
+
+    uint8_t header[DBF_HEADER_SIZE] = {};
+    DbfStream file;
+    if (!file.Open(pszName, DbfStream::out)) {
+        return 0;
+    }
+    file.Seek(DBF_HEADER_SIZE, SEEK_SET);
+    bool ok = file.good();
+    for (int i = 0; ok && i < nFields; ++i) {
+        // Names are written with their NUL forced at byte 10, as every reader expects.
+        DbfDescriptor d = DbfParseDescriptor(pDescriptors + i * DBF_DESCRIPTOR_SIZE);
+        uint8_t bytes[DBF_DESCRIPTOR_SIZE];
+        DbfFormatDescriptor(d, bytes);
+        ok = file.Write(bytes, DBF_DESCRIPTOR_SIZE) != 0;
+    }
+    const uint8_t end[2] = {DBF_TERMINATOR, 0x00};
+    ok = ok && file.Write(end, 2);
+    header[0] = 3;
+    DbfSetHeaderLength(header, static_cast<uint16_t>(DBF_DESCRIPTOR_SIZE * nFields + 34));
+    DbfSetRecordLength(header, static_cast<uint16_t>(recordLength));
+    StampToday(header);
+    ok = ok && file.Seek(0, SEEK_SET).good() && file.Write(header, DBF_HEADER_SIZE);
+    ok = file.Close() && ok;
+    if (!ok) {
+        dos::RemoveFile(pszName);
+    }
+    return ok ? 1 : 0;
+}
+
+int DbfTable::Close() {
+    if (!m_bOpen) {
+        return 0;
+    }
+    bool ok = true;
+    if (m_wModified) {
+        ok = WriteRecord(m_lCurrent) != 0;
+        StampToday(m_header);
+        ok = WriteAt(0, m_header, DBF_HEADER_SIZE) && ok;
+    }
+    ok = m_file.Close() && ok;
+    Release();
+    return ok ? 1 : 0;
+}
+
+void DbfTable::Release() {
+    m_strName.clear();
+    m_bOpen = false;
+    m_pFieldList.reset();
+    m_record.clear();
+    m_spare.clear();
+    std::memset(m_header, 0, sizeof m_header);
+    m_lCurrent = 0;
+    m_wRecordDirty = 0;
+    m_wModified = 0;
+    m_lPosition = -1;
+    m_lastOp = LastOp::none;
+}
+
+int DbfTable::FileEof() { return m_file.eof() ? 1 : 0; }
+
+int DbfTable::FileAtStart() {
+    if (!m_bOpen) {
+        return 0;
+    }
+    if (m_lPosition < 0) {
+        m_lPosition = m_file.Tell();
+    }
+    return m_lPosition == 0 ? 1 : 0;
+}
+
+// ---- stream positioning --------------------------------------------------------------------
+
+bool DbfTable::SeekFor(int64_t offset, LastOp op) {
+    if (offset < 0 || offset > INT32_MAX) {
+        return false;
+    }
+    // C wants a seek between a read and a following write (and the other way round).
+    const bool switching = m_lastOp != LastOp::none && m_lastOp != op;
+    if (offset != m_lPosition || switching) {
+        if (m_file.Seek(static_cast<int32_t>(offset), SEEK_SET).bad()) {
+            m_lPosition = -1;
+            return false;
+        }
+    }
+    m_lPosition = offset;
+    m_lastOp = op;
+    return true;
+}
+
+bool DbfTable::ReadAt(int64_t offset, void* buf, int n) {
+    if (!SeekFor(offset, LastOp::read)) {
+        return false;
+    }
+    if (!m_file.Read(buf, n)) {
+        m_lPosition = -1;
+        m_lastOp = LastOp::none;
+        return false;
+    }
+    m_lPosition += n;
+    return true;
+}
+
+bool DbfTable::WriteAt(int64_t offset, const void* buf, int n) {
+    if (!SeekFor(offset, LastOp::write)) {
+        return false;
+    }
+    if (!m_file.Write(buf, n)) {
+        m_lPosition = -1;
+        m_lastOp = LastOp::none;
+        return false;
+    }
+    m_lPosition += n;
+    return true;
+}
+
+// ---- positioning ---------------------------------------------------------------------------
+
+bool DbfTable::HasCurrentRecord() const {
+    return m_bOpen && m_lCurrent >= 1 && static_cast<uint32_t>(m_lCurrent) <= GetRecordCount();
+}
+
+int DbfTable::Eof() const {
+    return (m_lCurrent == 0 || static_cast<uint32_t>(m_lCurrent) > GetRecordCount()) ? 1 : 0;
+}
+
+int32_t DbfTable::RecordOffset(int32_t n) const {
+    return static_cast<int32_t>(DbfGetHeaderLength(m_header) +
+                                (static_cast<int64_t>(n) - 1) * GetRecordLength());
+}
+
+bool DbfTable::WriteBack() { return WriteRecord(m_lCurrent) != 0; }
+
+int DbfTable::Go(int32_t n) {
+    const uint32_t count = GetRecordCount();
+    if (count == 0) {
+        m_lCurrent = 0;
+        return 0;
+    }
+    // A record that cannot be written back stays current and dirty: moving on would lose it.
+    if (!WriteBack()) {
+        return 0;
+    }
+    if (n < 1) {
+        m_lCurrent = 0;
+    } else {
+        m_lCurrent = static_cast<uint32_t>(n) <= count ? n : static_cast<int32_t>(count + 1);
+    }
+    ReadRecord(m_lCurrent);
+    return 1;
+}
+
+int DbfTable::GoTo(int32_t n) { return m_bOpen ? Go(n) : 0; }
+
+int DbfTable::Skip(int32_t n) {
+    if (!m_bOpen) {
+        return 0;
+    }
+    const int64_t target = static_cast<int64_t>(m_lCurrent) + n;
+    const int32_t clamped = target < 0 ? 0 : (target > INT32_MAX ? INT32_MAX : target);
+    return (Go(clamped) || GetRecordCount() == 0) ? 1 : 0;
+}
+
+int DbfTable::SkipBack(int32_t n) {
+    return Skip(n == INT32_MIN ? INT32_MAX : -n);
+}
+
+int DbfTable::ReadRecord(int32_t n) {
+    if (!m_bOpen || n < 1) {
+        return 0;
+    }
+    // The changed record goes to the file before the buffer is reused.
+    if (!WriteBack()) {
+        return 0;
+    }
+    m_spare.swap(m_record);
+    BlankRecord();
+    const int64_t offset = DbfGetHeaderLength(m_header) +
+                           (static_cast<int64_t>(n) - 1) * GetRecordLength();
+    if (!SeekFor(offset, LastOp::read)) {
+        SeekFor(RecordOffset(m_lCurrent < 1 ? 1 : m_lCurrent), LastOp::read);
+        return 0;
+    }
+    if (!ReadAt(offset, m_record.data(), static_cast<int>(m_record.size()))) {
+        m_spare.swap(m_record);
+        return 0;
+    }
+    return 1;
+}
+
+int DbfTable::WriteRecord(int32_t n) {
+    if (!m_bOpen) {
+        return 0;
+    }
+    if (!m_wRecordDirty) {
+        return 1;
+    }
+    if (n < 1) {
+        return 0;
+    }
+    const int64_t offset = DbfGetHeaderLength(m_header) +
+                           (static_cast<int64_t>(n) - 1) * GetRecordLength();
+    if (!WriteAt(offset, m_record.data(), static_cast<int>(m_record.size()))) {
+        return 0;
+    }
+    SetRecordDirty(0);
+    return 1;
+}
+
+int DbfTable::CheckLength() {
+    if (!m_bOpen) {
+        return 0;
+    }
+    if (m_lPosition < 0) {
+        m_lPosition = m_file.Tell();
+    }
+    const uint16_t headerLength = DbfGetHeaderLength(m_header);
+    if (m_lPosition < 0 || m_lPosition > headerLength) {
+        return 0;
+    }
+    return SeekFor(headerLength, LastOp::none) ? 1 : 0;
+}
+
+// ---- records -------------------------------------------------------------------------------
+
+bool DbfTable::StoreRecordCount() {
+    uint8_t count[4];
+    std::memcpy(count, m_header + 4, 4);
+    return WriteAt(4, count, 4) && m_file.Flush().good();
+}
+
+int DbfTable::AppendBlank() {
+    if (!m_bOpen || !WriteBack()) {
+        return 0;
+    }
+    const uint32_t count = GetRecordCount();
+    const int64_t end = DbfGetHeaderLength(m_header) + (static_cast<int64_t>(count) + 1) *
+                                                           GetRecordLength();
+    if (end > INT32_MAX) {
+        return 0;
+    }
+    BlankRecord();
+    SetRecordDirty(1);
+    if (!WriteRecord(static_cast<int32_t>(count + 1))) {
+        SetRecordDirty(0);
+        Go(static_cast<int32_t>(count + 1));
+        return 0;
+    }
+    // The count reaches the file with the record, so a stop before Close loses no row.
+    DbfSetRecordCount(m_header, count + 1);
+    if (!StoreRecordCount()) {
+        DbfSetRecordCount(m_header, count);
+        Go(static_cast<int32_t>(count + 1));
+        return 0;
+    }
+    // The buffer already holds the new blank record.
+    m_lCurrent = static_cast<int32_t>(count + 1);
+    return 1;
+}
+
+int DbfTable::Delete() {
+    if (!HasCurrentRecord() || !WriteBack()) {
+        return 0;
+    }
+    m_record[0] = '*';
+    SetRecordDirty(1);
+    return 1;
+}
+
+int DbfTable::Recall() {
+    if (!HasCurrentRecord() || !WriteBack()) {
+        return 0;
+    }
+    m_record[0] = ' ';
+    SetRecordDirty(1);
+    return 1;
+}
+
+int DbfTable::IsDeleted() {
+    if (!HasCurrentRecord()) {
+        return 0;
+    }
+    WriteBack();
+    return m_record[0] == '*' ? 1 : 0;
+}
+
+void DbfTable::BlankRecord() { std::memset(m_record.data(), ' ', m_record.size()); }
+
+void DbfTable::SetRecordDirty(int flag) {
+    m_wModified = 1;
+    m_wRecordDirty = flag ? 1 : 0;
+}
+
+// ---- fields --------------------------------------------------------------------------------
+
+int DbfTable::FieldOf(std::string_view name) const {
+    int index = -1;
+    if (!m_pFieldList || !m_pFieldList->Find(name, index)) {
+        return -1;
+    }
+    return index;
+}
+
+bool DbfTable::FieldReady(int index) const {
+    return HasCurrentRecord() && index >= 0 && index < m_pFieldList->GetCount();
+}
+
+char DbfTable::FieldType(int index) const { return Upper(m_pFieldList->GetType(index)); }
+
+int DbfTable::GetField(std::string_view name, std::string& out) {
+    return GetFieldByIndex(FieldOf(name), out);
+}
+
+int DbfTable::GetField(std::string_view name, int32_t& out) {
+    return GetFieldByIndex(FieldOf(name), out);
+}
+
+int DbfTable::GetField(std::string_view name, double& out) {
+    return GetFieldByIndex(FieldOf(name), out);
+}
+
+int DbfTable::GetFieldByIndex(int index, std::string& out) {
+    if (!FieldReady(index)) {
+        return 0;
+    }
+    const char type = FieldType(index);
+    if (IsNumber(type)) {
+        return 0;
+    }
+    if (IsText(type)) {
+        const char* p = reinterpret_cast<const char*>(FieldBytes(index));
+        out.assign(p, strnlen(p, m_pFieldList->GetLength(index)));
+    }
+    return 1;
+}
+
+int DbfTable::GetFieldByIndex(int index, int32_t& out) {
+    if (!FieldReady(index)) {
+        return 0;
+    }
+    const char type = FieldType(index);
+    const uint8_t* p = FieldBytes(index);
+    const uint8_t length = m_pFieldList->GetLength(index);
+    if (IsText(type)) {
+        return 0;
+    }
+    if (type == 'L') {
+        out = (length > 0 && p[0] == 'T') ? 1 : 0;
+    } else if (type == 'N') {
+        out = ParseWhole(p, strnlen(reinterpret_cast<const char*>(p), length));
+    }
+    return 1;
+}
+
+int DbfTable::GetFieldByIndex(int index, double& out) {
+    if (!FieldReady(index)) {
+        return 0;
+    }
+    const char type = FieldType(index);
+    if (IsText(type)) {
+        return 0;
+    }
+    const uint8_t* p = FieldBytes(index);
+    const uint8_t length = m_pFieldList->GetLength(index);
+    if (type == 'L') {
+        out = (length > 0 && p[0] == 'T') ? 1.0 : 0.0;
+    } else if (type == 'N') {
+        std::string text(reinterpret_cast<const char*>(p), length);
+        out = std::strtod(text.c_str(), nullptr);
+    }
+    return 1;
+}
+
+int DbfTable::PutString(std::string_view name, std::string_view text) {
+    return PutFieldByIndex(FieldOf(name), text);
+}
+
+int DbfTable::PutLong(std::string_view name, int32_t value) {
+    return PutFieldByIndex(FieldOf(name), value);
+}
+
+int DbfTable::PutInt(std::string_view name, int16_t value) {
+    return PutFieldByIndex(FieldOf(name), static_cast<int32_t>(value));
+}
+
+int DbfTable::PutUInt(std::string_view name, uint16_t value) {
+    return PutFieldByIndex(FieldOf(name), static_cast<int32_t>(value));
+}
+
+int DbfTable::PutByte(std::string_view name, uint8_t value) {
+    return PutFieldByIndex(FieldOf(name), static_cast<int32_t>(value));
+}
+
+int DbfTable::PutLongByIndex(int index, int32_t value) { return PutFieldByIndex(index, value); }
+
+int DbfTable::PutIntByIndex(int index, int16_t value) {
+    return PutFieldByIndex(index, static_cast<int32_t>(value));
+}
+
+int DbfTable::PutUIntByIndex(int index, uint16_t value) {
+    return PutFieldByIndex(index, static_cast<int32_t>(value));
+}
+
+int DbfTable::PutByteByIndex(int index, uint8_t value) {
+    return PutFieldByIndex(index, static_cast<int32_t>(value));
+}
+
+int DbfTable::PutFieldByIndex(int index, std::string_view text) {
+    if (!FieldReady(index)) {
+        return 0;
+    }
+    const char type = FieldType(index);
+    if (IsNumber(type)) {
+        return 0;
+    }
+    if (IsText(type)) {
+        const size_t length = m_pFieldList->GetLength(index);
+        const size_t n = text.size() < length ? text.size() : length;
+        uint8_t* p = FieldBytes(index);
+        std::memcpy(p, text.data(), n);
+        std::memset(p + n, 0, length - n);
+    }
+    SetRecordDirty(1);
+    return 1;
+}
+
+int DbfTable::PutFieldByIndex(int index, int32_t value) { return PutNumber(index, value, 0, false); }
+
+int DbfTable::PutFieldByIndex(int index, double value) {
+    return PutNumber(index, 0, value, true);
+}
+
+int DbfTable::PutNumber(int index, int32_t whole, double real, bool isReal) {
+    if (!FieldReady(index)) {
+        return 0;
+    }
+    const char type = FieldType(index);
+    if (IsText(type)) {
+        return 0;
+    }
+    uint8_t* p = FieldBytes(index);
+    const uint8_t length = m_pFieldList->GetLength(index);
+    if (type == 'L') {
+        if (length > 0) {
+            p[0] = (isReal ? real == 1.0 : whole == 1) ? 'T' : 'F';
+        }
+    } else if (type == 'N') {
+        // Right-aligned in the field; a number that does not fit is refused rather than cut to
+        // other digits.
+        char text[320];
+        const int decimals = m_pFieldList->GetDecimals(index);
+        std::to_chars_result r;
+        if (isReal) {
+            r = std::to_chars(text, text + sizeof text, real, std::chars_format::fixed, decimals);
+        } else {
+            r = std::to_chars(text, text + sizeof text - 1 - decimals, whole);
+            if (r.ec == std::errc() && decimals > 0) {
+                *r.ptr++ = '.';
+                std::memset(r.ptr, '0', static_cast<size_t>(decimals));
+                r.ptr += decimals;
+            }
+        }
+        if (r.ec != std::errc()) {
+            return 0;
+        }
+        const size_t n = static_cast<size_t>(r.ptr - text);
+        if (n > length) {
+            return 0;
+        }
+        std::memset(p, ' ', length - n);
+        std::memcpy(p + (length - n), text, n);
+    }
+    SetRecordDirty(1);
+    return 1;
+}
+
+int DbfTable::GetFieldRaw(std::string_view name, std::string& out) {
+    return GetFieldRaw(FieldOf(name), out);
+}
+
+int DbfTable::GetFieldRaw(int index, std::string& out) {
+    if (!FieldReady(index)) {
+        return 0;
+    }
+    out.assign(reinterpret_cast<const char*>(FieldBytes(index)), m_pFieldList->GetLength(index));
+    return 1;
+}
+
+int DbfTable::PutFieldRaw(std::string_view name, std::string_view bytes) {
+    return PutFieldRaw(FieldOf(name), bytes);
+}
+
+int DbfTable::PutFieldRaw(int index, std::string_view bytes) {
+    if (!FieldReady(index) || bytes.size() < m_pFieldList->GetLength(index)) {
+        return 0;
+    }
+    std::memcpy(FieldBytes(index), bytes.data(), m_pFieldList->GetLength(index));
+    SetRecordDirty(1);
+    return 1;
+}

@@ -1,0 +1,161 @@
+// DbfTable: one dBASE III bookkeeping table, opened from an existing file, walked record by
+// record, changed in place and appended to.
+//
+// Layout (kernel/dbfformat.h has the header and descriptors): record n (counted from 1) starts
+// at header length + (n - 1) x record length; byte 0 of a record is ' ' for a live record and
+// '*' for a deleted one; the fields follow in descriptor order from offset 1. No end-of-file
+// byte 0x1A is written or expected.
+//
+// Values, by field type (upper or lower case letter):
+//   'C', 'D'  text; written cut to the field length and followed by zero bytes; read back up to
+//             the first zero byte (a blank-filled field reads as blanks). No date conversion.
+//   'N'       a signed 32-bit whole number right-aligned with leading blanks; with decimals the
+//             number is written with that many decimals. A value wider than the field is
+//             refused. Read back like atol (or atof for the double getter).
+//   'L'       'T' for the value 1, 'F' for any other; reads back 1 for 'T' (upper case) only.
+//   other     neither converted nor written: a put only marks the record changed, a get leaves
+//             the caller's value alone; both succeed.
+// A text getter or putter on an 'N'/'L' field, or a number on a 'C'/'D' field, fails.
+//
+// One record buffer holds the current record; a changed ("dirty") record is written back when
+// the current record is left (Go, Skip, ReadRecord, AppendBlank, Delete, Recall, IsDeleted) and
+// at Close. AppendBlank writes the new record and the new record count at once and hands both to
+// the system before it returns, so a program that stops after an append keeps every row it
+// appended (the values put into the last row reach the file when that row is left or at Close).
+// Close rewrites the header with today's date when anything changed; a table that was only read
+// keeps its file byte for byte.
+//
+// Open checks the file before anything is used: the header length lies within the file; the
+// descriptors are read up to their 0x0D byte (at most 255); the record length is 1 + the sum of
+// the field lengths; the records counted fit in the file. A table that fails the check does not
+// open and the object stays closed.
+//
+// Every operation returns 1 for success and 0 for failure and fails on a closed table, a missing
+// current record (record 0, or past the last), an unknown field name or an index out of range.
+// Names are matched exactly (case-sensitive). The table reports nothing itself: callers show
+// messages 30008 (open), 30009 (read) and 30010 (write) with the table's name (efile/tables.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "efile/dbfield.h"
+#include "efile/dbfstream.h"
+#include "kernel/dbfformat.h"
+
+class DbfTable {
+public:
+    DbfTable();
+    explicit DbfTable(const char* pszName);
+    ~DbfTable();
+    DbfTable(const DbfTable&) = delete;
+    DbfTable& operator=(const DbfTable&) = delete;
+
+    // Opens an existing table for reading and writing, in place; the current record becomes 1
+    // (0 for an empty table). The name goes through the DOS path layer.
+    virtual int Open(const char* pszName);
+    // Writes a new empty table of nFields fields from nFields 32-byte descriptors (header length
+    // 32n + 34: descriptors, then 0x0D 0x00). The table object stays closed.
+    virtual int Create(const char* pszName, int nFields, const uint8_t* pDescriptors);
+    // Writes back what changed and releases the file; 0 on a closed table or a failed write.
+    virtual int Close();
+    virtual int FileEof();
+    virtual int FileAtStart();
+    virtual void SetModified(int flag) { m_wModified = flag ? 1 : 0; }
+    virtual int IsModified() const { return m_wModified; }
+    virtual int IsOpen() const { return m_bOpen ? 1 : 0; }
+
+    // Positioning. Go answers 0 for an empty table (current 0) and otherwise makes record n
+    // current: n beyond the count gives count + 1, n below 1 gives 0 (both Eof). Skip and
+    // SkipBack move by n from the current record and answer 1 on an open table unless a changed
+    // record could not be written back (then nothing moves and they answer 0).
+    int32_t GetRecordNumber() const { return m_lCurrent; }
+    uint32_t GetRecordCount() const { return DbfGetRecordCount(m_header); }
+    int Eof() const;
+    int Go(int32_t n);
+    int GoTo(int32_t n);
+    int Skip(int32_t n = 1);
+    int SkipBack(int32_t n = 1);
+    // Moves record n from the file into the buffer (a changed record is written back first) /
+    // from the buffer into the file (nothing to do when the buffer is unchanged).
+    int ReadRecord(int32_t n);
+    int WriteRecord(int32_t n);
+    int32_t RecordOffset(int32_t n) const;
+    int CheckLength();
+
+    // Records.
+    int AppendBlank();
+    int Delete();
+    int Recall();
+    int IsDeleted();
+    void BlankRecord();
+    void SetRecordDirty(int flag);
+    int IsRecordDirty() const { return m_wRecordDirty; }
+    uint16_t GetRecordLength() const { return DbfGetRecordLength(m_header); }
+    const DbfFieldList* GetFieldList() const { return m_pFieldList.get(); }
+    const char* GetName() const { return m_strName.c_str(); }
+
+    // Fields of the current record.
+    int GetField(std::string_view name, std::string& out);
+    int GetField(std::string_view name, int32_t& out);
+    int GetField(std::string_view name, double& out);
+    int GetFieldByIndex(int index, std::string& out);
+    int GetFieldByIndex(int index, int32_t& out);
+    int GetFieldByIndex(int index, double& out);
+
+    int PutString(std::string_view name, std::string_view text);
+    int PutLong(std::string_view name, int32_t value);
+    int PutInt(std::string_view name, int16_t value);
+    int PutUInt(std::string_view name, uint16_t value);
+    int PutByte(std::string_view name, uint8_t value);
+    int PutFieldByIndex(int index, std::string_view text);
+    int PutFieldByIndex(int index, int32_t value);
+    int PutFieldByIndex(int index, double value);
+    int PutLongByIndex(int index, int32_t value);
+    int PutIntByIndex(int index, int16_t value);
+    int PutUIntByIndex(int index, uint16_t value);
+    int PutByteByIndex(int index, uint8_t value);
+
+    // The field's bytes as stored / replaced by the first field-length bytes of `bytes` (fails
+    // when fewer are given).
+    int GetFieldRaw(std::string_view name, std::string& out);
+    int GetFieldRaw(int index, std::string& out);
+    int PutFieldRaw(std::string_view name, std::string_view bytes);
+    int PutFieldRaw(int index, std::string_view bytes);
+
+private:
+    enum class LastOp { none, read, write };
+
+    bool HasCurrentRecord() const;
+    // The field index of a name on an open table with a current record; -1 otherwise.
+    int FieldOf(std::string_view name) const;
+    bool FieldReady(int index) const;
+    char FieldType(int index) const;
+    uint8_t* FieldBytes(int index) { return m_record.data() + m_pFieldList->GetOffset(index); }
+    int PutNumber(int index, int32_t whole, double real, bool isReal);
+
+    // Positions the stream for a read or a write at `offset`, skipping the seek when the stream
+    // is already there and C allows it (no switch between reading and writing).
+    bool SeekFor(int64_t offset, LastOp op);
+    bool ReadAt(int64_t offset, void* buf, int n);
+    bool WriteAt(int64_t offset, const void* buf, int n);
+    bool WriteBack();
+    bool StoreRecordCount();
+    void Release();
+
+    uint8_t m_header[DBF_HEADER_SIZE];
+    std::string m_strName;
+    bool m_bOpen = false;
+    int16_t m_wModified = 0;
+    DbfStream m_file;
+    std::unique_ptr<DbfFieldList> m_pFieldList;
+    int32_t m_lCurrent = 0;
+    int16_t m_wRecordDirty = 0;
+    std::vector<uint8_t> m_record;
+    std::vector<uint8_t> m_spare;  // the previous record while a read may fail
+    int64_t m_lPosition = -1;      // the stream's position when known, else -1
+    LastOp m_lastOp = LastOp::none;
+};

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "kernel/kassert.h"
+
 DbfFieldList::DbfFieldList(uint8_t capacity)
     : m_bMaxNumberOfField(capacity), m_pFields(std::make_unique<Entry[]>(capacity)) {}
 
@@ -12,8 +14,8 @@ uint32_t DbfFieldList::Add(const uint8_t* descriptor) {
 }
 
 uint32_t DbfFieldList::Add(const DbfDescriptor& descriptor) {
-    // A full list refuses the field: the table's open never offers more than it counted.
-    if (m_bNumberOfField >= m_bMaxNumberOfField) {
+    // The table's open never offers more fields than it counted.
+    if (!KCHECK(m_bNumberOfField < m_bMaxNumberOfField)) {
         return 0;
     }
     Entry& e = m_pFields[m_bNumberOfField];
@@ -43,7 +45,9 @@ int DbfFieldList::Find(std::string_view name, int& index) const {
     return 0;
 }
 
-char DbfFieldList::GetType(int index) const { return Valid(index) ? m_pFields[index].type : 0; }
+char DbfFieldList::GetType(int index) const {
+    return Valid(index) ? m_pFields[index].type : 0;
+}
 
 uint8_t DbfFieldList::GetLength(int index) const {
     return Valid(index) ? m_pFields[index].length : 0;

@@ -3,7 +3,8 @@
 // Holds, per field, its name (at most 10 characters), type letter, length, decimal count and
 // offset inside the record. Offsets count the deletion byte: the first field is at offset 1,
 // each next one at the previous offset plus the previous length. The capacity is fixed when
-// the list is made (at most 255 fields); Add refuses a descriptor beyond it.
+// the list is made (at most 255 fields); adding beyond it is a caller error (checked; where the
+// check cannot stop the program the descriptor is refused).
 // Indexes count from 0; the getters answer 0 (or "") for an index out of range.
 #pragma once
 
@@ -20,8 +21,8 @@ public:
     DbfFieldList(const DbfFieldList&) = delete;
     DbfFieldList& operator=(const DbfFieldList&) = delete;
 
-    // Appends the field of a 32-byte descriptor and returns its offset in the record, or 0 when
-    // the list is full (nothing is added then).
+    // Appends the field of a 32-byte descriptor and returns its offset in the record (0 when the
+    // list is full).
     uint32_t Add(const uint8_t* descriptor);
     uint32_t Add(const DbfDescriptor& descriptor);
 

@@ -1,5 +1,8 @@
 #include "efile/dbftable.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -9,10 +12,16 @@
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-bool IsText(char type) { return type == 'C' || type == 'D'; }
-bool IsNumber(char type) { return type == 'N' || type == 'L'; }
+bool IsText(char type) {
+    return type == 'C' || type == 'D';
+}
+bool IsNumber(char type) {
+    return type == 'N' || type == 'L';
+}
 
 void StampToday(uint8_t* header) {
     std::time_t now = std::time(nullptr);
@@ -53,11 +62,17 @@ int32_t ParseWhole(const uint8_t* p, size_t n) {
 
 }  // namespace
 
-DbfTable::DbfTable() { std::memset(m_header, 0, sizeof m_header); }
+DbfTable::DbfTable() {
+    std::memset(m_header, 0, sizeof m_header);
+}
 
-DbfTable::DbfTable(const char* pszName) : DbfTable() { Open(pszName); }
+DbfTable::DbfTable(const char* pszName) : DbfTable() {
+    Open(pszName);
+}
 
-DbfTable::~DbfTable() { Close(); }
+DbfTable::~DbfTable() {
+    Close();
+}
 
 // ---- opening, creating, closing ------------------------------------------------------------
 
@@ -65,16 +80,15 @@ int DbfTable::Open(const char* pszName) {
     if (m_bOpen) {
         Close();
     }
-    if (!pszName || !m_file.Open(pszName, DbfStream::inandout | DbfStream::nocreate)) {
+    if (!pszName || !m_file.Open(pszName, KVios::inandout | KVios::nocreate)) {
         Release();
         return 0;
     }
-    m_lPosition = -1;
-    m_lastOp = LastOp::none;
-
     // The size of the file bounds everything the header claims.
     m_file.Seek(0, SEEK_END);
     const int32_t size = m_file.Tell();
+    m_lPosition = -1;
+    m_bReadStale = false;
     std::vector<DbfDescriptor> descriptors;
     bool ok = m_file.good() && size >= DBF_HEADER_SIZE && ReadAt(0, m_header, DBF_HEADER_SIZE);
     if (ok) {
@@ -82,10 +96,10 @@ int DbfTable::Open(const char* pszName) {
         ok = headerLength >= 33 && headerLength <= size;
         if (ok) {
             std::vector<uint8_t> area(headerLength - DBF_HEADER_SIZE);
-            ok = ReadAt(DBF_HEADER_SIZE, area.data(), static_cast<int>(area.size())) &&
-                 DbfParseDescriptors(area.data(), area.size(), descriptors) >= 0 &&
-                 DbfCheckLayout(m_header, descriptors, static_cast<uint64_t>(size)) ==
-                     DBF_LAYOUT_OK;
+            ok =
+                ReadAt(DBF_HEADER_SIZE, area.data(), static_cast<int>(area.size())) &&
+                DbfParseDescriptors(area.data(), area.size(), descriptors) >= 0 &&
+                DbfCheckLayout(m_header, descriptors, static_cast<uint64_t>(size)) == DBF_LAYOUT_OK;
         }
     }
     if (!ok) {
@@ -125,8 +139,8 @@ int DbfTable::Create(const char* pszName, int nFields, const uint8_t* pDescripto
     }
 
     uint8_t header[DBF_HEADER_SIZE] = {};
-    DbfStream file;
-    if (!file.Open(pszName, DbfStream::out)) {
+    KFile file;
+    if (!file.Open(pszName, KVios::out)) {
         return 0;
     }
     file.Seek(DBF_HEADER_SIZE, SEEK_SET);
@@ -145,7 +159,8 @@ int DbfTable::Create(const char* pszName, int nFields, const uint8_t* pDescripto
     DbfSetRecordLength(header, static_cast<uint16_t>(recordLength));
     StampToday(header);
     ok = ok && file.Seek(0, SEEK_SET).good() && file.Write(header, DBF_HEADER_SIZE);
-    ok = file.Close() && ok;
+    ok = file.Flush().good() && ok;
+    file.Close();
     if (!ok) {
         dos::RemoveFile(pszName);
     }
@@ -162,7 +177,7 @@ int DbfTable::Close() {
         StampToday(m_header);
         ok = WriteAt(0, m_header, DBF_HEADER_SIZE) && ok;
     }
-    ok = m_file.Close() && ok;
+    m_file.Close();
     Release();
     return ok ? 1 : 0;
 }
@@ -173,15 +188,18 @@ void DbfTable::Release() {
     m_pFieldList.reset();
     m_record.clear();
     m_spare.clear();
+    m_append.clear();
     std::memset(m_header, 0, sizeof m_header);
     m_lCurrent = 0;
     m_wRecordDirty = 0;
     m_wModified = 0;
     m_lPosition = -1;
-    m_lastOp = LastOp::none;
+    m_bReadStale = false;
 }
 
-int DbfTable::FileEof() { return m_file.eof() ? 1 : 0; }
+int DbfTable::FileEof() {
+    return m_file.eof() ? 1 : 0;
+}
 
 int DbfTable::FileAtStart() {
     if (!m_bOpen) {
@@ -193,48 +211,48 @@ int DbfTable::FileAtStart() {
     return m_lPosition == 0 ? 1 : 0;
 }
 
-// ---- stream positioning --------------------------------------------------------------------
-
-bool DbfTable::SeekFor(int64_t offset, LastOp op) {
-    if (offset < 0 || offset > INT32_MAX) {
-        return false;
-    }
-    // C wants a seek between a read and a following write (and the other way round).
-    const bool switching = m_lastOp != LastOp::none && m_lastOp != op;
-    if (offset != m_lPosition || switching) {
-        if (m_file.Seek(static_cast<int32_t>(offset), SEEK_SET).bad()) {
-            m_lPosition = -1;
-            return false;
-        }
-    }
-    m_lPosition = offset;
-    m_lastOp = op;
-    return true;
-}
+// ---- file access -------------------------------------------------------------------------
 
 bool DbfTable::ReadAt(int64_t offset, void* buf, int n) {
-    if (!SeekFor(offset, LastOp::read)) {
+    if (offset < 0 || offset + n > INT32_MAX) {
+        return false;
+    }
+    // Data written in place since the last read may sit stale in the read buffer: drop it.
+    if (m_bReadStale) {
+        m_file.Flush();
+        m_lPosition = -1;
+        m_bReadStale = false;
+    }
+    if (offset != m_lPosition && m_file.Seek(static_cast<int32_t>(offset), SEEK_SET).bad()) {
+        m_lPosition = -1;
         return false;
     }
     if (!m_file.Read(buf, n)) {
         m_lPosition = -1;
-        m_lastOp = LastOp::none;
         return false;
     }
-    m_lPosition += n;
+    m_lPosition = offset + n;
     return true;
 }
 
 bool DbfTable::WriteAt(int64_t offset, const void* buf, int n) {
-    if (!SeekFor(offset, LastOp::write)) {
+    if (offset < 0 || offset + n > INT32_MAX || !m_file.GetFile() || m_file.bad()) {
         return false;
     }
-    if (!m_file.Write(buf, n)) {
-        m_lPosition = -1;
-        m_lastOp = LastOp::none;
-        return false;
+    const int fd = fileno(m_file.GetFile());
+    const auto* p = static_cast<const uint8_t*>(buf);
+    for (int done = 0; done < n;) {
+        const ssize_t r = pwrite(fd, p + done, static_cast<size_t>(n - done), offset + done);
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        if (r <= 0) {
+            m_file.SetBad();
+            return false;
+        }
+        done += static_cast<int>(r);
     }
-    m_lPosition += n;
+    m_bReadStale = true;
     return true;
 }
 
@@ -253,7 +271,9 @@ int32_t DbfTable::RecordOffset(int32_t n) const {
                                 (static_cast<int64_t>(n) - 1) * GetRecordLength());
 }
 
-bool DbfTable::WriteBack() { return WriteRecord(m_lCurrent) != 0; }
+bool DbfTable::WriteBack() {
+    return WriteRecord(m_lCurrent) != 0;
+}
 
 int DbfTable::Go(int32_t n) {
     const uint32_t count = GetRecordCount();
@@ -274,7 +294,9 @@ int DbfTable::Go(int32_t n) {
     return 1;
 }
 
-int DbfTable::GoTo(int32_t n) { return m_bOpen ? Go(n) : 0; }
+int DbfTable::GoTo(int32_t n) {
+    return m_bOpen ? Go(n) : 0;
+}
 
 int DbfTable::Skip(int32_t n) {
     if (!m_bOpen) {
@@ -299,12 +321,8 @@ int DbfTable::ReadRecord(int32_t n) {
     }
     m_spare.swap(m_record);
     BlankRecord();
-    const int64_t offset = DbfGetHeaderLength(m_header) +
-                           (static_cast<int64_t>(n) - 1) * GetRecordLength();
-    if (!SeekFor(offset, LastOp::read)) {
-        SeekFor(RecordOffset(m_lCurrent < 1 ? 1 : m_lCurrent), LastOp::read);
-        return 0;
-    }
+    const int64_t offset =
+        DbfGetHeaderLength(m_header) + (static_cast<int64_t>(n) - 1) * GetRecordLength();
     if (!ReadAt(offset, m_record.data(), static_cast<int>(m_record.size()))) {
         m_spare.swap(m_record);
         return 0;
@@ -322,8 +340,8 @@ int DbfTable::WriteRecord(int32_t n) {
     if (n < 1) {
         return 0;
     }
-    const int64_t offset = DbfGetHeaderLength(m_header) +
-                           (static_cast<int64_t>(n) - 1) * GetRecordLength();
+    const int64_t offset =
+        DbfGetHeaderLength(m_header) + (static_cast<int64_t>(n) - 1) * GetRecordLength();
     if (!WriteAt(offset, m_record.data(), static_cast<int>(m_record.size()))) {
         return 0;
     }
@@ -342,7 +360,12 @@ int DbfTable::CheckLength() {
     if (m_lPosition < 0 || m_lPosition > headerLength) {
         return 0;
     }
-    return SeekFor(headerLength, LastOp::none) ? 1 : 0;
+    if (m_file.Seek(headerLength, SEEK_SET).bad()) {
+        m_lPosition = -1;
+        return 0;
+    }
+    m_lPosition = headerLength;
+    return 1;
 }
 
 // ---- records -------------------------------------------------------------------------------
@@ -350,34 +373,42 @@ int DbfTable::CheckLength() {
 bool DbfTable::StoreRecordCount() {
     uint8_t count[4];
     std::memcpy(count, m_header + 4, 4);
-    return WriteAt(4, count, 4) && m_file.Flush().good();
+    return WriteAt(4, count, 4);
 }
 
 int DbfTable::AppendBlank() {
-    if (!m_bOpen || !WriteBack()) {
+    if (!m_bOpen) {
         return 0;
     }
     const uint32_t count = GetRecordCount();
-    const int64_t end = DbfGetHeaderLength(m_header) + (static_cast<int64_t>(count) + 1) *
-                                                           GetRecordLength();
-    if (end > INT32_MAX) {
+    const size_t length = GetRecordLength();
+    const int64_t at = DbfGetHeaderLength(m_header) + static_cast<int64_t>(count) * length;
+    if (at + static_cast<int64_t>(length) > INT32_MAX) {
         return 0;
+    }
+    // A changed last record and the new blank one lie side by side: one write takes both.
+    const bool joined = m_wRecordDirty && count > 0 && static_cast<uint32_t>(m_lCurrent) == count;
+    if (!joined && !WriteBack()) {
+        return 0;
+    }
+    m_append.resize(2 * length);
+    std::memcpy(m_append.data(), m_record.data(), length);
+    std::memset(m_append.data() + length, ' ', length);
+    const bool written = joined ? WriteAt(at - static_cast<int64_t>(length), m_append.data(),
+                                          static_cast<int>(2 * length))
+                                : WriteAt(at, m_append.data() + length, static_cast<int>(length));
+    if (!written) {
+        return 0;  // a changed record stays changed and current
     }
     BlankRecord();
-    SetRecordDirty(1);
-    if (!WriteRecord(static_cast<int32_t>(count + 1))) {
-        SetRecordDirty(0);
-        Go(static_cast<int32_t>(count + 1));
-        return 0;
-    }
+    SetRecordDirty(0);
     // The count reaches the file with the record, so a stop before Close loses no row.
     DbfSetRecordCount(m_header, count + 1);
     if (!StoreRecordCount()) {
         DbfSetRecordCount(m_header, count);
-        Go(static_cast<int32_t>(count + 1));
+        m_lCurrent = static_cast<int32_t>(count + 1);
         return 0;
     }
-    // The buffer already holds the new blank record.
     m_lCurrent = static_cast<int32_t>(count + 1);
     return 1;
 }
@@ -408,7 +439,9 @@ int DbfTable::IsDeleted() {
     return m_record[0] == '*' ? 1 : 0;
 }
 
-void DbfTable::BlankRecord() { std::memset(m_record.data(), ' ', m_record.size()); }
+void DbfTable::BlankRecord() {
+    std::memset(m_record.data(), ' ', m_record.size());
+}
 
 void DbfTable::SetRecordDirty(int flag) {
     m_wModified = 1;
@@ -429,7 +462,9 @@ bool DbfTable::FieldReady(int index) const {
     return HasCurrentRecord() && index >= 0 && index < m_pFieldList->GetCount();
 }
 
-char DbfTable::FieldType(int index) const { return Upper(m_pFieldList->GetType(index)); }
+char DbfTable::FieldType(int index) const {
+    return Upper(m_pFieldList->GetType(index));
+}
 
 int DbfTable::GetField(std::string_view name, std::string& out) {
     return GetFieldByIndex(FieldOf(name), out);
@@ -515,7 +550,9 @@ int DbfTable::PutByte(std::string_view name, uint8_t value) {
     return PutFieldByIndex(FieldOf(name), static_cast<int32_t>(value));
 }
 
-int DbfTable::PutLongByIndex(int index, int32_t value) { return PutFieldByIndex(index, value); }
+int DbfTable::PutLongByIndex(int index, int32_t value) {
+    return PutFieldByIndex(index, value);
+}
 
 int DbfTable::PutIntByIndex(int index, int16_t value) {
     return PutFieldByIndex(index, static_cast<int32_t>(value));
@@ -548,7 +585,9 @@ int DbfTable::PutFieldByIndex(int index, std::string_view text) {
     return 1;
 }
 
-int DbfTable::PutFieldByIndex(int index, int32_t value) { return PutNumber(index, value, 0, false); }
+int DbfTable::PutFieldByIndex(int index, int32_t value) {
+    return PutNumber(index, value, 0, false);
+}
 
 int DbfTable::PutFieldByIndex(int index, double value) {
     return PutNumber(index, 0, value, true);

@@ -19,11 +19,12 @@
 //
 // One record buffer holds the current record; a changed ("dirty") record is written back when
 // the current record is left (Go, Skip, ReadRecord, AppendBlank, Delete, Recall, IsDeleted) and
-// at Close. AppendBlank writes the new record and the new record count at once and hands both to
-// the system before it returns, so a program that stops after an append keeps every row it
-// appended (the values put into the last row reach the file when that row is left or at Close).
-// Close rewrites the header with today's date when anything changed; a table that was only read
-// keeps its file byte for byte.
+// at Close. Records are read through the table's KFile, whose buffer serves a walk; writes go
+// straight to their place in the file, so nothing written waits in a buffer. AppendBlank writes
+// the new record and then the new record count in the header before it returns, so a program
+// that stops after an append keeps every row it appended (the values put into the last row reach
+// the file when that row is left or at Close). Close rewrites the header with today's date when
+// anything changed; a table that was only read keeps its file byte for byte.
 //
 // Open checks the file before anything is used: the header length lies within the file; the
 // descriptors are read up to their 0x0D byte (at most 255); the record length is 1 + the sum of
@@ -43,8 +44,8 @@
 #include <vector>
 
 #include "efile/dbfield.h"
-#include "efile/dbfstream.h"
 #include "kernel/dbfformat.h"
+#include "kernel/kfile.h"
 
 class DbfTable {
 public:
@@ -127,8 +128,6 @@ public:
     int PutFieldRaw(int index, std::string_view bytes);
 
 private:
-    enum class LastOp { none, read, write };
-
     bool HasCurrentRecord() const;
     // The field index of a name on an open table with a current record; -1 otherwise.
     int FieldOf(std::string_view name) const;
@@ -137,9 +136,6 @@ private:
     uint8_t* FieldBytes(int index) { return m_record.data() + m_pFieldList->GetOffset(index); }
     int PutNumber(int index, int32_t whole, double real, bool isReal);
 
-    // Positions the stream for a read or a write at `offset`, skipping the seek when the stream
-    // is already there and C allows it (no switch between reading and writing).
-    bool SeekFor(int64_t offset, LastOp op);
     bool ReadAt(int64_t offset, void* buf, int n);
     bool WriteAt(int64_t offset, const void* buf, int n);
     bool WriteBack();
@@ -150,12 +146,13 @@ private:
     std::string m_strName;
     bool m_bOpen = false;
     int16_t m_wModified = 0;
-    DbfStream m_file;
+    KFile m_file;
     std::unique_ptr<DbfFieldList> m_pFieldList;
     int32_t m_lCurrent = 0;
     int16_t m_wRecordDirty = 0;
     std::vector<uint8_t> m_record;
-    std::vector<uint8_t> m_spare;  // the previous record while a read may fail
-    int64_t m_lPosition = -1;      // the stream's position when known, else -1
-    LastOp m_lastOp = LastOp::none;
+    std::vector<uint8_t> m_spare;   // the previous record while a read may fail
+    std::vector<uint8_t> m_append;  // the last record and a blank one, written together
+    int64_t m_lPosition = -1;       // the stream's read position when known, else -1
+    bool m_bReadStale = false;      // written in place since the stream last read
 };

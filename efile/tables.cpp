@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "kernel/kreport.h"
 #include "platform/dos/dospath.h"
 
 namespace {
@@ -13,10 +14,14 @@ constexpr uint8_t STATUS_DIGITS = 2;
 constexpr uint8_t FLAG_DIGITS = 1;
 
 constexpr TableField kBatch[] = {
-    {FIELD_BATCH_NAME, 'C', BATCH_NAME_LENGTH}, {FIELD_NOGS, 'N', CONTROL_NUMBER},
-    {FIELD_NOGSL, 'N', FLAG_DIGITS},            {FIELD_NOST, 'N', CONTROL_NUMBER},
-    {FIELD_NAME, 'C', NAME_LENGTH},             {FIELD_PATH, 'C', PATH_LENGTH},
-    {FIELD_DATE, 'C', DATE_LENGTH},             {FIELD_TIME, 'N', TIME_DIGITS},
+    {FIELD_BATCH_NAME, 'C', BATCH_NAME_LENGTH},
+    {FIELD_NOGS, 'N', CONTROL_NUMBER},
+    {FIELD_NOGSL, 'N', FLAG_DIGITS},
+    {FIELD_NOST, 'N', CONTROL_NUMBER},
+    {FIELD_NAME, 'C', NAME_LENGTH},
+    {FIELD_PATH, 'C', PATH_LENGTH},
+    {FIELD_DATE, 'C', DATE_LENGTH},
+    {FIELD_TIME, 'N', TIME_DIGITS},
     {FIELD_CRYPTED, 'N', FLAG_DIGITS},
 };
 constexpr TableField kTransmit[] = {
@@ -29,8 +34,8 @@ constexpr TableField kTisa[] = {
     {FIELD_NOISA, 'N', CONTROL_NUMBER},
 };
 constexpr TableField kTgs[] = {
-    {FIELD_NOISA, 'N', CONTROL_NUMBER}, {FIELD_NOGS, 'N', CONTROL_NUMBER},
-    {FIELD_GSSENT, 'N', FLAG_DIGITS},   {FIELD_ACKREC, 'N', FLAG_DIGITS},
+    {FIELD_NOISA, 'N', CONTROL_NUMBER},  {FIELD_NOGS, 'N', CONTROL_NUMBER},
+    {FIELD_GSSENT, 'N', FLAG_DIGITS},    {FIELD_ACKREC, 'N', FLAG_DIGITS},
     {FIELD_ACKANSWER, 'N', FLAG_DIGITS},
 };
 constexpr TableField kTst[] = {
@@ -40,8 +45,10 @@ constexpr TableField kTst[] = {
     {FIELD_ACKANSWER, 'N', FLAG_DIGITS},
 };
 constexpr TableField kReceived[] = {
-    {FIELD_NOTRANSMIT, 'N', CONTROL_NUMBER}, {FIELD_NORECEIVED, 'N', CONTROL_NUMBER},
-    {FIELD_BATCH_NAME, 'C', BATCH_NAME_LENGTH}, {FIELD_DATE, 'C', DATE_LENGTH},
+    {FIELD_NOTRANSMIT, 'N', CONTROL_NUMBER},
+    {FIELD_NORECEIVED, 'N', CONTROL_NUMBER},
+    {FIELD_BATCH_NAME, 'C', BATCH_NAME_LENGTH},
+    {FIELD_DATE, 'C', DATE_LENGTH},
     {FIELD_TIME, 'N', TIME_DIGITS},
 };
 constexpr TableField kRisa[] = {
@@ -49,8 +56,8 @@ constexpr TableField kRisa[] = {
     {FIELD_NOISA, 'N', CONTROL_NUMBER},
 };
 constexpr TableField kRgs[] = {
-    {FIELD_NOISA, 'N', CONTROL_NUMBER}, {FIELD_NOGS, 'N', CONTROL_NUMBER},
-    {FIELD_ACKGEN, 'N', FLAG_DIGITS},   {FIELD_ACKSENT, 'N', FLAG_DIGITS},
+    {FIELD_NOISA, 'N', CONTROL_NUMBER},  {FIELD_NOGS, 'N', CONTROL_NUMBER},
+    {FIELD_ACKGEN, 'N', FLAG_DIGITS},    {FIELD_ACKSENT, 'N', FLAG_DIGITS},
     {FIELD_ACKANSWER, 'N', FLAG_DIGITS},
 };
 constexpr TableField kRst[] = {
@@ -61,9 +68,9 @@ constexpr TableField kRst[] = {
 };
 
 constexpr TableSchema kTables[] = {
-    {TABLE_BATCH, kBatch},       {TABLE_TRANSMIT, kTransmit}, {TABLE_TISA, kTisa},
-    {TABLE_TGS, kTgs},           {TABLE_TST, kTst},           {TABLE_RECEIVED, kReceived},
-    {TABLE_RISA, kRisa},         {TABLE_RGS, kRgs},           {TABLE_RST, kRst},
+    {TABLE_BATCH, kBatch}, {TABLE_TRANSMIT, kTransmit}, {TABLE_TISA, kTisa},
+    {TABLE_TGS, kTgs},     {TABLE_TST, kTst},           {TABLE_RECEIVED, kReceived},
+    {TABLE_RISA, kRisa},   {TABLE_RGS, kRgs},           {TABLE_RST, kRst},
 };
 
 bool SameNoCase(std::string_view a, std::string_view b) {
@@ -72,8 +79,10 @@ bool SameNoCase(std::string_view a, std::string_view b) {
     }
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
         if (x != y) {
             return false;
         }
@@ -88,7 +97,9 @@ std::string& Directory() {
 
 }  // namespace
 
-std::span<const TableSchema> BookTables() { return kTables; }
+std::span<const TableSchema> BookTables() {
+    return kTables;
+}
 
 const TableSchema* FindTableSchema(std::string_view name) {
     for (const TableSchema& t : kTables) {
@@ -99,11 +110,19 @@ const TableSchema* FindTableSchema(std::string_view name) {
     return nullptr;
 }
 
-void SetTableDirectory(std::string_view dir) { Directory() = dir; }
-void ResetTableDirectory() { Directory().clear(); }
-const std::string& TableDirectory() { return Directory(); }
+void SetTableDirectory(std::string_view dir) {
+    Directory() = dir;
+}
+void ResetTableDirectory() {
+    Directory().clear();
+}
+const std::string& TableDirectory() {
+    return Directory();
+}
 
-std::string TablePath(std::string_view name) { return dos::Join(Directory(), name); }
+std::string TablePath(std::string_view name) {
+    return dos::Join(Directory(), name);
+}
 
 int OpenTable(DbfTable& table, const char* name) {
     if (table.Open(TablePath(name).c_str())) {
@@ -114,7 +133,7 @@ int OpenTable(DbfTable& table, const char* name) {
 }
 
 void ReportTableError(int messageId, const char* name) {
-    std::fprintf(stderr, "message %d: %s\n", messageId, name);
+    KReportError(static_cast<uint16_t>(messageId), {name});
 }
 
 int CreateTable(const TableSchema& schema, const std::string& path) {

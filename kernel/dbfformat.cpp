@@ -2,34 +2,26 @@
 
 #include <cstring>
 
-namespace {
+#include "kernel/kbytes.h"
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t Get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+uint32_t DbfGetRecordCount(const uint8_t* header) {
+    return GetLE32(header + 4);
 }
-
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
+uint16_t DbfGetHeaderLength(const uint8_t* header) {
+    return GetLE16(header + 8);
 }
-
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-    }
+uint16_t DbfGetRecordLength(const uint8_t* header) {
+    return GetLE16(header + 10);
 }
-
-}  // namespace
-
-uint32_t DbfGetRecordCount(const uint8_t* header) { return Get32(header + 4); }
-uint16_t DbfGetHeaderLength(const uint8_t* header) { return Get16(header + 8); }
-uint16_t DbfGetRecordLength(const uint8_t* header) { return Get16(header + 10); }
-void DbfSetRecordCount(uint8_t* header, uint32_t count) { Put32(header + 4, count); }
-void DbfSetHeaderLength(uint8_t* header, uint16_t length) { Put16(header + 8, length); }
-void DbfSetRecordLength(uint8_t* header, uint16_t length) { Put16(header + 10, length); }
+void DbfSetRecordCount(uint8_t* header, uint32_t count) {
+    PutLE32(header + 4, count);
+}
+void DbfSetHeaderLength(uint8_t* header, uint16_t length) {
+    PutLE16(header + 8, length);
+}
+void DbfSetRecordLength(uint8_t* header, uint16_t length) {
+    PutLE16(header + 10, length);
+}
 
 void DbfSetDate(uint8_t* header, int year, int month, int day) {
     header[1] = static_cast<uint8_t>(year - 1900);

@@ -63,10 +63,10 @@ int DbfParseDescriptors(const uint8_t* area, size_t areaLength, std::vector<DbfD
 
 enum DbfLayoutStatus {
     DBF_LAYOUT_OK = 0,
-    DBF_LAYOUT_HEADER_LENGTH,   // the header length is below 33 or past the end of the file
-    DBF_LAYOUT_FIELD_COUNT,     // no field, or more than DBF_MAX_FIELDS
-    DBF_LAYOUT_RECORD_LENGTH,   // the record length is not 1 + the sum of the field lengths
-    DBF_LAYOUT_RECORD_COUNT,    // the records the header counts do not fit in the file
+    DBF_LAYOUT_HEADER_LENGTH,  // the header length is below 33 or past the end of the file
+    DBF_LAYOUT_FIELD_COUNT,    // no field, or more than DBF_MAX_FIELDS
+    DBF_LAYOUT_RECORD_LENGTH,  // the record length is not 1 + the sum of the field lengths
+    DBF_LAYOUT_RECORD_COUNT,   // the records the header counts do not fit in the file
 };
 
 // Checks a header and its descriptors against the size of the file: header length within the

@@ -14,14 +14,18 @@ namespace {
 // every row whose AppendBlank succeeded to `fd`.
 [[noreturn]] void AppendUntilKilled(const std::string& path, int fd, int32_t pauseAfter) {
     DbfTable t;
-    if (!t.Open(path.c_str())) _exit(3);
+    if (!t.Open(path.c_str()))
+        _exit(3);
     for (int32_t row = 1;; ++row) {
-        if (!t.AppendBlank()) _exit(4);
-        if (write(fd, &row, sizeof row) != sizeof row) _exit(5);
+        if (!t.AppendBlank())
+            _exit(4);
+        if (write(fd, &row, sizeof row) != sizeof row)
+            _exit(5);
         t.PutLong(FIELD_NOGS, row);
         t.PutLong(FIELD_NOST, row * 2);
         if (row == pauseAfter) {
-            for (;;) pause();
+            for (;;)
+                pause();
         }
     }
 }
@@ -30,7 +34,8 @@ namespace {
 // longer), kills it and answers the last row it reported.
 int32_t KillWhileAppending(const std::string& path, int32_t rows, bool stopThere) {
     int fds[2];
-    if (pipe(fds) != 0) return -1;
+    if (pipe(fds) != 0)
+        return -1;
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
@@ -38,10 +43,12 @@ int32_t KillWhileAppending(const std::string& path, int32_t rows, bool stopThere
     }
     close(fds[1]);
     int32_t last = 0, row = 0;
-    while (last < rows && read(fds[0], &row, sizeof row) == sizeof row) last = row;
+    while (last < rows && read(fds[0], &row, sizeof row) == sizeof row)
+        last = row;
     kill(pid, SIGKILL);
     // Reports already in the pipe still count: the child had appended those rows.
-    while (read(fds[0], &row, sizeof row) == sizeof row) last = row;
+    while (read(fds[0], &row, sizeof row) == sizeof row)
+        last = row;
     int status = 0;
     waitpid(pid, &status, 0);
     close(fds[0]);

@@ -21,7 +21,8 @@ void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 }
 
 void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // A table image with `fields` descriptors NAMEk C5 and `rows` records, written the standard way
@@ -53,7 +54,8 @@ std::vector<uint8_t> Image(int fields, int rows, bool standard, bool eofByte) {
             std::memcpy(rec + 1 + 5 * i, text.data(), 5);
         }
     }
-    if (eofByte) b.push_back(0x1A);
+    if (eofByte)
+        b.push_back(0x1A);
     return b;
 }
 
@@ -62,7 +64,8 @@ std::vector<uint8_t> Image(int fields, int rows, bool standard, bool eofByte) {
 TEST(efile_DbfOpen, ReadsBothHeaderFormsWhole) {
     for (bool standard : {true, false}) {
         for (bool eofByte : {true, false}) {
-            SCOPED_TRACE(std::string(standard ? "32n+33" : "32n+34") + (eofByte ? " with 0x1A" : ""));
+            SCOPED_TRACE(std::string(standard ? "32n+33" : "32n+34") +
+                         (eofByte ? " with 0x1A" : ""));
             TempDir dir;
             const std::string path = dir.File("t.dbf");
             WriteBytes(path, Image(3, 2, standard, eofByte));

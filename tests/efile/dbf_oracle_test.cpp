@@ -8,7 +8,6 @@
 #include "dbf_testutil.h"
 #include "efile/tables.h"
 
-
 using dbftest::TempDir;
 
 namespace {
@@ -33,7 +32,8 @@ Rows LiveThenDeleted(const Rows& rows) {
     Rows out;
     for (char flag : {' ', '*'}) {
         for (const std::string& r : rows) {
-            if (r[0] == flag) out.push_back(r);
+            if (r[0] == flag)
+                out.push_back(r);
         }
     }
     return out;
@@ -57,7 +57,8 @@ Rows ReadWithDbview(const std::string& path) {
     int rc = -1;
     Rows rows;
     for (std::string line : Lines(dbftest::Run("dbview -b -t -D -d '|' '" + path + "'", &rc))) {
-        if (!line.empty() && line.back() == '|') line.pop_back();
+        if (!line.empty() && line.back() == '|')
+            line.pop_back();
         rows.push_back(line);
     }
     EXPECT_EQ(rc, 0);
@@ -76,8 +77,10 @@ Rows ReadWithDump(const std::string& path) {
         std::getline(in, number, '\t');
         std::getline(in, flag, '\t');
         row = flag.empty() ? " " : flag;
-        while (std::getline(in, value, '\t')) row += "|" + value;
-        if (lines[i].back() == '\t') row += "|";
+        while (std::getline(in, value, '\t'))
+            row += "|" + value;
+        if (lines[i].back() == '\t')
+            row += "|";
         rows.push_back(row);
     }
     return rows;

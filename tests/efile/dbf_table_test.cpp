@@ -21,8 +21,11 @@ std::string MakeMixedTable(const TempDir& dir, int rows) {
         const char* name;
         char type;
         uint8_t length, decimals;
-    } const fields[] = {{"TXT", 'C', 10, 0}, {"NUM", 'N', 6, 0}, {"DEC", 'N', 7, 2},
-                        {"FLAG", 'L', 1, 0}, {"MEMO", 'M', 4, 0}};
+    } const fields[] = {{"TXT", 'C', 10, 0},
+                        {"NUM", 'N', 6, 0},
+                        {"DEC", 'N', 7, 2},
+                        {"FLAG", 'L', 1, 0},
+                        {"MEMO", 'M', 4, 0}};
     std::vector<uint8_t> bytes(5 * DBF_DESCRIPTOR_SIZE);
     for (int i = 0; i < 5; ++i) {
         DbfDescriptor d;
@@ -97,8 +100,8 @@ TEST(efile_DbfValues, PutsAndGetsEachTypeAsStored) {
     DbfTable t;
     ASSERT_EQ(t.Open(path.c_str()), 1);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + (c.text ? std::string(" <- ") + c.text
-                                                    : " <- " + std::to_string(c.number)));
+        SCOPED_TRACE(std::string(c.field) +
+                     (c.text ? std::string(" <- ") + c.text : " <- " + std::to_string(c.number)));
         int r = c.kind == Text   ? t.PutString(c.field, c.text)
                 : c.kind == Long ? t.PutLong(c.field, c.number)
                                  : t.PutFieldByIndex(2, 0.0);
@@ -281,6 +284,19 @@ TEST(efile_DbfAppend, ChangedRecordReachesTheFileWhenLeft) {
     ASSERT_EQ(t.GetField("NUM", n), 1);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(t.ReadRecord(0), 0);
+    // The same table reads back what it wrote, in either direction.
+    ASSERT_EQ(t.Go(1), 1);
+    ASSERT_EQ(t.GetField("NUM", n), 1);
+    EXPECT_EQ(n, 100);
+    ASSERT_EQ(t.PutLong("NUM", 101), 1);
+    ASSERT_EQ(t.Go(3), 1);
+    ASSERT_EQ(t.PutLong("NUM", 303), 1);
+    ASSERT_EQ(t.SkipBack(2), 1);
+    ASSERT_EQ(t.GetField("NUM", n), 1);
+    EXPECT_EQ(n, 101);
+    ASSERT_EQ(t.Skip(2), 1);
+    ASSERT_EQ(t.GetField("NUM", n), 1);
+    EXPECT_EQ(n, 303);
 }
 
 TEST(efile_DbfAppend, DeletionMarksReachTheFile) {

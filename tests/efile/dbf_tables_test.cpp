@@ -4,6 +4,7 @@
 
 #include "dbf_testutil.h"
 #include "efile/tables.h"
+#include "kernel/kreport.h"
 
 using dbftest::TempDir;
 
@@ -35,8 +36,10 @@ TEST(efile_BookTables, EveryTableHoldsItsLargestValues) {
             // The widest value the program stores in the field.
             const std::string name = f.name;
             int32_t widest = 1;
-            if (name == FIELD_TIME) widest = 86399;
-            if (name == FIELD_STATUS) widest = TRANSMIT_NOT_SENT;
+            if (name == FIELD_TIME)
+                widest = 86399;
+            if (name == FIELD_STATUS)
+                widest = TRANSMIT_NOT_SENT;
             if (name == FIELD_NOTRANSMIT || name == FIELD_NORECEIVED || name == FIELD_NOISA ||
                 name == FIELD_NOGS || name == FIELD_NOST) {
                 widest = 100000000 + 999999999;  // a received number above 9 digits
@@ -80,8 +83,13 @@ TEST(efile_BookTables, FoundInTheDataDirectoryWithoutRegardToCase) {
     EXPECT_EQ(t.GetRecordCount(), 3u);
     t.Close();
     EXPECT_FALSE(std::filesystem::exists(dir.File("Batch.dbf")));
+    // A missing table: the callers' message 30008 with the table's name.
+    KRecordingReporter shown;
     EXPECT_EQ(OpenTable(t, TABLE_RECEIVED), 0);
     EXPECT_EQ(t.IsOpen(), 0);
+    ASSERT_EQ(shown.MessageIds(), std::vector<uint16_t>{MSG_TABLE_OPEN});
+    EXPECT_EQ(shown.entries()[0].kind, KMessageKind::Error);
+    EXPECT_EQ(shown.entries()[0].args, KFormatArgs{TABLE_RECEIVED});
     ResetTableDirectory();
     EXPECT_EQ(TableDirectory(), "");
 }

@@ -43,7 +43,8 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // Makes an empty table of the given fields through our own writer.
@@ -58,7 +59,8 @@ inline std::string Run(const std::string& command, int* status = nullptr) {
     std::string out;
     FILE* p = popen(command.c_str(), "r");
     if (!p) {
-        if (status) *status = -1;
+        if (status)
+            *status = -1;
         return out;
     }
     char buf[4096];
@@ -67,10 +69,13 @@ inline std::string Run(const std::string& command, int* status = nullptr) {
         out.append(buf, n);
     }
     int rc = pclose(p);
-    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    if (status)
+        *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     return out;
 }
 
-inline bool HaveProgram(const char* path) { return access(path, X_OK) == 0; }
+inline bool HaveProgram(const char* path) {
+    return access(path, X_OK) == 0;
+}
 
 }  // namespace dbftest

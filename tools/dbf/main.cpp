@@ -30,7 +30,8 @@ int CreateAll(const char* dir) {
     int status = 0;
     for (const TableSchema& schema : BookTables()) {
         std::string path = dir;
-        if (!path.empty() && path.back() != '/') path += '/';
+        if (!path.empty() && path.back() != '/')
+            path += '/';
         path += schema.name;
         if (dos::Exists(path)) {
             std::fprintf(stderr, "dbf: %s already exists; left as it is\n", path.c_str());

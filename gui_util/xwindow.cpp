@@ -37,8 +37,7 @@ XWindowBase::~XWindowBase() {
   if (next != nullptr) next->SetPrev(prev);
   // The head leaving hands the list to its successor instead of leaving it dangling.
   if (gpWindowList == this) gpWindowList = static_cast<XWindowBase*>(next);
-  SetNext(nullptr);
-  SetPrev(nullptr);
+  SetLinks(nullptr, nullptr);
 }
 
 // ---- default slots ----

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "gui_util/xcollect.h"
+#include "kernel/xcollectnode.h"
 #include "platform/toolkit/toolkit.h"
 
 // The run time's assertion report of the window module: a box titled "ASSERTION FAILED"

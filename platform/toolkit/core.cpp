@@ -256,7 +256,10 @@ Node* NewFromDef(const WinDef& def, Window parent, EventHandler handler, void* d
   w->resId = top.id;
   w->handler = handler;
   w->data = data;
-  if (top.menuId != 0 && LoadMenuBar(top.menuId, &w->menu)) w->menuId = top.menuId;
+  if (top.menuId != 0 && LoadMenuBar(top.menuId, &w->menu)) {
+    w->menuId = top.menuId;
+    Notify(w->id, Change::kMenu);
+  }
   for (size_t i = 1; i < def.size() && def[i].type != WinType::kNone; ++i) {
     const WinDefItem& item = def[i];
     Node* c = NewNode(item.type, w->id, item.rect, item.text, item.flags);
@@ -276,6 +279,7 @@ bool CreateAndShow(Window w) {
   if ((n->flags & kFlagHidden) == 0 && !n->visible) {
     n->visible = true;
     Notify(w, Change::kVisible);
+    Invalidate(w, nullptr);
   }
   if (n->type == WinType::kDialog && !IsAncestor(w, S().focus)) {
     std::vector<Node*> ctls = FocusableControls(n);

@@ -55,7 +55,10 @@ int32_t RunApplication(const AppConfig& config) {
                              kFlagCaption | kFlagCloseBox | kFlagSizeable | kFlagMaximized);
   task->handler = config.taskHandler;
   task->data = config.taskData;
-  if (config.menuBarId != 0 && LoadMenuBar(config.menuBarId, &task->menu)) task->menuId = config.menuBarId;
+  if (config.menuBarId != 0 && LoadMenuBar(config.menuBarId, &task->menu)) {
+    task->menuId = config.menuBarId;
+    core::Notify(task->id, Change::kMenu);
+  }
   if (core::CreateAndShow(task->id)) {
     core::SetFocus(task->id);
     core::RunMain();
@@ -135,7 +138,10 @@ Window CreateWin(WinType type, const Rect& rect, std::string_view title, int32_t
   Node* n = core::NewNode(type, parent != kNullWindow ? parent : Owner(), rect, title, flags);
   n->handler = handler;
   n->data = data;
-  if (menuBarId != 0 && LoadMenuBar(menuBarId, &n->menu)) n->menuId = menuBarId;
+  if (menuBarId != 0 && LoadMenuBar(menuBarId, &n->menu)) {
+    n->menuId = menuBarId;
+    core::Notify(n->id, Change::kMenu);
+  }
   Window w = n->id;
   core::CreateAndShow(w);
   return w;

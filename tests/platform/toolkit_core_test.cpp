@@ -281,7 +281,11 @@ TEST_F(toolkit_Paint, InvalidAreasMergeIntoOneUpdateAndUpdateNowPaintsAtOnce) {
   };
   Window w = CreateWin(WinType::kChild, {0, 0, 100, 50}, "p", 0, kNullWindow, 0, handler, nullptr);
   ProcessPendingEvents();
+  // Shown at creation: painted whole once.
+  ASSERT_EQ(painted.size(), 1u);
+  EXPECT_EQ(painted[0], (Rect{0, 0, 100, 50}));
   painted.clear();
+  ClearWindow(w, kWhite);
   Rect a{0, 0, 10, 10}, b{20, 5, 30, 40};
   InvalidateRect(w, &a);
   InvalidateRect(w, &b);

@@ -444,6 +444,8 @@ class Presenter {
         if (n->visible) {
           if (auto* win = dynamic_cast<Fl_Window*>(w); win != nullptr && top && n->modal) win->set_modal();
           w->show();
+          // Windows owned by this one stay above it (showing a shown window raises it).
+          if (top) RaiseOwned(n->id);
         } else {
           w->hide();
         }
@@ -534,6 +536,12 @@ class Presenter {
   }
 
  private:
+  void RaiseOwned(Window owner) {
+    for (auto& [id, widget] : widgets) {
+      Node* o = Find(id);
+      if (o != nullptr && o->owner == owner && o->visible && IsTopLevelType(o->type)) widget->show();
+    }
+  }
   std::deque<std::vector<Fl_Menu_Item>> pendingMenus_;
 };
 

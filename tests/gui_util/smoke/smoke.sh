@@ -2,7 +2,9 @@
 # smoke.sh PROGRAM RESOURCE_DIR SHOT
 # Runs PROGRAM under a virtual X server, finds its message box by title, takes a
 # screenshot of the screen into SHOT, presses Return and checks that the program ended
-# with code 0 and printed "result 1". Exits 77 (skipped) when the X tools are missing.
+# with code 0 and printed "result 1". Then runs its task window (SHOT with "-task" before
+# the extension), takes a screenshot and ends it with the key q. Exits 77 (skipped) when
+# the X tools are missing.
 set -u
 prog=$1 resdir=$2 shot=$3
 for tool in xvfb-run xdotool import; do
@@ -13,26 +15,37 @@ if [ -z "${SMOKE_INSIDE_XVFB:-}" ]; then
 fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-TAX_TOOLKIT=fltk "$prog" "$resdir" > "$out" 2>&1 &
-pid=$!
-win=$(timeout 30 xdotool search --sync --name "Sendora smoke test" | head -1)
-if [ -z "$win" ]; then
-  echo "the message box did not appear"; cat "$out"; kill "$pid" 2> /dev/null; exit 1
-fi
-sleep 1
-import -window root "$shot" || echo "warning: no screenshot"
-xdotool windowfocus --sync "$win" 2> /dev/null || true
-xdotool key --clearmodifiers Return
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2> /dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2> /dev/null; then
-  echo "the program did not end after Return"; kill "$pid"; cat "$out"; exit 1
-fi
-wait "$pid"
-code=$?
-cat "$out"
-[ "$code" -eq 0 ] || { echo "exit code $code"; exit 1; }
-grep -qx "result 1" "$out" || { echo "the box did not answer 1"; exit 1; }
-echo "screenshot: $shot"
+
+# run_until TITLE SHOT KEY EXPECTED [ARGS...]: starts the program, waits for the window
+# TITLE, takes the screenshot, presses KEY and checks the exit code and the last line.
+run_until() {
+  local title=$1 shotfile=$2 key=$3 expected=$4
+  shift 4
+  TAX_TOOLKIT=fltk "$prog" "$resdir" "$@" > "$out" 2>&1 &
+  local pid=$!
+  local win
+  win=$(timeout 30 xdotool search --sync --name "$title" | head -1)
+  if [ -z "$win" ]; then
+    echo "the window '$title' did not appear"; cat "$out"; kill "$pid" 2> /dev/null; return 1
+  fi
+  sleep 1
+  import -window root "$shotfile" || echo "warning: no screenshot"
+  xdotool windowfocus --sync "$win" 2> /dev/null || true
+  xdotool key --clearmodifiers "$key"
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2> /dev/null; then
+    echo "the program did not end after $key"; kill "$pid"; cat "$out"; return 1
+  fi
+  wait "$pid"
+  local code=$?
+  cat "$out"
+  [ "$code" -eq 0 ] || { echo "exit code $code"; return 1; }
+  grep -qx "$expected" "$out" || { echo "expected '$expected'"; return 1; }
+  echo "screenshot: $shotfile"
+}
+
+run_until "Sendora smoke test" "$shot" Return "result 1" || exit 1
+run_until "Smoke task" "${shot%.png}-task.png" q "task done" --task || exit 1

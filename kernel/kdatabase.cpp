@@ -18,8 +18,8 @@ constexpr uint16_t kMsgBadIndex = 15;
 
 // The application-form table: one KForm per application form for the whole
 // program run.
-std::vector<std::unique_ptr<KForm>>& AppForms() {
-    static std::vector<std::unique_ptr<KForm>> table;
+std::vector<std::shared_ptr<KForm>>& AppForms() {
+    static std::vector<std::shared_ptr<KForm>> table;
     return table;
 }
 
@@ -93,10 +93,6 @@ KDatabase::~KDatabase() {
 }
 
 void KDatabase::Clear() {
-    for (KForm* p : pForms) {
-        if (p != nullptr && FindAppForm(p->GetFormNumber()) != p)
-            delete p;
-    }
     pForms.clear();
 }
 
@@ -130,8 +126,8 @@ int KDatabase::Load(const char* pszPath) {
         return 0;
     };
     pForms.assign(size_t{wHighest} + 1, nullptr);
-    for (KForm*& p : pForms) {
-        p = new (std::nothrow) KForm();
+    for (auto& p : pForms) {
+        p = std::shared_ptr<KForm>(new (std::nothrow) KForm());
         if (p == nullptr)
             return fail();
     }
@@ -145,23 +141,24 @@ int KDatabase::Load(const char* pszPath) {
             }
             continue;
         }
-        KForm* pAppForm = nullptr;
+        std::shared_ptr<KForm> pAppForm;
         if (bBuildTable) {
-            auto pNew = std::unique_ptr<KForm>(new (std::nothrow) KForm());
-            if (!pNew || !pNew->Init(rec.wForm, rec.attr[0], rec.attr[1], rec.attr[2], rec.attr[3],
-                                     types, n)) {
+            pAppForm = std::shared_ptr<KForm>(new (std::nothrow) KForm());
+            if (!pAppForm || !pAppForm->Init(rec.wForm, rec.attr[0], rec.attr[1], rec.attr[2],
+                                             rec.attr[3], types, n)) {
                 return fail();
             }
-            pAppForm = pNew.get();
-            table.push_back(std::move(pNew));
+            table.push_back(pAppForm);
         } else {
-            pAppForm = FindAppForm(rec.wForm);
+            for (const auto& p : table) {
+                if (p->GetFormNumber() == rec.wForm)
+                    pAppForm = p;
+            }
         }
         // A file that names an application form the table does not hold is
         // not this run's forms database.
         if (pAppForm == nullptr)
             return fail();
-        delete pForms[rec.wForm];
         pForms[rec.wForm] = pAppForm;
     }
     return 1;
@@ -172,7 +169,7 @@ KForm* KDatabase::GetForm(uint16_t wForm) const {
         ReportBadIndex("wForm < wMaxForms", wForm, __FILE__, __LINE__);
         return nullptr;
     }
-    return pForms[wForm];
+    return pForms[wForm].get();
 }
 
 uint16_t KDatabase::AddCopy(uint16_t wForm) {
@@ -314,7 +311,7 @@ XRelationNode* KDatabase::FindLinked(const KJumpInfoEx& pattern, uint16_t wForm,
 
 XRelationNode* KDatabase::FindNextLinked(const XRelationNode* pAfter, const KJumpInfoEx& pattern,
                                          uint16_t wForm, uint16_t wCopy, uint16_t wOffset) const {
-    KForm* pForm = wForm < GetMaxForms() ? pForms[wForm] : nullptr;
+    KForm* pForm = wForm < GetMaxForms() ? pForms[wForm].get() : nullptr;
     if (!KCHECK(pForm != nullptr))
         return nullptr;
     KFormCopy* pCopy = pForm->FindCopy(wCopy);
@@ -361,7 +358,7 @@ XRelationNode* KDatabase::NextMatchingParent(const XRelationNode* pNode,
 
 int KDatabase::DumpRelations(FILE* pFile) const {
     int ok = 1;
-    for (const KForm* pForm : pForms) {
+    for (const auto& pForm : pForms) {
         for (KFormCopy* pCopy = pForm->GetFirstCopy(); pCopy != nullptr; pCopy = pCopy->GetNext()) {
             XRelationNode* pNode = pCopy->GetRelationNode();
             if (pNode != nullptr && pNode->GetNumberOfChildren() > 0 && !pNode->Dump(0, pFile))

@@ -15,7 +15,7 @@
 // Application forms (attribute byte 3 set) exist once per program run: the
 // first Load that meets them builds the application-form table, and every
 // database shares the table's one KForm object for each of them (its copies,
-// elements and current copy).  A database never deletes them.
+// elements and current copy).  Destroying a database leaves them alone.
 //
 // Index and type checks of the element access end the e-filing program with
 // fatal message 15 (a bad index: the check's text, the form's name, its
@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "kernel/kform.h"
@@ -119,15 +120,17 @@ public:
 private:
     void Clear();
 
-    std::vector<KForm*> pForms;  // application forms point into the table
+    // The forms by number; an application form's entry shares the table's
+    // object, which lives as long as a database or the table holds it.
+    std::vector<std::shared_ptr<KForm>> pForms;
 };
 
 // The application-form table's entry for that form number, or null.
 KForm* FindAppForm(uint16_t wForm);
 // True once the application-form table holds a form.
 bool AppFormTableExists();
-// Empties the application-form table (for tests; no database may still use
-// its forms).
+// Empties the application-form table (for tests): the next Load builds it
+// again; databases loaded before keep the forms they share.
 void ResetAppForms();
 
 #endif

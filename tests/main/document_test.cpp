@@ -72,7 +72,8 @@ protected:
     std::unique_ptr<KDatabase> GoldenDatabase() {
         std::string err;
         goldenFrms_ = dir_ / "golden.db";
-        EXPECT_TRUE(fixtures::WriteFrmsDbFromSource(doctest::kGoldenFrms, goldenFrms_, &err)) << err;
+        EXPECT_TRUE(fixtures::WriteFrmsDbFromSource(doctest::kGoldenFrms, goldenFrms_, &err))
+            << err;
         auto db = std::make_unique<KDatabase>();
         EXPECT_EQ(db->Load(goldenFrms_.c_str()), 1);
         db->GetStringElement(1, 0)->Assign("X");

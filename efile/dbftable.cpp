@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -614,6 +615,9 @@ int DbfTable::PutNumber(int index, int32_t whole, double real, bool isReal) {
         const int decimals = m_pFieldList->GetDecimals(index);
         std::to_chars_result r;
         if (isReal) {
+            if (!std::isfinite(real)) {
+                return 0;
+            }
             r = std::to_chars(text, text + sizeof text, real, std::chars_format::fixed, decimals);
         } else {
             r = std::to_chars(text, text + sizeof text - 1 - decimals, whole);

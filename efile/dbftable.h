@@ -4,7 +4,8 @@
 // Layout (kernel/dbfformat.h has the header and descriptors): record n (counted from 1) starts
 // at header length + (n - 1) x record length; byte 0 of a record is ' ' for a live record and
 // '*' for a deleted one; the fields follow in descriptor order from offset 1. No end-of-file
-// byte 0x1A is written or expected.
+// byte 0x1A is written; bytes after the counted records (such a byte, as other programs write
+// it) are ignored, and the next append writes over them.
 //
 // Values, by field type (upper or lower case letter):
 //   'C', 'D'  text; written cut to the field length and followed by zero bytes; read back up to

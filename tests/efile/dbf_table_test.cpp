@@ -2,6 +2,7 @@
 // deletion marks and what reaches the file when.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -164,6 +165,9 @@ TEST(efile_DbfValues, ReadsBackAsTheProgramExpects) {
     EXPECT_EQ(t.GetField("MEMO", number), 1);
     EXPECT_EQ(text, "keep");
     EXPECT_EQ(number, 5);
+    // A number that is no number is refused.
+    EXPECT_EQ(t.PutFieldByIndex(2, std::nan("")), 0);
+    EXPECT_EQ(t.PutFieldByIndex(2, HUGE_VAL), 0);
     // Raw puts need the field's whole length.
     EXPECT_EQ(t.PutFieldRaw("NUM", "12"), 0);
 }

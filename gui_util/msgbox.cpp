@@ -201,7 +201,8 @@ int MsgBoxShow(const MSGBOX_DESC* desc, int16_t* result) {
   }
   BoxState state{buttons, wrapped.lines, wrapped.widest, 0};
   tk::Window box = tk::CreateModalDialog(def, MsgBoxEventHandler, &state);
-  (void)KCHECK(box != tk::kNullWindow && "MsgBox != NULL_WIN");
+  // A box the toolkit cannot make is a programming error.
+  if (box == tk::kNullWindow) KAssertFailed("MsgBox != NULL_WIN", __FILE__, __LINE__);
   if (result != nullptr) *result = state.result;
   return 1;
 }

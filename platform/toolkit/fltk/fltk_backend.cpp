@@ -183,6 +183,13 @@ class ActionScrollbar : public Fl_Scrollbar {
   bool dragging_ = false;
 };
 
+// The frame drawn around a document window inside the task window: border and caption
+// with the title and a close box.
+constexpr int kDocBorder = 3;
+constexpr int kDocCaption = 18;
+
+bool HasDocFrame(const Node* n) { return n != nullptr && n->type == WinType::kDocument; }
+
 // A custom-drawn area: a child window, or the client area of a top-level window.
 template <typename Base>
 class Painted : public Base {
@@ -190,14 +197,16 @@ class Painted : public Base {
   // Coordinates inside a window are the window's own; inside a group, the window's too.
   static constexpr bool kIsWindow = std::is_base_of_v<Fl_Window, Base>;
   Painted(int x, int y, int w, int h) : Base(x, y, w, h) {}
-  int clientTop = 0;  // the menu bar above the client area
+  int clientTop = 0;   // the menu bar (top-level) or the frame (document) above the client area
+  int clientLeft = 0;  // the frame left of the client area
   bool custom = false;
 
   void draw() override {
     Node* n = Find(IdOf(this));
     if (n != nullptr && custom) {
       if (this->damage() & FL_DAMAGE_ALL) this->draw_box();
-      DrawSurface(n->surface, kIsWindow ? 0 : Base::x(), (kIsWindow ? 0 : Base::y()) + clientTop);
+      if (HasDocFrame(n)) DrawFrame(n);
+      DrawSurface(n->surface, (kIsWindow ? 0 : Base::x()) + clientLeft, (kIsWindow ? 0 : Base::y()) + clientTop);
       this->draw_children();
     } else {
       Base::draw();
@@ -215,6 +224,13 @@ class Painted : public Base {
         if (r != 0 && event != FL_MOVE) return r;  // a child widget took it
         if (!custom) return r;
         Point p = Local();
+        if (HasDocFrame(Find(id)) && p.y < 0) {
+          int bx, by, bw, bh;
+          CloseBox(&bx, &by, &bw, &bh);
+          if (event == FL_RELEASE && Fl::event_inside(bx, by, bw, bh)) core::InputClose(id);
+          else if (event == FL_PUSH) core::SetFocus(id);
+          return 1;
+        }
         int button = Fl::event_button();
         bool shift = (Fl::event_state() & FL_SHIFT) != 0, ctrl = (Fl::event_state() & FL_CTRL) != 0;
         if (event == FL_PUSH) {
@@ -253,7 +269,33 @@ class Painted : public Base {
 
  private:
   Point Local() const {
-    return {Fl::event_x() - (kIsWindow ? 0 : Base::x()), Fl::event_y() - (kIsWindow ? 0 : Base::y()) - clientTop};
+    return {Fl::event_x() - (kIsWindow ? 0 : Base::x()) - clientLeft,
+            Fl::event_y() - (kIsWindow ? 0 : Base::y()) - clientTop};
+  }
+  // The close box of a document frame, in window coordinates.
+  void CloseBox(int* x, int* y, int* w, int* h) const {
+    *w = kDocCaption - 4;
+    *h = kDocCaption - 4;
+    *x = Base::x() + Base::w() - kDocBorder - *w - 2;
+    *y = Base::y() + kDocBorder + 2;
+  }
+  void DrawFrame(Node* n) {
+    int x = Base::x(), y = Base::y(), w = Base::w(), h = Base::h();
+    fl_draw_box(FL_UP_BOX, x, y, w, h, FL_GRAY);
+    bool active = core::Focus() == n->id;
+    fl_color(active ? fl_rgb_color(0, 0, 128) : fl_rgb_color(128, 128, 128));
+    fl_rectf(x + kDocBorder, y + kDocBorder, w - 2 * kDocBorder, kDocCaption);
+    fl_color(FL_WHITE);
+    fl_font(FL_HELVETICA_BOLD, 12);
+    std::string title = Cp1252ToUtf8(n->title);
+    fl_draw(title.c_str(), x + kDocBorder + 4, y + kDocBorder, w - 2 * kDocBorder - kDocCaption - 8, kDocCaption,
+            FL_ALIGN_LEFT | FL_ALIGN_CLIP);
+    int bx, by, bw, bh;
+    CloseBox(&bx, &by, &bw, &bh);
+    fl_draw_box(FL_UP_BOX, bx, by, bw, bh, FL_GRAY);
+    fl_color(FL_BLACK);
+    fl_line(bx + 3, by + 3, bx + bw - 4, by + bh - 4);
+    fl_line(bx + bw - 4, by + 3, bx + 3, by + bh - 4);
   }
   bool IsInside(Window w) const {
     Window me = IdOf(this);
@@ -278,8 +320,12 @@ class Presenter {
  public:
   std::map<Window, Fl_Widget*> widgets;
   std::map<Window, Fl_Menu_Bar*> menuBars;
-  std::map<Window, std::vector<Fl_Menu_Item>> menuItems;
-  std::map<Window, std::deque<std::string>> menuTexts;
+  // A menu bar's item array and the texts it points at.
+  struct MenuArrays {
+    std::vector<Fl_Menu_Item> items;
+    std::deque<std::string> texts;
+  };
+  std::map<Window, MenuArrays> menus;
   std::map<Window, std::string> labels;  // FLTK keeps label pointers; we keep the texts
 
   Fl_Widget* WidgetOf(Window w) {
@@ -363,10 +409,14 @@ class Presenter {
         case WinType::kIcon:
         case WinType::kFrame: w = new IconBox(x, y, cw, ch); break;
         default: {
-          auto* c = new ChildWindow(x, y, cw, ch);
+          bool frame = HasDocFrame(n);
+          int fl = frame ? kDocBorder : 0, ft = frame ? kDocBorder + kDocCaption : 0;
+          auto* c = new ChildWindow(x - fl, y - ft, cw + 2 * fl, ch + ft + fl);
           c->end();
           c->custom = true;
-          c->box(n->type == WinType::kDocument ? FL_DOWN_BOX : FL_NO_BOX);
+          c->clientLeft = fl;
+          c->clientTop = ft;
+          c->box(FL_NO_BOX);
           w = c;
           break;
         }
@@ -393,10 +443,9 @@ class Presenter {
     w->hide();
     if (Fl_Group* parent = w->parent()) parent->remove(w);
     Fl::delete_widget(w);
-    // The item arrays stay until the widget is really gone; a menu callback may be running.
-    pendingMenus_.push_back(std::move(menuItems[id]));
-    menuItems.erase(id);
-    if (pendingMenus_.size() > 8) pendingMenus_.pop_front();
+    // The item arrays stay a while: a menu callback may be running.
+    Retire(id);
+    menus.erase(id);
   }
 
   void BuildMenu(Window id, const MenuBar& bar, std::vector<Fl_Menu_Item>& out, std::deque<std::string>& texts) {
@@ -434,7 +483,8 @@ class Presenter {
           w->resize(n->rect.left, n->rect.top - mh, std::max(1, n->rect.Width()), std::max(1, n->rect.Height() + mh));
         } else {
           Point at = InWindow(n);
-          w->resize(at.x, at.y, std::max(1, n->rect.Width()), std::max(1, n->rect.Height()));
+          int fl = HasDocFrame(n) ? kDocBorder : 0, ft = HasDocFrame(n) ? kDocBorder + kDocCaption : 0;
+          w->resize(at.x - fl, at.y - ft, std::max(1, n->rect.Width()) + 2 * fl, std::max(1, n->rect.Height()) + ft + fl);
         }
         if (Fl_Window* win = w->window()) win->redraw();
         w->redraw();
@@ -513,12 +563,9 @@ class Presenter {
           group->add(bar);
         }
         // The old array may be the one whose callback is running: keep it a while.
-        pendingMenus_.push_back(std::move(menuItems[n->id]));
-        if (pendingMenus_.size() > 8) pendingMenus_.pop_front();
-        std::vector<Fl_Menu_Item>& items = menuItems[n->id];
-        items.clear();
-        std::deque<std::string>& texts = menuTexts[n->id];
-        BuildMenu(n->id, n->menu, items, texts);
+        Retire(n->id);
+        std::vector<Fl_Menu_Item>& items = menus[n->id].items;
+        BuildMenu(n->id, n->menu, items, menus[n->id].texts);
         items.push_back(Fl_Menu_Item{});
         bar->menu(items.data());
         bar->redraw();
@@ -526,6 +573,10 @@ class Presenter {
       }
       case Change::kFocus:
         if (IsControlType(n->type)) w->take_focus();
+        // Document frames show which one is active.
+        for (auto& [id, widget] : widgets) {
+          if (HasDocFrame(Find(id))) widget->redraw();
+        }
         break;
       case Change::kPainted:
         w->redraw();
@@ -536,13 +587,20 @@ class Presenter {
   }
 
  private:
+  void Retire(Window id) {
+    auto it = menus.find(id);
+    if (it == menus.end()) return;
+    pendingMenus_.push_back(std::move(it->second));
+    it->second = MenuArrays{};
+    if (pendingMenus_.size() > 8) pendingMenus_.pop_front();
+  }
   void RaiseOwned(Window owner) {
     for (auto& [id, widget] : widgets) {
       Node* o = Find(id);
       if (o != nullptr && o->owner == owner && o->visible && IsTopLevelType(o->type)) widget->show();
     }
   }
-  std::deque<std::vector<Fl_Menu_Item>> pendingMenus_;
+  std::deque<MenuArrays> pendingMenus_;
 };
 
 void ControlCb(Fl_Widget* w, void*) {

@@ -1,8 +1,10 @@
 // The program the on-screen smoke test drives with xdotool (backend chosen at start-up).
 //   gui_smoke RESOURCE_DIR          one message box; prints "result N"
-//   gui_smoke RESOURCE_DIR --task   the task window with its menu bar, a painted child
-//                                   window and a modeless dialog of standard controls;
-//                                   the key q ends it; prints "task done"
+//   gui_smoke RESOURCE_DIR --task   the task window with its menu bar, a document window
+//                                   holding a painted child window, and a modeless
+//                                   dialog of standard controls;
+//                                   the key q ends it; prints "task done, list
+//                                   selection N" (the entry last chosen in the list)
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -50,11 +52,18 @@ int32_t ChildHandler(tk::Window w, tk::Event* ev) {
   return 0;
 }
 
-int32_t ControlsHandler(tk::Window, tk::Event*) { return 0; }
+int32_t gListSelection = -1;
+
+int32_t ControlsHandler(tk::Window w, tk::Event* ev) {
+  if (ev->type == tk::E_CONTROL && ev->ctl.id == 10) gListSelection = tk::ListGetSelIndex(tk::GetControl(w, 10));
+  return 0;
+}
 
 int32_t TaskHandler(tk::Window w, tk::Event* ev) {
   if (ev->type == tk::E_CREATE) {
-    tk::CreateWin(tk::WinType::kChild, {20, 20, 320, 200}, "list", 0, w, 0, ChildHandler, nullptr);
+    tk::Window doc = tk::CreateWin(tk::WinType::kDocument, {20, 40, 330, 250}, "Liste des lots", 0, w, 0,
+                                   nullptr, nullptr);
+    tk::CreateWin(tk::WinType::kChild, {0, 0, 310, 210}, "list", 0, doc, 0, ChildHandler, nullptr);
     tk::Window dlg = tk::CreateDialogRes(9701, false, ControlsHandler, nullptr);
     tk::Window list = tk::GetControl(dlg, 10);
     for (const char* e : {"Qu\xE9" "bec", "Ontario", "Manitoba", "Alberta"}) tk::ListAdd(list, -1, e);
@@ -87,7 +96,7 @@ int main(int argc, char** argv) {
     config.title = "Smoke task";
     config.taskHandler = TaskHandler;
     tk::RunApplication(config);
-    std::printf("task done\n");
+    std::printf("task done, list selection %d\n", static_cast<int>(gListSelection));
   } else {
     int result = MsgBoxYesNo(100, {12});
     std::printf("result %d\n", result);

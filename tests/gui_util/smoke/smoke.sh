@@ -16,11 +16,12 @@ fi
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
-# run_until TITLE SHOT KEY EXPECTED [ARGS...]: starts the program, waits for the window
-# TITLE, takes the screenshot, presses KEY and checks the exit code and the last line.
+# run_until TITLE SHOT KEY EXPECTED PRE [ARGS...]: starts the program, waits for the window
+# TITLE, takes the screenshot, runs the xdotool arguments PRE (if any), presses KEY and
+# checks the exit code and the line EXPECTED.
 run_until() {
-  local title=$1 shotfile=$2 key=$3 expected=$4
-  shift 4
+  local title=$1 shotfile=$2 key=$3 expected=$4 pre=$5
+  shift 5
   TAX_TOOLKIT=fltk "$prog" "$resdir" "$@" > "$out" 2>&1 &
   local pid=$!
   local win
@@ -30,6 +31,11 @@ run_until() {
   fi
   sleep 1
   import -window root "$shotfile" || echo "warning: no screenshot"
+  if [ -n "$pre" ]; then
+    # shellcheck disable=SC2086
+    xdotool $pre
+    sleep 0.3
+  fi
   xdotool windowfocus --sync "$win" 2> /dev/null || true
   xdotool key --clearmodifiers "$key"
   for _ in $(seq 1 100); do
@@ -47,5 +53,8 @@ run_until() {
   echo "screenshot: $shotfile"
 }
 
-run_until "Sendora smoke test" "$shot" Return "result 1" || exit 1
-run_until "Smoke task" "${shot%.png}-task.png" q "task done" --task || exit 1
+run_until "Sendora smoke test" "$shot" Return "result 1" "" || exit 1
+# In the task scenario a click on the third entry of the dialog's list ("Manitoba") must
+# reach the program as a selection.
+run_until "Smoke task" "${shot%.png}-task.png" q "task done, list selection 2" "mousemove 420 164 click 1" \
+  --task || exit 1

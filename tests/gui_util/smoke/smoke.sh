@@ -1,20 +1,31 @@
 #!/bin/bash
 # smoke.sh PROGRAM RESOURCE_DIR SHOT
-# Runs PROGRAM under a virtual X server, finds its message box by title, takes a
+# Runs PROGRAM under a virtual X server (Xvfb), finds its message box by title, takes a
 # screenshot of the screen into SHOT, presses Return and checks that the program ended
 # with code 0 and printed "result 1". Then runs its task window (SHOT with "-task" before
 # the extension), takes a screenshot and ends it with the key q. Exits 77 (skipped) when
 # the X tools are missing.
 set -u
 prog=$1 resdir=$2 shot=$3
-for tool in xvfb-run xdotool import; do
+for tool in Xvfb xdotool import; do
   command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-if [ -z "${SMOKE_INSIDE_XVFB:-}" ]; then
-  SMOKE_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
+
+# A virtual X server of our own on a display number it picks itself (-displayfd), so that
+# runs in parallel never race for the same display.
+work=$(mktemp -d)
+Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2> /dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "the virtual X server did not start"; cat "$work/xvfb.log"; exit 1
 fi
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+export DISPLAY=":$(head -1 "$work/display")"
+out=$work/out
 
 # run_until TITLE SHOT KEY EXPECTED PRE [ARGS...]: starts the program, waits for the window
 # TITLE, takes the screenshot, runs the xdotool arguments PRE (if any), presses KEY and
@@ -25,7 +36,7 @@ run_until() {
   TAX_TOOLKIT=fltk "$prog" "$resdir" "$@" > "$out" 2>&1 &
   local pid=$!
   local win
-  win=$(timeout 30 xdotool search --sync --name "$title" | head -1)
+  win=$(timeout 30 xdotool search --sync --onlyvisible --name "$title" | head -1)
   if [ -z "$win" ]; then
     echo "the window '$title' did not appear"; cat "$out"; kill "$pid" 2> /dev/null; return 1
   fi
@@ -34,7 +45,7 @@ run_until() {
   if [ -n "$pre" ]; then
     # shellcheck disable=SC2086
     xdotool $pre
-    sleep 0.3
+    sleep 0.5
   fi
   xdotool windowfocus --sync "$win" 2> /dev/null || true
   xdotool key --clearmodifiers "$key"

@@ -1,0 +1,14 @@
+#include "efile/counters.h"
+
+#include "efile/efileini.h"
+
+uint32_t ReadEFileCounter(int keyId) {
+    int32_t value = 1;
+    ReadIniHex(INI_SECTION_EFILE, keyId, &value, EFILE_INI);
+    return static_cast<uint32_t>(value);
+}
+
+int IncrementEFileCounter(int keyId) {
+    const uint32_t next = ReadEFileCounter(keyId) + 1;
+    return WriteIniHex(INI_SECTION_EFILE, keyId, static_cast<int32_t>(next), EFILE_INI);
+}

@@ -1,0 +1,23 @@
+// The six counters of efile.ini.
+//
+// They live in section [EFile], each under its key id, written as "0x%08lX" (eight upper-case
+// hexadecimal digits) and read as "0x" and hexadecimal digits. A missing key reads as 1; a
+// value that does not parse also reads as 1.
+//
+//   135 Batch_Number         batch and answer file names (F, S, O files)
+//   136 ISA_Number           X12 interchange control numbers of outgoing files
+//   137 GS_Number            functional group control numbers of outgoing files
+//   138 Reception_Number     names of stored received files, NORECEIVED
+//   139 Transmission_Number  NOTRANSMIT of sent files
+//   140 ESP_Number           the extension code of ESP files
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/kini.h"
+
+uint32_t ReadEFileCounter(int keyId);
+
+// Reads the counter (1 when missing), adds 1 and writes it back. 1 when efile.ini was
+// rewritten, 0 when it could not be (the counter is then unchanged).
+int IncrementEFileCounter(int keyId);

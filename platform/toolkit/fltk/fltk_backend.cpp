@@ -251,10 +251,14 @@ class Painted : public Base {
       case FL_UNFOCUS:
         return custom ? 1 : Base::handle(event);
       case FL_KEYBOARD: {
-        if (Base::handle(event) != 0) return 1;
+        Window target = core::Focus();
+        Node* focused = Find(target);
+        // A custom-drawn window with the focus gets every key itself (its own arrows, Tab
+        // and Esc); otherwise FLTK's widgets and navigation come first.
+        bool toWindow = focused != nullptr && !IsControlType(focused->type) && IsInside(target);
+        if (!toWindow && Base::handle(event) != 0) return 1;
         int32_t key = MapKey(Fl::event_key(), Fl::event_state(), Fl::event_text());
         if (key == 0) return 0;
-        Window target = core::Focus();
         if (target == kNullWindow || !IsInside(target)) target = id;
         // Tab in a dialog is left to FLTK's own navigation.
         Node* t = Find(target);
@@ -572,7 +576,7 @@ class Presenter {
         break;
       }
       case Change::kFocus:
-        if (IsControlType(n->type)) w->take_focus();
+        if (IsControlType(n->type) || dynamic_cast<ChildWindow*>(w) != nullptr) w->take_focus();
         // Document frames show which one is active.
         for (auto& [id, widget] : widgets) {
           if (HasDocFrame(Find(id))) widget->redraw();

@@ -4,7 +4,8 @@
 //                                   holding a painted child window, and a modeless
 //                                   dialog of standard controls;
 //                                   the key q ends it; prints "task done, list
-//                                   selection N" (the entry last chosen in the list)
+//                                   selection N, child key K" (the entry last chosen in
+//                                   the list, the last key the painted window got)
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -37,7 +38,13 @@ const tk::ItemSpec kControls[] = {
 };
 const tk::ResourceSpec kControlsDialog{tk::ResourceKind::kDialog, 9701, tk::Units::kPixels, kControls};
 
+int32_t gChildKey = 0;
+
 int32_t ChildHandler(tk::Window w, tk::Event* ev) {
+  if (ev->type == tk::E_CHAR) {
+    if (ev->chr.ch == 'q') tk::DestroyApplication();
+    else gChildKey = ev->chr.ch;
+  }
   if (ev->type != tk::E_UPDATE) return 0;
   tk::ClearWindow(w, tk::kLightGray);
   tk::SetDrawFont(w, tk::FontDesc{tk::FontFamily::kHelvetica, 10, tk::kPlain});
@@ -96,7 +103,8 @@ int main(int argc, char** argv) {
     config.title = "Smoke task";
     config.taskHandler = TaskHandler;
     tk::RunApplication(config);
-    std::printf("task done, list selection %d\n", static_cast<int>(gListSelection));
+    std::printf("task done, list selection %d, child key %d\n", static_cast<int>(gListSelection),
+                static_cast<int>(gChildKey));
   } else {
     int result = MsgBoxYesNo(100, {12});
     std::printf("result %d\n", result);

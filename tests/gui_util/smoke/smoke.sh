@@ -11,17 +11,26 @@ for tool in Xvfb xdotool import; do
   command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-# A virtual X server of our own on a display number it picks itself (-displayfd), so that
-# runs in parallel never race for the same display.
+# A virtual X server of our own, on a display number picked at random and locked by Xvfb
+# itself (it refuses a number in use), so that runs in parallel, ours or anyone's, never
+# share a display. Xvfb writes the number to fd 3 once it accepts clients.
 work=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-trap 'kill "$xvfb" 2> /dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
+xvfb=
+trap 'if [ -n "$xvfb" ]; then kill "$xvfb" 2> /dev/null; fi; rm -rf "$work"' EXIT
+for _ in $(seq 1 20); do
+  n=$((RANDOM % 900 + 100))
+  : > "$work/display"
+  Xvfb ":$n" -displayfd 3 -nolisten tcp -screen 0 800x600x24 3> "$work/display" 2> "$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 1 100); do
+    { [ -s "$work/display" ] || ! kill -0 "$xvfb" 2> /dev/null; } && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] && kill -0 "$xvfb" 2> /dev/null && break
+  kill "$xvfb" 2> /dev/null
+  xvfb=
 done
-if [ ! -s "$work/display" ]; then
+if [ -z "$xvfb" ]; then
   echo "the virtual X server did not start"; cat "$work/xvfb.log"; exit 1
 fi
 export DISPLAY=":$(head -1 "$work/display")"
@@ -47,7 +56,7 @@ run_until() {
     xdotool $pre
     sleep 0.5
   fi
-  xdotool windowfocus --sync "$win" 2> /dev/null || true
+  [ -n "$pre" ] || xdotool windowfocus --sync "$win" 2> /dev/null || true
   xdotool key --clearmodifiers "$key"
   for _ in $(seq 1 100); do
     kill -0 "$pid" 2> /dev/null || break
@@ -66,6 +75,7 @@ run_until() {
 
 run_until "Sendora smoke test" "$shot" Return "result 1" "" || exit 1
 # In the task scenario a click on the third entry of the dialog's list ("Manitoba") must
-# reach the program as a selection.
-run_until "Smoke task" "${shot%.png}-task.png" q "task done, list selection 2" "mousemove 420 164 click 1" \
-  --task || exit 1
+# reach the program as a selection, and after a click into the painted window the Down key
+# must reach that window as key 302.
+run_until "Smoke task" "${shot%.png}-task.png" q "task done, list selection 2, child key 302" \
+  "mousemove 420 164 click 1 sleep 0.3 mousemove 150 150 click 1 sleep 0.3 key Down" --task || exit 1

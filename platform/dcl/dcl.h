@@ -33,6 +33,7 @@ enum Result : int {
     kWriteError = 6,       // the write callback reported an error
     kUnexpectedEnd = 7,    // the compressed data ended before its end code
     kOutputLimit = 8,      // the data expands to more than the caller allowed
+    kNoMemory = 9,         // no Workspace could be had (the callers' result; never the codec's)
 };
 
 enum LiteralMode : uint32_t { kBinary = 0, kAscii = 1 };

@@ -289,7 +289,10 @@ void Imploder::Search(size_t start, size_t n) {
                 best += MatchLength(m + best, cur + best, maxLength - best);
                 found(best, bestDistance);
             }
-            skipTo = k + std::min(best, maxLength);
+            // Cut at the segment's end, it may have become too short to be a copy from that far:
+            // then the positions it would cover must still be searched.
+            const size_t covered = std::min(best, maxLength);
+            if (covered > 2) skipTo = k + covered;
         }
     }
 }

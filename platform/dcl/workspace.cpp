@@ -40,6 +40,8 @@ const char* ResultText(int result) {
             return "unexpected end of compressed data";
         case kOutputLimit:
             return "data expands beyond its allowed size";
+        case kNoMemory:
+            return "out of memory";
         default:
             return "unknown error";
     }

@@ -77,6 +77,10 @@ std::vector<Sample> Samples() {
     mixed.insert(mixed.end(), 50000, 0x20);
     const Bytes more = dcltest::Text(60000, 5);
     mixed.insert(mixed.end(), more.begin(), more.end());
+    // Random bytes whose last two positions of the first 8192-byte coding segment begin a long
+    // copy from 300 bytes back, too far for a copy of length 2.
+    Bytes segmentEnd = dcltest::Random(9000, 6);
+    std::copy(segmentEnd.begin() + 7890, segmentEnd.begin() + 7950, segmentEnd.begin() + 8190);
     Bytes periodic;
     for (int i = 0; i < 9000; ++i) periodic.push_back(static_cast<uint8_t>("abcdefg"[i % 7]));
     return {
@@ -86,6 +90,7 @@ std::vector<Sample> Samples() {
         {"dictionary_plus_one", dcltest::Text(4097, 1)},
         {"segment_plus_one", dcltest::Random(8193, 2)},
         {"periodic", periodic},
+        {"long_copy_at_segment_end", segmentEnd},
         {"mixed_past_window", mixed},
     };
 }
@@ -263,7 +268,7 @@ TEST(platform_DclCodec, RandomDamageEndsWithAResult) {
 }
 
 TEST(platform_DclCodec, DescribesEveryResult) {
-    for (int r : {0, 1, 2, 3, 5, 6, 7, 8}) {
+    for (int r : {0, 1, 2, 3, 5, 6, 7, 8, 9}) {
         EXPECT_STRNE(dcl::ResultText(r), "unknown error") << r;
     }
     EXPECT_STREQ(dcl::ResultText(4), "unknown error");

@@ -20,23 +20,29 @@ bool WriteU32(FILE* f, uint32_t v) {
 // Appends one entry: name, a placeholder size, the compressed file, then the real size.
 int AppendEntry(FILE* archive, const std::string& path) {
     const std::string_view name = dos::FileNamePart(path);
-    if (name.empty() || name.size() > 255) return kArchiveError;
+    if (name.empty() || name.size() > 255)
+        return kArchiveError;
     const unsigned char length = static_cast<unsigned char>(name.size());
     if (std::fputc(length, archive) == EOF ||
         std::fwrite(name.data(), 1, name.size(), archive) != name.size()) {
         return kArchiveError;
     }
     const long sizeAt = std::ftell(archive);
-    if (sizeAt < 0 || !WriteU32(archive, 0)) return kArchiveError;
+    if (sizeAt < 0 || !WriteU32(archive, 0))
+        return kArchiveError;
     FILE* source = std::fopen(dos::ToHostPath(path).c_str(), "rb");
-    if (source == nullptr) return kArchiveError;
+    if (source == nullptr)
+        return kArchiveError;
     const int result = ImplodeStream(source, archive);
     std::fclose(source);
-    if (result != kCompressOk) return result;
+    if (result != kCompressOk)
+        return result;
     const long end = std::ftell(archive);
     const long size = end - sizeAt - 4;
-    if (end < 0 || size < 0 || static_cast<unsigned long>(size) > UINT32_MAX) return kArchiveError;
-    if (std::fseek(archive, sizeAt, SEEK_SET) != 0 || !WriteU32(archive, static_cast<uint32_t>(size)) ||
+    if (end < 0 || size < 0 || static_cast<unsigned long>(size) > UINT32_MAX)
+        return kArchiveError;
+    if (std::fseek(archive, sizeAt, SEEK_SET) != 0 ||
+        !WriteU32(archive, static_cast<uint32_t>(size)) ||
         std::fseek(archive, end, SEEK_SET) != 0) {
         return kArchiveError;
     }
@@ -59,18 +65,22 @@ private:
 }  // namespace
 
 bool IsSafeMemberName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name == "..")
+        return false;
     for (const char c : name) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '\\' || c == '/' || c == ':') return false;
+        if (u < 0x20 || u == 0x7F || c == '\\' || c == '/' || c == ':')
+            return false;
     }
     return true;
 }
 
 int BuildArchive(const tk::StringList& paths, const char* archivePath) {
-    if (archivePath == nullptr) return kArchiveError;
+    if (archivePath == nullptr)
+        return kArchiveError;
     FILE* archive = std::fopen(dos::ToHostPath(archivePath).c_str(), "wb");
-    if (archive == nullptr) return kArchiveError;
+    if (archive == nullptr)
+        return kArchiveError;
     for (const tk::StringListEntry& entry : paths) {
         const int result = AppendEntry(archive, entry.text);
         if (result != kCompressOk) {
@@ -85,26 +95,31 @@ int BuildArchive(const tk::StringList& paths, const char* archivePath) {
 int ReadArchive(FILE* archive, ArchiveSink& sink) {
     for (;;) {
         const int length = std::fgetc(archive);
-        if (length == EOF) return kArchiveError;  // no terminator
-        if (length == 0) return kCompressOk;
+        if (length == EOF)
+            return kArchiveError;  // no terminator
+        if (length == 0)
+            return kCompressOk;
         std::string name(static_cast<size_t>(length), '\0');
         unsigned char sizeBytes[4];
         if (std::fread(name.data(), 1, name.size(), archive) != name.size() ||
             std::fread(sizeBytes, 1, 4, archive) != 4) {
             return kArchiveError;
         }
-        const uint32_t size = static_cast<uint32_t>(sizeBytes[0]) |
-                              static_cast<uint32_t>(sizeBytes[1]) << 8 |
-                              static_cast<uint32_t>(sizeBytes[2]) << 16 |
-                              static_cast<uint32_t>(sizeBytes[3]) << 24;
+        const uint32_t size =
+            static_cast<uint32_t>(sizeBytes[0]) | static_cast<uint32_t>(sizeBytes[1]) << 8 |
+            static_cast<uint32_t>(sizeBytes[2]) << 16 | static_cast<uint32_t>(sizeBytes[3]) << 24;
         const long start = std::ftell(archive);
-        if (start < 0 || !IsSafeMemberName(name)) return kArchiveError;
+        if (start < 0 || !IsSafeMemberName(name))
+            return kArchiveError;
         FILE* file = sink.Create(name);
-        if (file == nullptr) return kArchiveError;
+        if (file == nullptr)
+            return kArchiveError;
         const int result = ExplodeStream(archive, file);
         const bool closed = sink.Close(file);
-        if (result != kCompressOk) return result;
-        if (!closed) return dcl::kWriteError;
+        if (result != kCompressOk)
+            return result;
+        if (!closed)
+            return dcl::kWriteError;
         // The codec reads ahead: the next entry starts where the recorded size says.
         if (std::fseek(archive, start + static_cast<long>(size), SEEK_SET) != 0) {
             return kArchiveError;
@@ -113,13 +128,17 @@ int ReadArchive(FILE* archive, ArchiveSink& sink) {
 }
 
 int ExtractArchiveInto(const char* archivePath, std::string_view directory) {
-    if (archivePath == nullptr) return kArchiveError;
+    if (archivePath == nullptr)
+        return kArchiveError;
     FILE* archive = std::fopen(dos::ToHostPath(archivePath).c_str(), "rb");
-    if (archive == nullptr) return kArchiveError;
+    if (archive == nullptr)
+        return kArchiveError;
     FolderSink sink(directory);
     const int result = ReadArchive(archive, sink);
     std::fclose(archive);
     return result;
 }
 
-int ExtractArchive(const char* archivePath) { return ExtractArchiveInto(archivePath, ""); }
+int ExtractArchive(const char* archivePath) {
+    return ExtractArchiveInto(archivePath, "");
+}

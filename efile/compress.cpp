@@ -19,7 +19,8 @@ struct Streams {
 int32_t ReadCallback(uint8_t* buffer, uint32_t size, void* param) {
     FILE* f = static_cast<Streams*>(param)->source;
     const size_t n = std::fread(buffer, 1, size, f);
-    if (std::ferror(f)) return -1;
+    if (std::ferror(f))
+        return -1;
     return static_cast<int32_t>(n);
 }
 
@@ -37,7 +38,8 @@ int Finish(int result, FILE* target) {
 }
 
 FILE* OpenFile(const char* path, const char* mode) {
-    if (path == nullptr) return nullptr;
+    if (path == nullptr)
+        return nullptr;
     return std::fopen(dos::ToHostPath(path).c_str(), mode);
 }
 
@@ -47,18 +49,21 @@ int WithFiles(int (*run)(FILE*, FILE*), FILE* source, const char* sourcePath, FI
     FILE* openedSource = nullptr;
     if (sourcePath != nullptr) {
         openedSource = source = OpenFile(sourcePath, "rb");
-        if (source == nullptr) return kCompressCannotOpen;
+        if (source == nullptr)
+            return kCompressCannotOpen;
     }
     FILE* openedTarget = nullptr;
     if (targetPath != nullptr) {
         openedTarget = target = OpenFile(targetPath, "wb");
         if (target == nullptr) {
-            if (openedSource != nullptr) std::fclose(openedSource);
+            if (openedSource != nullptr)
+                std::fclose(openedSource);
             return kCompressCannotOpen;
         }
     }
     int result = run(source, target);
-    if (openedSource != nullptr) std::fclose(openedSource);
+    if (openedSource != nullptr)
+        std::fclose(openedSource);
     if (openedTarget != nullptr && std::fclose(openedTarget) != 0 && result == kCompressOk) {
         result = dcl::kWriteError;
     }
@@ -68,23 +73,30 @@ int WithFiles(int (*run)(FILE*, FILE*), FILE* source, const char* sourcePath, FI
 }  // namespace
 
 int AllocCompressBuffer() {
-    if (!gWork) gWork = dcl::Workspace::Create();
+    if (!gWork)
+        gWork = dcl::Workspace::Create();
     return gWork ? 1 : 0;
 }
 
-void FreeCompressBuffer() { gWork.reset(); }
+void FreeCompressBuffer() {
+    gWork.reset();
+}
 
 int ImplodeStream(FILE* source, FILE* target) {
-    if (!gWork) return dcl::kNoMemory;
-    if (source == nullptr || target == nullptr) return kCompressCannotOpen;
+    if (!gWork)
+        return dcl::kNoMemory;
+    if (source == nullptr || target == nullptr)
+        return kCompressCannotOpen;
     Streams streams{source, target};
     return Finish(dcl::Implode(ReadCallback, WriteCallback, &streams, *gWork, dcl::kBinary, 4096),
                   target);
 }
 
 int ExplodeStream(FILE* source, FILE* target) {
-    if (!gWork) return dcl::kNoMemory;
-    if (source == nullptr || target == nullptr) return kCompressCannotOpen;
+    if (!gWork)
+        return dcl::kNoMemory;
+    if (source == nullptr || target == nullptr)
+        return kCompressCannotOpen;
     Streams streams{source, target};
     return Finish(dcl::Explode(ReadCallback, WriteCallback, &streams, *gWork), target);
 }

@@ -27,14 +27,25 @@ Bytes Records(size_t size, uint32_t seed) {
     while (out.size() < size) {
         const uint32_t amount = rng() % 500000;
         const uint16_t form = static_cast<uint16_t>(rng() % 40);
-        const uint8_t fields[] = {
-            static_cast<uint8_t>(serial), static_cast<uint8_t>(serial >> 8),
-            static_cast<uint8_t>(serial >> 16), static_cast<uint8_t>(serial >> 24),
-            static_cast<uint8_t>(amount), static_cast<uint8_t>(amount >> 8),
-            static_cast<uint8_t>(amount >> 16), 0, static_cast<uint8_t>(form), 0,
-            static_cast<uint8_t>(rng() % 3), 0, 0, 0, 0, 0};
+        const uint8_t fields[] = {static_cast<uint8_t>(serial),
+                                  static_cast<uint8_t>(serial >> 8),
+                                  static_cast<uint8_t>(serial >> 16),
+                                  static_cast<uint8_t>(serial >> 24),
+                                  static_cast<uint8_t>(amount),
+                                  static_cast<uint8_t>(amount >> 8),
+                                  static_cast<uint8_t>(amount >> 16),
+                                  0,
+                                  static_cast<uint8_t>(form),
+                                  0,
+                                  static_cast<uint8_t>(rng() % 3),
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  0};
         out.insert(out.end(), std::begin(fields), std::end(fields));
-        for (int i = 0; i < 12; ++i) out.push_back(static_cast<uint8_t>('A' + rng() % 6));
+        for (int i = 0; i < 12; ++i)
+            out.push_back(static_cast<uint8_t>('A' + rng() % 6));
         serial += 1 + rng() % 3;
     }
     out.resize(size);
@@ -65,7 +76,8 @@ void ImplodeOurs(benchmark::State& state, const Part* part) {
     for (auto _ : state) {
         int r = 0;
         packed = dcltest::Implode(part->data, part->mode, kDict, &r);
-        if (r != dcl::kOk) state.SkipWithError("implode failed");
+        if (r != dcl::kOk)
+            state.SkipWithError("implode failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part->data.size()));
     state.counters["packed"] = static_cast<double>(packed.size());
@@ -77,7 +89,8 @@ void ImplodeOracle(benchmark::State& state, const Part* part) {
     for (auto _ : state) {
         unsigned r = 0;
         packed = Oracle::Get().Implode(part->data, part->mode, kDict, &r);
-        if (r != 0) state.SkipWithError("oracle implode failed");
+        if (r != 0)
+            state.SkipWithError("oracle implode failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part->data.size()));
     state.counters["packed"] = static_cast<double>(packed.size());
@@ -91,7 +104,8 @@ void ExplodeOurs(benchmark::State& state, const Part* part) {
     for (auto _ : state) {
         int r = 0;
         const Bytes back = dcltest::Explode(packed, &r);
-        if (r != dcl::kOk || back.size() != part->data.size()) state.SkipWithError("explode failed");
+        if (r != dcl::kOk || back.size() != part->data.size())
+            state.SkipWithError("explode failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part->data.size()));
 }
@@ -102,7 +116,8 @@ void ExplodeOracle(benchmark::State& state, const Part* part) {
     for (auto _ : state) {
         unsigned r = 0;
         const Bytes back = Oracle::Get().Explode(packed, &r);
-        if (r != 0 || back.size() != part->data.size()) state.SkipWithError("explode failed");
+        if (r != 0 || back.size() != part->data.size())
+            state.SkipWithError("explode failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part->data.size()));
 }
@@ -113,11 +128,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
             Figure& f = figures_[run.run_name.function_name];
             f.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
             auto packed = run.counters.find("packed");
-            if (packed != run.counters.end()) f.packed = packed->second.value;
+            if (packed != run.counters.end())
+                f.packed = packed->second.value;
         }
     }
 
@@ -134,7 +151,8 @@ public:
             for (int op = 0; op < 2; ++op) {
                 const Figure& ours = figures_[std::string(ops[op]) + "/ours/" + part.name];
                 const Figure& theirs = figures_[std::string(ops[op]) + "/oracle/" + part.name];
-                if (ours.seconds <= 0 || theirs.seconds <= 0) continue;
+                if (ours.seconds <= 0 || theirs.seconds <= 0)
+                    continue;
                 sumOurs[op] += ours.seconds;
                 sumTheirs[op] += theirs.seconds;
                 if (op == 0) {
@@ -161,8 +179,9 @@ public:
             std::printf("%-8s %-11s %12.1f %12.1f %7.2fx\n", "Explode", "all", mb / sumOurs[1],
                         mb / sumTheirs[1], sumTheirs[1] / sumOurs[1]);
         }
-        std::printf("(speed: oracle time / our time, above 1 means ours is faster; size: our "
-                    "bytes / oracle bytes)\n");
+        std::printf(
+            "(speed: oracle time / our time, above 1 means ours is faster; size: our "
+            "bytes / oracle bytes)\n");
     }
 
 private:
@@ -183,13 +202,11 @@ int main(int argc, char** argv) {
     for (const Part& part : Corpus()) {
         benchmark::RegisterBenchmark(("Implode/ours/" + part.name).c_str(), ImplodeOurs, &part)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Implode/oracle/" + part.name).c_str(), ImplodeOracle,
-                                     &part)
+        benchmark::RegisterBenchmark(("Implode/oracle/" + part.name).c_str(), ImplodeOracle, &part)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Explode/ours/" + part.name).c_str(), ExplodeOurs, &part)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Explode/oracle/" + part.name).c_str(), ExplodeOracle,
-                                     &part)
+        benchmark::RegisterBenchmark(("Explode/oracle/" + part.name).c_str(), ExplodeOracle, &part)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);

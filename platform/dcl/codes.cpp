@@ -13,10 +13,14 @@ constexpr std::array<uint8_t, kDistanceSymbols> MakeDistanceBitCounts() {
     std::array<uint8_t, kDistanceSymbols> n{};
     n[0] = 2;
     n[1] = n[2] = 4;
-    for (int s = 3; s < 7; ++s) n[s] = 5;
-    for (int s = 7; s < 22; ++s) n[s] = 6;
-    for (int s = 22; s < 48; ++s) n[s] = 7;
-    for (int s = 48; s < 64; ++s) n[s] = 8;
+    for (int s = 3; s < 7; ++s)
+        n[s] = 5;
+    for (int s = 7; s < 22; ++s)
+        n[s] = 6;
+    for (int s = 22; s < 48; ++s)
+        n[s] = 7;
+    for (int s = 48; s < 64; ++s)
+        n[s] = 8;
     return n;
 }
 constexpr std::array<uint8_t, kDistanceSymbols> kDistanceBitCounts = MakeDistanceBitCounts();
@@ -48,11 +52,13 @@ constexpr std::array<Code, N> MakeCodes(const std::array<uint8_t, N>& bitCounts)
     uint32_t next = 0;
     for (int length = 1; length <= 16; ++length) {
         for (size_t s = 0; s < N; ++s) {
-            if (bitCounts[s] != length) continue;
+            if (bitCounts[s] != length)
+                continue;
             const uint32_t inverted = ~next & ((1u << length) - 1);
             uint32_t stream = 0;  // the code's first (highest) bit goes first
             for (int b = 0; b < length; ++b) {
-                if ((inverted >> (length - 1 - b)) & 1) stream |= 1u << b;
+                if ((inverted >> (length - 1 - b)) & 1)
+                    stream |= 1u << b;
             }
             codes[s] = Code{static_cast<uint16_t>(stream), static_cast<uint8_t>(length)};
             ++next;

@@ -27,9 +27,9 @@ constexpr int kDistanceSymbols = 64;
 constexpr int kLiteralSymbols = 256;
 
 constexpr std::array<uint16_t, kLengthSymbols> kLengthBase = {3,  2,  4,  5,  6,  7,  8,   9,
-                                                               10, 12, 16, 24, 40, 72, 136, 264};
+                                                              10, 12, 16, 24, 40, 72, 136, 264};
 constexpr std::array<uint8_t, kLengthSymbols> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0,
-                                                               1, 2, 3, 4, 5, 6, 7, 8};
+                                                              1, 2, 3, 4, 5, 6, 7, 8};
 
 // A code as it appears in the stream: `length` bits, the first one in bit 0 of `bits`.
 struct Code {

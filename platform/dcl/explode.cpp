@@ -59,7 +59,8 @@ private:
         }
         while (count_ <= 56) {
             if (pos_ == end_) {
-                if (eof_) return;
+                if (eof_)
+                    return;
                 FillInput();
                 if (end_ - pos_ >= 8) {
                     Refill();
@@ -86,9 +87,11 @@ private:
             n = static_cast<size_t>(limit_ - total_);
             result = kOutputLimit;
         }
-        if (n > 0 && write_(written_, static_cast<uint32_t>(n), param_) != 1) return kWriteError;
+        if (n > 0 && write_(written_, static_cast<uint32_t>(n), param_) != 1)
+            return kWriteError;
         total_ += n;
-        if (result != kOk) return result;
+        if (result != kOk)
+            return result;
         if (out_ - w_.expanded > kHistory) {
             std::memmove(w_.expanded, out_ - kHistory, kHistory);
             out_ = w_.expanded + kHistory;
@@ -121,12 +124,15 @@ int Exploder::Run() {
     pos_ = end_ = w_.input;
     out_ = written_ = w_.expanded;
     FillInput();
-    if (end_ - pos_ < 2) return ShortInput();
+    if (end_ - pos_ < 2)
+        return ShortInput();
     const uint8_t mode = pos_[0];
     const uint8_t dictBits = pos_[1];
     pos_ += 2;
-    if (mode != kBinary && mode != kAscii) return kInvalidMode;
-    if (dictBits < 4 || dictBits > 6) return kInvalidDictSize;
+    if (mode != kBinary && mode != kAscii)
+        return kInvalidMode;
+    if (dictBits < 4 || dictBits > 6)
+        return kInvalidDictSize;
 
     const bool ascii = mode == kAscii;
     const uint32_t lowMask = (1u << dictBits) - 1;
@@ -134,7 +140,8 @@ int Exploder::Run() {
         Refill();
         if (out_ - w_.expanded >= kFlushAt) {
             const int r = Flush();
-            if (r != kOk) return r;
+            if (r != kOk)
+                return r;
         }
         if ((bits_ & 1) == 0) {
             uint8_t c;
@@ -146,7 +153,8 @@ int Exploder::Run() {
                 c = static_cast<uint8_t>(bits_ >> 1);
                 Consume(9);
             }
-            if (count_ < 0) return ShortInput();
+            if (count_ < 0)
+                return ShortInput();
             *out_++ = c;
             continue;
         }
@@ -156,8 +164,10 @@ int Exploder::Run() {
         const uint32_t length =
             kLengthBase[le.symbol] + static_cast<uint32_t>(bits_ & ((1u << extra) - 1));
         Consume(extra);
-        if (count_ < 0) return ShortInput();
-        if (length == kEndLength) break;
+        if (count_ < 0)
+            return ShortInput();
+        if (length == kEndLength)
+            break;
 
         const Entry de = kDistanceDecode[bits_ & ((1u << kDistanceBits) - 1)];
         Consume(de.length);
@@ -169,8 +179,10 @@ int Exploder::Run() {
             distance = (static_cast<uint32_t>(de.symbol) << dictBits | (bits_ & lowMask)) + 1;
             Consume(dictBits);
         }
-        if (count_ < 0) return ShortInput();
-        if (distance > static_cast<uint32_t>(out_ - w_.expanded)) return kBadData;
+        if (count_ < 0)
+            return ShortInput();
+        if (distance > static_cast<uint32_t>(out_ - w_.expanded))
+            return kBadData;
 
         const uint8_t* from = out_ - distance;
         uint8_t* to = out_;
@@ -183,11 +195,13 @@ int Exploder::Run() {
         } else if (distance == 1) {
             std::memset(to, *from, length);
         } else {
-            for (uint32_t k = 0; k < length; ++k) to[k] = from[k];
+            for (uint32_t k = 0; k < length; ++k)
+                to[k] = from[k];
         }
     }
     const int r = Flush();
-    if (r != kOk) return r;
+    if (r != kOk)
+        return r;
     return readError_ ? kReadError : kOk;
 }
 

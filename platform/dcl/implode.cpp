@@ -48,7 +48,8 @@ public:
             pos_ += 4;
             bits_ >>= 32;
             count_ -= 32;
-            if (pos_ >= WorkspaceData::kOutput) Flush();
+            if (pos_ >= WorkspaceData::kOutput)
+                Flush();
         }
     }
 
@@ -89,10 +90,12 @@ inline size_t MatchLength(const uint8_t* a, const uint8_t* b, size_t maxLength) 
         uint64_t x, y;
         std::memcpy(&x, a + n, 8);
         std::memcpy(&y, b + n, 8);
-        if (x != y) return n + static_cast<size_t>(__builtin_ctzll(x ^ y) >> 3);
+        if (x != y)
+            return n + static_cast<size_t>(__builtin_ctzll(x ^ y) >> 3);
         n += 8;
     }
-    while (n < maxLength && a[n] == b[n]) ++n;
+    while (n < maxLength && a[n] == b[n])
+        ++n;
     return n;
 }
 
@@ -104,8 +107,7 @@ inline uint32_t Load32(const uint8_t* p) {
 
 class Imploder {
 public:
-    Imploder(ReadFn read, WriteFn write, void* param, WorkspaceData& w, uint32_t mode,
-             int dictBits)
+    Imploder(ReadFn read, WriteFn write, void* param, WorkspaceData& w, uint32_t mode, int dictBits)
         : read_(read),
           param_(param),
           w_(w),
@@ -175,9 +177,10 @@ private:
 // Reads until the window is full or the source ends; false on a read error.
 bool Imploder::Fill() {
     while (end_ < static_cast<size_t>(WorkspaceData::kWindow) && !eof_) {
-        const int32_t n = read_(w_.window + end_,
-                                static_cast<uint32_t>(WorkspaceData::kWindow - end_), param_);
-        if (n < 0) return false;
+        const int32_t n =
+            read_(w_.window + end_, static_cast<uint32_t>(WorkspaceData::kWindow - end_), param_);
+        if (n < 0)
+            return false;
         if (n == 0) {
             eof_ = true;
         } else {
@@ -191,8 +194,10 @@ bool Imploder::Fill() {
 void Imploder::Enter(size_t i) {
     const uint8_t* const cur = w_.window + i;
     const uint32_t p = Position(i);
-    if (i + 1 < end_) w_.last2[cur[0] | cur[1] << 8] = static_cast<uint16_t>(p);
-    if (i + 2 < end_) w_.last3[Hash3(cur)] = p;
+    if (i + 1 < end_)
+        w_.last2[cur[0] | cur[1] << 8] = static_cast<uint16_t>(p);
+    if (i + 2 < end_)
+        w_.last3[Hash3(cur)] = p;
     if (i + 3 < end_) {
         const uint32_t h = Hash4(cur);
         w_.chain[p & (kHistory - 1)] = w_.head[h];
@@ -230,7 +235,8 @@ void Imploder::Search(size_t start, size_t n) {
             Arrive(k + 2, here + lengthCost_[2] + distanceCost2_[(d2 - 1) >> 2], 2,
                    static_cast<uint16_t>(d2));
         }
-        if (i + 2 >= end_) continue;
+        if (i + 2 >= end_)
+            continue;
 
         // Every copy longer than all nearer ones adds the lengths it newly reaches.
         size_t reached = 2;
@@ -241,7 +247,8 @@ void Imploder::Search(size_t start, size_t n) {
                 Arrive(k + l, cost + lengthCost_[l], static_cast<uint16_t>(l),
                        static_cast<uint16_t>(distance));
             }
-            if (top > reached) reached = top;
+            if (top > reached)
+                reached = top;
         };
         // Copies are looked for as far as the window holds data, and cut at the segment's end.
         const size_t limit = std::min(kNiceLength, end_ - i);
@@ -266,7 +273,8 @@ void Imploder::Search(size_t start, size_t n) {
             uint32_t last = 0;
             for (int depth = 0; depth < kMaxDepth && best < limit; ++depth) {
                 const uint32_t d = p - candidate;
-                if (d <= last || d > reach) break;
+                if (d <= last || d > reach)
+                    break;
                 last = d;
                 const uint8_t* const m = cur - d;
                 // The four bytes that end at the first byte a longer copy must add.
@@ -292,7 +300,8 @@ void Imploder::Search(size_t start, size_t n) {
             // Cut at the segment's end, it may have become too short to be a copy from that far:
             // then the positions it would cover must still be searched.
             const size_t covered = std::min(best, maxLength);
-            if (covered > 2) skipTo = k + covered;
+            if (covered > 2)
+                skipTo = k + covered;
         }
     }
 }
@@ -334,7 +343,8 @@ int Imploder::Run() {
     std::fill(std::begin(w_.head), std::end(w_.head), 0u - kNowhere);
     out_.PutByte(ascii_ ? kAscii : kBinary);
     out_.PutByte(static_cast<uint8_t>(dictBits_));
-    if (!Fill()) return kReadError;
+    if (!Fill())
+        return kReadError;
     size_t cur = 0;
     for (;;) {
         const size_t avail = end_ - cur;
@@ -346,14 +356,17 @@ int Imploder::Run() {
             base_ += shift;
             cur -= shift;
             end_ -= shift;
-            if (!Fill()) return kReadError;
+            if (!Fill())
+                return kReadError;
             continue;
         }
-        if (avail == 0) break;
+        if (avail == 0)
+            break;
         const size_t n = std::min(avail, kSegment);
         Search(cur, n);
         Emit(cur, n);
-        if (out_.failed()) return kWriteError;
+        if (out_.failed())
+            return kWriteError;
         cur += n;
     }
     const LengthCode end = kLengthEncode[kEndLength];
@@ -378,9 +391,11 @@ int DictionaryBits(uint32_t dictSize) {
 
 int Implode(ReadFn read, WriteFn write, void* param, Workspace& work, uint32_t mode,
             uint32_t dictSize) {
-    if (mode != kBinary && mode != kAscii) return kInvalidMode;
+    if (mode != kBinary && mode != kAscii)
+        return kInvalidMode;
     const int dictBits = DictionaryBits(dictSize);
-    if (dictBits == 0) return kInvalidDictSize;
+    if (dictBits == 0)
+        return kInvalidDictSize;
     Imploder imploder(read, write, param, work.data(), mode, dictBits);
     return imploder.Run();
 }

@@ -9,7 +9,8 @@ namespace dcl {
 
 std::unique_ptr<Workspace> Workspace::Create() {
     auto* data = new (std::nothrow) WorkspaceData;
-    if (data == nullptr) return nullptr;
+    if (data == nullptr)
+        return nullptr;
     // Cleared once so that no byte of it is ever read unset; later calls need no clearing.
     std::memset(data, 0, sizeof *data);
     auto* work = new (std::nothrow) Workspace(data);
@@ -20,7 +21,9 @@ std::unique_ptr<Workspace> Workspace::Create() {
     return std::unique_ptr<Workspace>(work);
 }
 
-Workspace::~Workspace() { delete data_; }
+Workspace::~Workspace() {
+    delete data_;
+}
 
 const char* ResultText(int result) {
     switch (result) {

@@ -33,7 +33,8 @@ void AppendEntry(Bytes& archive, const std::string& name, const Bytes& data) {
     archive.push_back(static_cast<uint8_t>(name.size()));
     archive.insert(archive.end(), name.begin(), name.end());
     const uint32_t n = static_cast<uint32_t>(data.size());
-    for (int i = 0; i < 4; ++i) archive.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        archive.push_back(static_cast<uint8_t>(n >> (8 * i)));
     archive.insert(archive.end(), data.begin(), data.end());
 }
 
@@ -133,8 +134,9 @@ TEST_F(efile_Archive, NextEntryStartsWhereTheSizeSays) {
 TEST_F(efile_Archive, RefusesNamesOutsideTheTargetFolder) {
     WriteBytes(dir_ / "a", {'x'});
     const Bytes data = Imploded(dir_ / "a");
-    const std::string names[] = {"..",     ".",       "../ESCAPE", "..\\ESCAPE", "/tmp/ESCAPE",
-                                 "C:ESCAPE", "sub/FILE", std::string("A\0B", 3), "TAB\tNAME"};
+    const std::string names[] = {"..",          ".",        "../ESCAPE", "..\\ESCAPE",
+                                 "/tmp/ESCAPE", "C:ESCAPE", "sub/FILE",  std::string("A\0B", 3),
+                                 "TAB\tNAME"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         Bytes archive;

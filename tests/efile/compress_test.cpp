@@ -135,15 +135,13 @@ TEST_F(efile_Compress, DamagedDataGivesTheCodecsResult) {
     Bytes packed = ReadBytes(dir_ / "in.imp");
     packed.resize(packed.size() - 3);
     WriteBytes(dir_ / "cut.imp", packed);
-    EXPECT_EQ(ExplodeFile((dir_ / "cut.imp").c_str(), (dir_ / "out").c_str()),
-              dcl::kUnexpectedEnd);
+    EXPECT_EQ(ExplodeFile((dir_ / "cut.imp").c_str(), (dir_ / "out").c_str()), dcl::kUnexpectedEnd);
     // What was expanded is left for the caller, and it is the true beginning of the data.
     const Bytes part = ReadBytes(dir_ / "out");
     EXPECT_LT(part.size(), text.size());
     EXPECT_TRUE(std::equal(part.begin(), part.end(), text.begin()));
     WriteBytes(dir_ / "plain.txt", text);
-    EXPECT_EQ(ExplodeFile((dir_ / "plain.txt").c_str(), (dir_ / "out").c_str()),
-              dcl::kInvalidMode);
+    EXPECT_EQ(ExplodeFile((dir_ / "plain.txt").c_str(), (dir_ / "out").c_str()), dcl::kInvalidMode);
 }
 
 }  // namespace

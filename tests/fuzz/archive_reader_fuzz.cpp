@@ -26,9 +26,11 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const int allocated = AllocCompressBuffer();
-    if (allocated != 1 || size == 0) return 0;
+    if (allocated != 1 || size == 0)
+        return 0;
     FILE* archive = fmemopen(const_cast<uint8_t*>(data), size, "rb");
-    if (archive == nullptr) return 0;
+    if (archive == nullptr)
+        return 0;
     DiscardSink sink;
     ReadArchive(archive, sink);
     std::fclose(archive);

@@ -24,9 +24,12 @@ struct Io {
 int32_t Read(uint8_t* buffer, uint32_t size, void* param) {
     auto* io = static_cast<Io*>(param);
     size_t n = io->size - io->pos;
-    if (n > size) n = size;
-    if (n > io->chunk) n = io->chunk;
-    if (n > 0) std::memcpy(buffer, io->data + io->pos, n);
+    if (n > size)
+        n = size;
+    if (n > io->chunk)
+        n = io->chunk;
+    if (n > 0)
+        std::memcpy(buffer, io->data + io->pos, n);
     io->pos += n;
     return static_cast<int32_t>(n);
 }
@@ -41,7 +44,8 @@ int Write(const uint8_t* buffer, uint32_t size, void* param) {
 void RoundTrip(dcl::Workspace& work, const uint8_t* data, size_t size, uint32_t mode,
                uint32_t dict) {
     Io in{data, size, 0, SIZE_MAX, {}};
-    if (dcl::Implode(Read, Write, &in, work, mode, dict) != dcl::kOk) __builtin_trap();
+    if (dcl::Implode(Read, Write, &in, work, mode, dict) != dcl::kOk)
+        __builtin_trap();
     Io back{in.out.data(), in.out.size(), 0, SIZE_MAX, {}};
     if (dcl::Explode(Read, Write, &back, work) != dcl::kOk || back.out.size() != size ||
         (size > 0 && std::memcmp(back.out.data(), data, size) != 0)) {
@@ -61,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Small reads at times, so that the refill paths are taken too.
     Io io{data, size, 0, (selector & 8) != 0 ? size_t{1} + (selector >> 4) : SIZE_MAX, {}};
     const int result = dcl::Explode(Read, Write, &io, *work, kLimit);
-    if (io.out.size() > kLimit) __builtin_trap();
-    if (result == dcl::kOk) RoundTrip(*work, io.out.data(), io.out.size(), mode ^ 1, dict);
+    if (io.out.size() > kLimit)
+        __builtin_trap();
+    if (result == dcl::kOk)
+        RoundTrip(*work, io.out.data(), io.out.size(), mode ^ 1, dict);
     return 0;
 }

@@ -14,7 +14,9 @@ using dcltest::MemoryIo;
 
 namespace {
 
-Bytes FromString(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes FromString(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 // A stream built bit by bit, for damaged data that no encoder writes.
 class StreamBuilder {
@@ -22,8 +24,10 @@ public:
     StreamBuilder(uint8_t mode, uint8_t dictBits) : bytes_{mode, dictBits} {}
     StreamBuilder& Bits(uint32_t value, int count) {
         for (int i = 0; i < count; ++i) {
-            if (used_ == 0) bytes_.push_back(0);
-            if ((value >> i) & 1) bytes_.back() |= static_cast<uint8_t>(1u << used_);
+            if (used_ == 0)
+                bytes_.push_back(0);
+            if ((value >> i) & 1)
+                bytes_.back() |= static_cast<uint8_t>(1u << used_);
             used_ = (used_ + 1) & 7;
         }
         return *this;
@@ -82,7 +86,8 @@ std::vector<Sample> Samples() {
     Bytes segmentEnd = dcltest::Random(9000, 6);
     std::copy(segmentEnd.begin() + 7890, segmentEnd.begin() + 7950, segmentEnd.begin() + 8190);
     Bytes periodic;
-    for (int i = 0; i < 9000; ++i) periodic.push_back(static_cast<uint8_t>("abcdefg"[i % 7]));
+    for (int i = 0; i < 9000; ++i)
+        periodic.push_back(static_cast<uint8_t>("abcdefg"[i % 7]));
     return {
         {"three", FromString("abc")},
         {"dictionary_minus_one", dcltest::Text(4095, 1)},
@@ -99,8 +104,8 @@ TEST(platform_DclCodec, RoundTripsEveryModeAndDictionary) {
     for (const Sample& sample : Samples()) {
         for (uint32_t mode : {dcl::kBinary, dcl::kAscii}) {
             for (uint32_t dict : {1024u, 2048u, 4096u}) {
-                SCOPED_TRACE(std::string(sample.name) + " mode " + std::to_string(mode) +
-                             " dict " + std::to_string(dict));
+                SCOPED_TRACE(std::string(sample.name) + " mode " + std::to_string(mode) + " dict " +
+                             std::to_string(dict));
                 int r = -1;
                 const Bytes packed = dcltest::Implode(sample.data, mode, dict, &r);
                 ASSERT_EQ(r, dcl::kOk);
@@ -161,7 +166,8 @@ TEST(platform_DclCodec, CopyBeforeTheStartIsBadData) {
     EXPECT_TRUE(dcltest::Explode(StreamBuilder(0, 6).Copy3(0, 6).End().bytes(), &r).empty());
     EXPECT_EQ(r, dcl::kBadData);
     // One literal, then a copy from 2 back.
-    const Bytes out = dcltest::Explode(StreamBuilder(0, 4).Literal('x').Copy3(1, 4).End().bytes(), &r);
+    const Bytes out =
+        dcltest::Explode(StreamBuilder(0, 4).Literal('x').Copy3(1, 4).End().bytes(), &r);
     EXPECT_EQ(r, dcl::kBadData);
     EXPECT_TRUE(out.size() <= 1);
     // From 1 back it is fine.
@@ -206,7 +212,8 @@ TEST(platform_DclCodec, ReadErrorsFailBothDirections) {
         in.readFailAfter = failAfter;
         EXPECT_EQ(dcl::Implode(MemoryIo::Read, MemoryIo::Write, &in, *work, dcl::kBinary, 4096),
                   dcl::kReadError);
-        if (failAfter >= packed.size()) continue;
+        if (failAfter >= packed.size())
+            continue;
         MemoryIo back;
         back.in = &packed;
         back.readFailAfter = failAfter;

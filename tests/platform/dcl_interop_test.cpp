@@ -37,7 +37,8 @@ using Param = std::tuple<uint32_t, uint32_t, size_t>;  // mode, dictionary, inpu
 class platform_DclInterop : public ::testing::TestWithParam<Param> {
 protected:
     void SetUp() override {
-        if (!Oracle::Get().Available()) FAIL() << Oracle::Get().Error();
+        if (!Oracle::Get().Available())
+            FAIL() << Oracle::Get().Error();
     }
 };
 

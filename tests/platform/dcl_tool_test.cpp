@@ -28,15 +28,16 @@ protected:
 
     // Runs the tool with the arguments (already quoted) and returns its exit status.
     int Run(const std::string& args) const {
-        const std::string command = std::string("'") + TAX_BINARY_DIR + "/tools/dcl/dcl' " +
-                                    args + " 2>'" + Path("stderr") + "'";
+        const std::string command = std::string("'") + TAX_BINARY_DIR + "/tools/dcl/dcl' " + args +
+                                    " 2>'" + Path("stderr") + "'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     static void Write(const std::string& path, const Bytes& data) {
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+            .write(reinterpret_cast<const char*>(data.data()),
+                   static_cast<std::streamsize>(data.size()));
     }
     static Bytes Read(const std::string& path) {
         std::ifstream f(path, std::ios::binary);

@@ -29,7 +29,8 @@ struct Files {
 int32_t ReadFile(uint8_t* buffer, uint32_t size, void* param) {
     FILE* f = static_cast<Files*>(param)->in;
     const size_t n = std::fread(buffer, 1, size, f);
-    if (n == 0 && std::ferror(f)) return -1;
+    if (n == 0 && std::ferror(f))
+        return -1;
     return static_cast<int32_t>(n);
 }
 
@@ -52,9 +53,11 @@ int Fail(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
+    if (argc < 2)
+        return Usage();
     const std::string command = argv[1];
-    if (command != "implode" && command != "explode") return Usage();
+    if (command != "implode" && command != "explode")
+        return Usage();
     uint32_t mode = dcl::kBinary;
     uint32_t dict = 4096;
     std::vector<std::string> paths;
@@ -64,7 +67,8 @@ int main(int argc, char** argv) {
             mode = dcl::kAscii;
         } else if (command == "implode" && arg == "--dict" && a + 1 < argc) {
             const std::string value = argv[++a];
-            if (value != "1024" && value != "2048" && value != "4096") return Usage();
+            if (value != "1024" && value != "2048" && value != "4096")
+                return Usage();
             dict = static_cast<uint32_t>(std::atoi(value.c_str()));
         } else if (arg.size() > 1 && arg[0] == '-') {
             return Usage();
@@ -72,13 +76,15 @@ int main(int argc, char** argv) {
             paths.push_back(arg);
         }
     }
-    if (paths.size() != 2) return Usage();
+    if (paths.size() != 2)
+        return Usage();
     const std::string& inPath = paths[0];
     const std::string& outPath = paths[1];
 
     Files files;
     files.in = std::fopen(inPath.c_str(), "rb");
-    if (files.in == nullptr) return Fail("cannot open " + inPath + ": " + std::strerror(errno));
+    if (files.in == nullptr)
+        return Fail("cannot open " + inPath + ": " + std::strerror(errno));
     std::string tempPath = outPath + ".XXXXXX";
     const int fd = mkstemp(tempPath.data());
     if (fd >= 0) {
@@ -112,7 +118,8 @@ int main(int argc, char** argv) {
     }
     std::fclose(files.in);
     const bool closed = std::fclose(files.out) == 0;
-    if (result == dcl::kOk && !closed) result = dcl::kWriteError;
+    if (result == dcl::kOk && !closed)
+        result = dcl::kWriteError;
     if (result == dcl::kOk && std::rename(tempPath.c_str(), outPath.c_str()) != 0) {
         const int e = errno;
         unlink(tempPath.c_str());

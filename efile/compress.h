@@ -1,7 +1,8 @@
 // The compression calls of the e-filing program.
 //
 // One work buffer serves the whole program: AllocCompressBuffer at start-up, FreeCompressBuffer
-// when the task window goes. The wrappers compress (binary literals, 4096-byte dictionary) or
+// when the task window goes. It holds the codec's working memory for both directions (about
+// half a megabyte, where the library needed 35256 bytes). The wrappers compress (binary literals, 4096-byte dictionary) or
 // expand between files named by path (DOS or host paths, opened "rb" / "wb") and open C
 // streams. A compressed stream is exactly the codec's output, nothing around it.
 //
@@ -24,9 +25,6 @@
 
 constexpr int kCompressOk = 0;
 constexpr int kCompressCannotOpen = 4;
-
-// The size of the work buffer the library needed; ours is larger and holds both directions.
-constexpr unsigned kCompressBufferSize = 35256;
 
 // Allocates the work buffer (once); 1 on success, 0 when the memory cannot be had.
 int AllocCompressBuffer();

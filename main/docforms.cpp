@@ -1,0 +1,311 @@
+#include "main/docforms.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "kernel/kfile.h"
+#include "kernel/kflagtype.h"
+#include "kernel/kform.h"
+#include "kernel/kformcodes.h"
+#include "kernel/kreport.h"
+#include "kernel/kresource.h"
+#include "kernel/kstored.h"
+#include "main/document.h"
+
+namespace {
+
+constexpr uint16_t kEndWord = 0xFFFF;
+constexpr uint8_t kMaxLogicalName = 15;
+constexpr uint16_t kMessageReadError = 23;
+constexpr uint16_t kMessageCannotOpen = 24;
+constexpr int kPasswordField = 8;
+// The values one form may make the reader build (copies times elements): far beyond any return,
+// it keeps a malformed record from exhausting memory.
+constexpr uint32_t kMaxFormValues = 4u << 20;
+
+// The stream is good, not at its end, and has not passed the record's end.
+bool Inside(KDocReader& r) {
+    KFile& s = *r.pStream;
+    return s.good() && !s.eof() && s.Tell() <= r.nRecordEnd;
+}
+
+bool ReadWord(KDocReader& r, uint16_t* w) {
+    return r.pStream->ReadWord(w) && Inside(r);
+}
+
+// The logical form name of a copy (versions 104 and 105): its form number, or 0.
+bool ReadLogicalForm(KDocReader& r, uint16_t* wLogical) {
+    *wLogical = 0;
+    if (r.header.wVersion < 104)
+        return true;
+    uint8_t n = 0;
+    char name[kMaxLogicalName + 1] = {};
+    if (!r.pStream->ReadByte(&n) || n > kMaxLogicalName || (n > 0 && !r.pStream->Read(name, n)) ||
+        !Inside(r))
+        return false;
+    const int32_t id = FormNameToId(name);
+    if (id >= 0 && id <= DOC_HIGHEST_LOGICAL_FORM)
+        *wLogical = static_cast<uint16_t>(id);
+    return true;
+}
+
+// Walks the copies of the record at the stream's position: onCopy(copy, logical form) before
+// each copy's elements, onElement(element number) for each element, which reads the stored
+// value. False when the record is malformed or a callback fails.
+template <class OnCopy, class OnElement>
+bool WalkCopies(KDocReader& r, OnCopy onCopy, OnElement onElement) {
+    for (;;) {
+        uint16_t wCopy = 0;
+        if (!ReadWord(r, &wCopy))
+            return false;
+        if (wCopy == kEndWord)
+            return true;
+        uint16_t wLogical = 0;
+        if (!ReadLogicalForm(r, &wLogical) || !onCopy(wCopy, wLogical))
+            return false;
+        for (;;) {
+            uint16_t wElem = 0;
+            if (!ReadWord(r, &wElem))
+                return false;
+            if (wElem == kEndWord)
+                break;
+            if (!onElement(wElem) || !Inside(r))
+                return false;
+        }
+    }
+}
+
+// Pass 1: the type of each element number (its last occurrence) and the element count.
+bool ReadTypes(KDocReader& r, std::vector<uint8_t>& types, uint16_t* count, uint32_t* copies) {
+    KFile& s = *r.pStream;
+    types.assign(DOC_HIGHEST_ELEMENT + 1, KFlagType::isUndefined);
+    int highest = -1;
+    *copies = 0;
+    const bool ok = WalkCopies(
+        r,
+        [&](uint16_t, uint16_t) {
+            ++*copies;
+            return true;
+        },
+        [&](uint16_t wElem) {
+            if (wElem > DOC_HIGHEST_ELEMENT)
+                return false;
+            // The value is read whole into a value of its own type, then dropped.
+            const int32_t at = s.Tell();
+            uint8_t type = 0;
+            if (!s.ReadByte(&type))
+                return false;
+            std::unique_ptr<KFlagType> value = MakeFlagType(type);
+            if (!value)
+                return false;
+            s.Seek(at, 0);
+            s >> *value;
+            types[wElem] = type;
+            highest = std::max<int>(highest, wElem);
+            return true;
+        });
+    *count = static_cast<uint16_t>(highest + 1);
+    return ok;
+}
+
+// Pass 2: the copies and their values into the form.
+bool ReadValues(KDocReader& r, KForm& form) {
+    KFormCopy* pCopy = nullptr;
+    return WalkCopies(
+        r,
+        [&](uint16_t wCopy, uint16_t wLogical) {
+            const uint16_t wNew = form.AddCopy(wLogical);
+            pCopy = wNew ? form.FindCopy(wNew) : nullptr;
+            return pCopy != nullptr && form.RenumberCopy(wNew, wCopy);
+        },
+        [&](uint16_t wElem) {
+            if (wElem >= pCopy->GetMaxElems())
+                return false;
+            *r.pStream >> *pCopy->e(wElem);
+            return true;
+        });
+}
+
+// Asks for the password until it is typed right (1) or the prompt is cancelled (0).
+int AskPassword(const KDocHeader& header) {
+    char plain[9];
+    GetPlainPassword(header, plain);
+    char expected[kPasswordField] = {};
+    std::memcpy(expected, plain, kPasswordField);
+    std::memset(plain, 0, sizeof plain);
+    const char* person = LoadResString(DOC_PERSON_TEXT_TYPE, header.bPage);
+    int result = 0;
+    for (;;) {
+        KString answer;
+        if (KPromptString(&answer, MSG_DOC_PASSWORD_TITLE, MSG_DOC_PASSWORD_PROMPT, kMessageResType,
+                          {person}) != 1) {
+            answer.Empty();
+            break;
+        }
+        // The answer as an 8-byte field padded with NULs (a longer answer is cut).
+        char typed[kPasswordField] = {};
+        const char* text = answer;
+        std::memcpy(typed, text, strnlen(text, kPasswordField));
+        answer.Empty();
+        for (char& c : typed) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+        const bool same = std::memcmp(typed, expected, kPasswordField) == 0;
+        std::memset(typed, 0, sizeof typed);
+        if (same) {
+            result = 1;
+            break;
+        }
+        KReportWarning(MSG_DOC_WRONG_PASSWORD);
+    }
+    std::memset(expected, 0, sizeof expected);
+    return result;
+}
+
+int WantedIndex(const std::vector<uint16_t>& forms, int32_t wForm) {
+    for (size_t i = 0; i < forms.size(); ++i) {
+        if (forms[i] == wForm)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// One form-record section, up to its empty name; the section ends at nEnd.
+bool ReadFormSection(KDocReader& r, int32_t nEnd, const std::vector<uint16_t>& forms,
+                     KReadForms& out) {
+    KFile& s = *r.pStream;
+    for (;;) {
+        char name[7];
+        if (!s.Read(name, 7) || s.Tell() > nEnd)
+            return false;
+        if (name[0] == '\0')
+            return true;
+        name[6] = '\0';
+        uint32_t length = 0;
+        if (!s.ReadLong(&length))
+            return false;
+        const int32_t start = s.Tell();
+        if (start > nEnd || length > static_cast<uint32_t>(nEnd - start))
+            return false;
+        const int32_t end = start + static_cast<int32_t>(length);
+        const int wanted = WantedIndex(forms, FormNameToId(name));
+        if (wanted < 0) {
+            s.Seek(end, 0);
+            if (!s.good())
+                return false;
+            continue;
+        }
+        r.nRecordEnd = end;
+        std::unique_ptr<KForm> form = ReadDocForm(r, forms[wanted]);
+        if (!form || s.Tell() != end)
+            return false;
+        out[wanted] = std::move(form);
+    }
+}
+
+// The sections after the header, up to the first that is not a form-record section.
+bool ReadSections(KDocReader& r, int32_t nSize, const std::vector<uint16_t>& forms,
+                  KReadForms& out) {
+    KFile& s = *r.pStream;
+    uint16_t wSections = 0;
+    if (!s.ReadWord(&wSections))
+        return false;
+    for (uint32_t i = 0; i < wSections; ++i) {
+        const int32_t start = s.Tell();
+        uint8_t kind = 0;
+        if (!s.ReadByte(&kind))
+            return false;
+        // The reading ends at the first section of another kind, which is never looked into.
+        if (kind != DOC_SECTION_FORMS)
+            return true;
+        uint32_t length = 0;
+        if (!s.ReadLong(&length) || start < 0 || length < 5 ||
+            length > static_cast<uint32_t>(nSize - start))
+            return false;
+        const int32_t end = start + static_cast<int32_t>(length);
+        if (!ReadFormSection(r, end, forms, out))
+            return false;
+        s.Seek(end, 0);
+        if (!s.good())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int ReadDocHeader(KDocReader& reader) {
+    KFile& s = *reader.pStream;
+    KDocHeader& h = reader.header;
+    if (ReadDocHeader(s, &h))
+        return 1;
+    if (s.good() && !s.eof() && h.wHeaderLength >= DOC_HEADER_LENGTH) {
+        KReportInfo(MSG_DOC_WRONG_VERSION,
+                    {s.GetName(), h.wYear, h.wVersion, DOC_YEAR, DOC_VERSION_WRITTEN});
+    } else {
+        KReportInfo(kMessageReadError, {s.GetName()});
+    }
+    return 0;
+}
+
+std::unique_ptr<KForm> ReadDocForm(KDocReader& reader, uint16_t wForm) {
+    KFile& s = *reader.pStream;
+    const int32_t start = s.Tell();
+    std::vector<uint8_t> types;
+    uint16_t count = 0;
+    uint32_t copies = 0;
+    if (!ReadTypes(reader, types, &count, &copies) || uint64_t{copies} * count > kMaxFormValues)
+        return nullptr;
+    std::unique_ptr<KForm> form(new (std::nothrow) KForm());
+    if (!form || !form->Init(wForm, 0, 1, 0, 0, types.data(), count))
+        return nullptr;
+    s.Seek(start, 0);
+    if (!s.good() || !ReadValues(reader, *form))
+        return nullptr;
+    return form;
+}
+
+int ReadDocumentForms(const char* pszPath, const std::vector<uint16_t>& forms, KReadForms& out) {
+    out.clear();
+    out.resize(forms.size());
+    KFile file;
+    if (pszPath == nullptr || !file.Open(pszPath, KVios::in)) {
+        KReportInfo(kMessageCannotOpen, {pszPath});
+        return 0;
+    }
+    file.Seek(0, 2);
+    const int32_t size = file.Tell();
+    file.Seek(0, 0);
+    KDocReader reader;
+    reader.pStream = &file;
+    if (!ReadDocMagic(file)) {
+        KReportInfo(kMessageReadError, {pszPath});
+        return 0;
+    }
+    if (!ReadDocHeader(reader))
+        return 0;
+    if (reader.header.szPassword[0] != '\0' && !AskPassword(reader.header))
+        return 0;
+    std::memset(reader.header.szPassword, 0, sizeof reader.header.szPassword);
+    if (size < 0 || !ReadSections(reader, size, forms, out)) {
+        FreeReadForms(out);
+        KReportInfo(kMessageReadError, {pszPath});
+        return 0;
+    }
+    return 1;
+}
+
+int AllFormsRead(const KReadForms& forms) {
+    for (const auto& f : forms) {
+        if (!f)
+            return 0;
+    }
+    return 1;
+}
+
+void FreeReadForms(KReadForms& forms) {
+    for (auto& f : forms)
+        f.reset();
+}

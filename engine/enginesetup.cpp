@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "engine/lebytes.h"
+#include "kernel/kbytes.h"
 #include "engine/resourcestream.h"
 
 namespace engine {

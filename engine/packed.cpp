@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/lebytes.h"
+#include "kernel/kbytes.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/lebytes.h"
+#include "kernel/kbytes.h"
 #include "engine/resourcelibrary.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/lebytes.h"
+#include "kernel/kbytes.h"
 #include "engine/resourcestream.h"
 #include "platform/dos/dospath.h"
 

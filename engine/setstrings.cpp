@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/enginesetup.h"
-#include "engine/lebytes.h"
+#include "kernel/kbytes.h"
 #include "engine/resourcestream.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/enginedims.h"
-#include "engine/lebytes.h"
+#include "kernel/kbytes.h"
 #include "engine/packed.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/lebytes.h"
+#include "kernel/kbytes.h"
 #include "engine/resourcestream.h"
 #include "testsupport.h"
 

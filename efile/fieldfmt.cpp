@@ -3,28 +3,41 @@
 namespace field {
 
 std::string Text(std::string_view text, size_t width, char pad, Align align) {
-    if (text.size() >= width) return std::string(text.substr(0, width));
+    if (text.size() >= width)
+        return std::string(text.substr(0, width));
     const std::string fill(width - text.size(), pad);
     return align == Align::kLeft ? std::string(text) + fill : fill + std::string(text);
 }
 
 bool TextFits(std::string& out, std::string_view text, size_t width, char pad, Align align) {
-    if (text.size() > width) return false;
+    if (text.size() > width)
+        return false;
     out += Text(text, width, pad, align);
     return true;
 }
 
-bool Number(std::string& out, int64_t value, size_t width, char pad) {
-    const bool negative = value < 0;
-    // Digits of the magnitude without overflow at INT64_MIN.
-    uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+namespace {
+
+// The decimal digits of the magnitude of value, without overflow at INT64_MIN.
+std::string MagnitudeDigits(int64_t value) {
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     std::string digits;
     do {
         digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
         magnitude /= 10;
     } while (magnitude != 0);
+    return digits;
+}
+
+}  // namespace
+
+bool Number(std::string& out, int64_t value, size_t width, char pad) {
+    const bool negative = value < 0;
+    const std::string digits = MagnitudeDigits(value);
     const size_t used = digits.size() + (negative ? 1 : 0);
-    if (used > width) return false;
+    if (used > width)
+        return false;
     const std::string fill(width - used, pad);
     if (pad == '0') {
         out += (negative ? "-" : "") + fill + digits;
@@ -37,6 +50,10 @@ bool Number(std::string& out, int64_t value, size_t width, char pad) {
 std::string Number(int64_t value, size_t width, char pad) {
     std::string out;
     return Number(out, value, width, pad) ? out : std::string();
+}
+
+std::string Whole(int64_t value) {
+    return (value < 0 ? "-" : "") + MagnitudeDigits(value);
 }
 
 }  // namespace field

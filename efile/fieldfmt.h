@@ -30,4 +30,7 @@ bool Number(std::string& out, int64_t value, size_t width, char pad = '0');
 // The same, returning the field, or an empty string when it does not fit.
 std::string Number(int64_t value, size_t width, char pad = '0');
 
+// A whole number in as many characters as it needs, as printf's "%d" writes it ("-42", "7").
+std::string Whole(int64_t value);
+
 }  // namespace field

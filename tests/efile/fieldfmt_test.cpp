@@ -1,8 +1,8 @@
+#include "efile/fieldfmt.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-
-#include "efile/fieldfmt.h"
 
 namespace {
 
@@ -38,9 +38,14 @@ TEST(efile_FieldNumber, ZeroAndBlankPaddingAndRefusal) {
         char pad;
         const char* out;  // "" = refused
     } cases[] = {
-        {42, 8, '0', "00000042"},   {-42, 8, '0', "-0000042"}, {-42, 8, ' ', "     -42"},
-        {0, 4, '0', "0000"},        {123456789, 9, '0', "123456789"},
-        {1234567890, 9, '0', ""},   {-5, 1, '0', ""},          {-5, 2, '0', "-5"},
+        {42, 8, '0', "00000042"},
+        {-42, 8, '0', "-0000042"},
+        {-42, 8, ' ', "     -42"},
+        {0, 4, '0', "0000"},
+        {123456789, 9, '0', "123456789"},
+        {1234567890, 9, '0', ""},
+        {-5, 1, '0', ""},
+        {-5, 2, '0', "-5"},
         {INT64_MIN, 20, '0', "-9223372036854775808"},
     };
     for (const auto& c : cases) {
@@ -49,6 +54,13 @@ TEST(efile_FieldNumber, ZeroAndBlankPaddingAndRefusal) {
     std::string out = "X";
     EXPECT_FALSE(field::Number(out, 100, 2));
     EXPECT_EQ(out, "X");
+}
+
+TEST(efile_FieldNumber, WholeTakesTheDigitsItNeeds) {
+    EXPECT_EQ(field::Whole(0), "0");
+    EXPECT_EQ(field::Whole(10), "10");
+    EXPECT_EQ(field::Whole(-42), "-42");
+    EXPECT_EQ(field::Whole(INT64_MIN), "-9223372036854775808");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "efile/fieldfmt.h"
 
+#include <cmath>
+
 namespace field {
 
 std::string Text(std::string_view text, size_t width, char pad, Align align) {
@@ -54,6 +56,15 @@ std::string Number(int64_t value, size_t width, char pad) {
 
 std::string Whole(int64_t value) {
     return (value < 0 ? "-" : "") + MagnitudeDigits(value);
+}
+
+bool Cents(double amount, int64_t& cents) {
+    const double scaled = amount * 100.0;
+    // 2^62 cents leaves room for the rounding and lies far beyond any amount of a return.
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 4.6e18)
+        return false;
+    cents = std::llround(scaled);
+    return true;
 }
 
 }  // namespace field

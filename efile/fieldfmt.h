@@ -33,4 +33,10 @@ std::string Number(int64_t value, size_t width, char pad = '0');
 // A whole number in as many characters as it needs, as printf's "%d" writes it ("-42", "7").
 std::string Whole(int64_t value);
 
+// An amount in whole cents: amount x 100 rounded to the nearest whole number, a half away from
+// zero (as KReal::SetRounded rounds): 0.125 gives 13, -0.125 gives -13, -12.34 gives -1234.
+// A value that is not finite or lies beyond what a 64-bit count of cents holds is refused
+// (false, `cents` unchanged).
+bool Cents(double amount, int64_t& cents);
+
 }  // namespace field

@@ -131,6 +131,16 @@ TEST(efile_BatchRecord02, ShortTextsAndTheDestination18Rule) {
     EXPECT_TRUE(reporter.entries().empty());
 }
 
+TEST(efile_BatchRecord02, TextsGoOutInTheDosCharacterSet) {
+    KRecordingReporter reporter;
+    Copy values = Form6Values();
+    values[12] = "C\xD4T\xC9"s;  // "COTE" with its accents, in the Windows character set
+    auto form6 = MakeForm(6, 472, values);
+    std::string record;
+    ASSERT_EQ(WriteRecord02(record, form6.get(), RecordContext{}), 1);
+    EXPECT_EQ(record.substr(69, 5), "C\xE2T\x90 ");  // code page 850
+}
+
 TEST(efile_BatchRecord02, ANumberWiderThanItsFieldIsRefused) {
     KRecordingReporter reporter;
     Copy values = Form6Values();

@@ -1,0 +1,247 @@
+#include "efile/batchbuild.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "efile/batchmsg.h"
+#include "efile/batchprogress.h"
+#include "efile/dest.h"
+#include "efile/efileini.h"
+#include "efile/efilemsg.h"
+#include "efile/efilenames.h"
+#include "efile/fieldfmt.h"
+#include "efile/filekind.h"
+#include "efile/getters.h"
+#include "efile/records.h"
+#include "efile/tables.h"
+#include "kernel/kclock.h"
+#include "kernel/kfile.h"
+#include "kernel/kform.h"
+#include "kernel/kini.h"
+#include "kernel/kreport.h"
+#include "kernel/kresource.h"
+#include "main/docforms.h"
+
+namespace {
+
+constexpr uint16_t kPrefixDestination = 18;
+constexpr size_t kPrefixLength = 2;
+constexpr int32_t kProgressStep = 10;
+constexpr size_t kIdLength = 13;
+constexpr size_t kSequenceStart = 5;
+
+// The forms a batch reads from each return, and what it writes of them.
+struct BatchKind {
+    uint16_t fileKind;            // FILE_FEDERAL_FIXED or FILE_SEND_FIXED
+    std::vector<uint16_t> forms;  // the forms read; the first is the main form
+    uint16_t idElement;           // of the main form: batch key and sequence number
+    // Writes the records of one return; counts A and B of the trailer.
+    std::function<int(KFile&, const KReadForms&, const RecordContext&, int&, int&)> write;
+};
+
+// Reads the batch's forms of one return; a form the document lacks is message 23.
+int ReadReturn(const std::string& path, const BatchKind& kind, KReadForms& forms) {
+    if (!ReadDocumentForms(path.c_str(), kind.forms, forms))
+        return 0;
+    if (!AllFormsRead(forms)) {
+        FreeReadForms(forms);
+        KReportError(MSG_READ_ERROR, {path});
+        return 0;
+    }
+    return 1;
+}
+
+// [EFile] Federal_Dest and, for destination 18, its prefix.
+int ReadPrefixRule(RecordContext& context) {
+    int16_t id = 0;
+    if (!ReadIniInt(INI_SECTION_EFILE, INI_KEY_FEDERAL_DEST, &id, EFILE_INI) || id == 0) {
+        KReportError(MSG_SETTING_MISSING);
+        return 0;
+    }
+    context.bPrefixRule = id == kPrefixDestination;
+    if (!context.bPrefixRule)
+        return 1;
+    Destination dest;
+    if (!dest.Load(static_cast<uint16_t>(id)) ||
+        !dest.FindField(FIELD_PREFIX, nullptr, nullptr, &context.prefix) ||
+        context.prefix.size() != kPrefixLength) {
+        KReportError(MSG_SETTING_MISSING);
+        return 0;
+    }
+    return 1;
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+int RowFailed(DbfTable& table, const std::vector<int32_t>& appended) {
+    ReportTableError(MSG_TABLE_WRITE, TABLE_BATCH);
+    for (int32_t n : appended)
+        if (table.Go(n))
+            table.Delete();
+    table.Close();
+    return 0;
+}
+
+// One batch.dbf row per return (the entry's data word is its sequence number).
+int AppendBatchRows(const std::string& batchName, const tk::StringList& list,
+                    std::vector<int32_t>& appended) {
+    DbfTable table;
+    if (!OpenTable(table, TABLE_BATCH))
+        return 0;
+    const KClockTime now = KClockNow();
+    const std::string date =
+        field::Number(now.year, 4) + field::Number(now.month, 2) + field::Number(now.day, 2);
+    for (const tk::StringListEntry& entry : list) {
+        if (!table.AppendBlank())
+            return RowFailed(table, appended);
+        appended.push_back(table.GetRecordNumber());
+        const std::string directory = ClientFileDirectory(entry.text);
+        if (!table.PutString(FIELD_BATCH_NAME, batchName) || !table.PutLong(FIELD_NOGS, 0) ||
+            !table.PutLong(FIELD_NOGSL, 1) || !table.PutLong(FIELD_NOST, entry.data) ||
+            !table.PutString(FIELD_NAME, GetFileNamePart(entry.text.c_str())) ||
+            !table.PutString(FIELD_PATH, directory) || !table.PutString(FIELD_DATE, date) ||
+            !table.PutLong(FIELD_TIME, now.seconds) || !table.PutLong(FIELD_CRYPTED, 0))
+            return RowFailed(table, appended);
+    }
+    if (!table.Close()) {
+        ReportTableError(MSG_TABLE_WRITE, TABLE_BATCH);
+        DiscardBatchRows(appended);
+        return 0;
+    }
+    return 1;
+}
+
+// The outline shared by both builders (batchbuild.h).
+int BuildProBatch(KFile& stream, tk::StringList& list, const BatchKind& kind,
+                  BatchProgress* progress, std::vector<int32_t>* rowsOut) {
+    if (list.Empty())
+        return 0;
+    RecordContext context;
+    {
+        KReadForms first;
+        if (!ReadReturn(list.At(0)->text, kind, first))
+            return 0;
+        const int ok =
+            ReadPrefixRule(context) && WriteHeaderRecord(stream, kind.fileKind, first[0].get());
+        FreeReadForms(first);
+        if (!ok)
+            return 0;
+    }
+
+    NoBatchProgress none;
+    BatchProgress& window = progress ? *progress : none;
+    window.Open(LoadResString(TEXT_FILE_KIND_NAMES, kind.fileKind),
+                kProgressStep * static_cast<int32_t>(list.Count()));
+    int countA = 0, countB = 0;
+    std::vector<tk::StringListEntry> entries = list.Entries();
+    tk::StringList numbered;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        tk::StringListEntry& entry = entries[i];
+        if (entry.text.size() > BATCH_MAX_CLIENT_PATH) {
+            window.Close();
+            KReportError(MSG_PATH_TOO_LONG, {BATCH_MAX_CLIENT_PATH});
+            return 0;
+        }
+        KReadForms forms;
+        context.source = entry.text;
+        if (!ReadReturn(entry.text, kind, forms)) {
+            window.Close();
+            return 0;
+        }
+        const int ok = kind.write(stream, forms, context, countA, countB);
+        entry.data = ReturnSequenceNumber(GetFormString(forms[0].get(), kind.idElement));
+        FreeReadForms(forms);
+        if (!ok) {
+            window.Close();
+            return 0;
+        }
+        numbered.Add(entry.text, entry.data);
+        window.SetPosition(kProgressStep * static_cast<int32_t>(i + 1));
+        if (window.IsCancelled()) {
+            window.Close();
+            return 0;
+        }
+    }
+    window.Close();
+    if (!WriteTrailerRecord(stream, countA, countB))
+        return 0;
+
+    std::vector<int32_t> appended;
+    const std::string batchName = UpperCase(GetFileNamePart(stream.GetName()));
+    if (!AppendBatchRows(batchName, numbered, appended))
+        return 0;
+    list = numbered;
+    if (rowsOut)
+        *rowsOut = appended;
+    return 1;
+}
+
+const BatchKind& FederalKind() {
+    static const BatchKind kind{
+        FILE_FEDERAL_FIXED,
+        {FORM_FEDERAL, FORM_SLIPS},
+        ELT_FEDERAL_ID,
+        [](KFile& stream, const KReadForms& forms, const RecordContext& context, int& a, int& b) {
+            return WriteRecordGroup02(stream, forms[0].get(), context, a) &&
+                   WriteRecords03(stream, forms[0].get(), forms[1].get(), context, b);
+        }};
+    return kind;
+}
+
+const BatchKind& SendKind() {
+    static const BatchKind kind{
+        FILE_SEND_FIXED,
+        {FORM_SEND},
+        ELT_SEND_ID,
+        [](KFile& stream, const KReadForms& forms, const RecordContext& context, int& a, int&) {
+            if (!WriteRecord04(stream, forms[0].get(), context))
+                return 0;
+            ++a;
+            return 1;
+        }};
+    return kind;
+}
+
+}  // namespace
+
+int BuildFederalProBatch(KFile& stream, tk::StringList& list, BatchProgress* progress,
+                         std::vector<int32_t>* rows) {
+    return BuildProBatch(stream, list, FederalKind(), progress, rows);
+}
+
+int BuildSendProBatch(KFile& stream, tk::StringList& list, BatchProgress* progress,
+                      std::vector<int32_t>* rows) {
+    return BuildProBatch(stream, list, SendKind(), progress, rows);
+}
+
+int DiscardBatchRows(const std::vector<int32_t>& rows) {
+    if (rows.empty())
+        return 1;
+    DbfTable table;
+    if (!table.Open(TablePath(TABLE_BATCH).c_str()))
+        return 0;
+    int ok = 1;
+    for (int32_t n : rows)
+        if (!table.Go(n) || !table.Delete())
+            ok = 0;
+    return table.Close() && ok;
+}
+
+int32_t ReturnSequenceNumber(const std::string& id) {
+    const std::string head = id.substr(0, kIdLength);
+    if (head.size() <= kSequenceStart)
+        return 0;
+    return static_cast<int32_t>(std::strtol(head.c_str() + kSequenceStart, nullptr, 10));
+}
+
+std::string ClientFileDirectory(const std::string& path) {
+    const char* name = GetFileNamePart(path.c_str());
+    return path.substr(0, static_cast<size_t>(name - path.c_str()));
+}

@@ -584,6 +584,11 @@ bool InputCommand(Window w, int32_t tag) {
 bool InputSize(Window w, int32_t width, int32_t height) {
   Node* n = Find(w);
   if (n == nullptr) return false;
+  if (IsTopLevelType(n->type)) {
+    width = std::max(width, n->minWidth);
+    int32_t menu = n->menu.empty() ? 0 : GetBackend().GetFrameMetrics().menuBarHeight;
+    height = std::max(height, n->minHeight - menu);
+  }
   n->rect.right = n->rect.left + std::max<int32_t>(width, 0);
   n->rect.bottom = n->rect.top + std::max<int32_t>(height, 0);
   ResizeSurface(n);

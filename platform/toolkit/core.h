@@ -94,6 +94,8 @@ struct Node {
   Rect rect;                  // controls and children: parent client coords; top-levels: screen
   std::string title;
   uint32_t flags = 0;
+  int32_t minWidth = 0;       // top-levels: the smallest width and menu-bar-plus-client height
+  int32_t minHeight = 0;
   bool visible = false;
   bool enabled = true;
   EventHandler handler = nullptr;

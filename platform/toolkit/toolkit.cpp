@@ -84,6 +84,8 @@ void ProcessPendingEvents() {
 
 Window TaskWindow() { return core::Task(); }
 
+bool IsOnScreen() { return std::strcmp(core::GetBackend().Name(), "headless") != 0; }
+
 Window ScreenWindow() { return core::Screen(); }
 
 // ---- creating windows ----
@@ -220,6 +222,14 @@ Rect GetClientRect(Window w) { return core::ClientRect(w); }
 Rect GetOuterRect(Window w) { return core::OuterRect(w); }
 
 Point ClientToScreen(Window w, Point p) { return core::ClientToScreen(w, p); }
+
+void SetMinimumSize(Window w, int32_t width, int32_t height) {
+  Node* n = Find(w);
+  if (n == nullptr || !IsTopLevelType(n->type)) return;
+  n->minWidth = std::max<int32_t>(width, 0);
+  n->minHeight = std::max<int32_t>(height, 0);
+  core::Notify(w, Change::kGeometry);
+}
 
 void SetVisible(Window w, bool visible) {
   Node* n = Find(w);

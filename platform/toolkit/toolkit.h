@@ -43,6 +43,8 @@ bool ApplicationRunning();
 void ProcessPendingEvents();
 
 Window TaskWindow();    // kNullWindow while no application runs
+// True when the backend shows windows on a screen (not the headless backend).
+bool IsOnScreen();
 Window ScreenWindow();
 
 // ---- creating windows ----
@@ -86,6 +88,11 @@ void Move(Window w, const Rect& r);
 Rect GetClientRect(Window w);  // origin 0,0
 Rect GetOuterRect(Window w);   // as Move takes it
 Point ClientToScreen(Window w, Point p);
+
+// The smallest size the user may give a top-level window: its width and the height of its
+// client area and menu bar together (the caption and borders a window manager draws around it
+// are not counted). Sizing it smaller leaves it at this size. 0, 0 removes the limit.
+void SetMinimumSize(Window w, int32_t width, int32_t height);
 
 void SetVisible(Window w, bool visible);
 bool IsVisible(Window w);

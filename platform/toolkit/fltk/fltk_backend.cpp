@@ -197,6 +197,9 @@ class Painted : public Base {
   // Coordinates inside a window are the window's own; inside a group, the window's too.
   static constexpr bool kIsWindow = std::is_base_of_v<Fl_Window, Base>;
   Painted(int x, int y, int w, int h) : Base(x, y, w, h) {}
+  ~Painted() override {
+    if constexpr (kIsWindow) Fl::remove_timeout(Regrow, this);
+  }
   int clientTop = 0;   // the menu bar (top-level) or the frame (document) above the client area
   int clientLeft = 0;  // the frame left of the client area
   bool custom = false;
@@ -210,6 +213,16 @@ class Painted : public Base {
       this->draw_children();
     } else {
       Base::draw();
+    }
+  }
+
+  // A top-level window keeps its minimum size. The window system's own sizes are not sent
+  // back by FLTK, so a size below the minimum is taken and then undone from the program.
+  void resize(int x, int y, int w, int h) override {
+    Base::resize(x, y, w, h);
+    if constexpr (kIsWindow) {
+      Node* n = Find(IdOf(this));
+      if (n != nullptr && (w < n->minWidth || h < n->minHeight)) Fl::add_timeout(0.0, Regrow, this);
     }
   }
 
@@ -251,6 +264,8 @@ class Painted : public Base {
       case FL_UNFOCUS:
         return custom ? 1 : Base::handle(event);
       case FL_KEYBOARD: {
+        // Alt with a key is the menu bar's (its mnemonics): FLTK offers it there as a shortcut.
+        if ((Fl::event_state() & FL_ALT) != 0) return 0;
         Window target = core::Focus();
         Node* focused = Find(target);
         // A custom-drawn window with the focus gets every key itself (its own arrows, Tab
@@ -272,6 +287,13 @@ class Painted : public Base {
   }
 
  private:
+  static void Regrow(void* data) {
+    auto* self = static_cast<Painted*>(data);
+    Node* n = Find(IdOf(self));
+    if (n == nullptr) return;
+    self->Base::resize(self->x(), self->y(), std::max(self->w(), static_cast<int>(n->minWidth)),
+                       std::max(self->h(), static_cast<int>(n->minHeight)));
+  }
   Point Local() const {
     return {Fl::event_x() - (kIsWindow ? 0 : Base::x()) - clientLeft,
             Fl::event_y() - (kIsWindow ? 0 : Base::y()) - clientTop};
@@ -453,12 +475,16 @@ class Presenter {
   }
 
   void BuildMenu(Window id, const MenuBar& bar, std::vector<Fl_Menu_Item>& out, std::deque<std::string>& texts) {
+    // The divider goes on the item of this level before the separator (after a submenu,
+    // the last entry of the array is the submenu's end mark).
+    size_t previous = out.size();
     for (size_t i = 0; i < bar.size(); ++i) {
       const MenuItem& item = bar[i];
       if (item.separator) {
-        if (!out.empty()) out.back().flags |= FL_MENU_DIVIDER;
+        if (previous < out.size()) out[previous].flags |= FL_MENU_DIVIDER;
         continue;
       }
+      previous = out.size();
       texts.push_back(Cp1252ToUtf8(item.text));
       Fl_Menu_Item mi{};
       mi.text = texts.back().c_str();
@@ -484,6 +510,10 @@ class Presenter {
       case Change::kGeometry: {
         if (top) {
           int mh = MenuHeight(n);
+          if (n->minWidth > 0 || n->minHeight > 0) {
+            static_cast<Fl_Window*>(w)->size_range(std::max(1, static_cast<int>(n->minWidth)),
+                                                   std::max(1, static_cast<int>(n->minHeight)));
+          }
           w->resize(n->rect.left, n->rect.top - mh, std::max(1, n->rect.Width()), std::max(1, n->rect.Height() + mh));
         } else {
           Point at = InWindow(n);

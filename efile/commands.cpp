@@ -1,0 +1,75 @@
+#include "efile/commands.h"
+
+#include "efile/startuphelp.h"
+#include "gui_util/xwindow.h"
+#include "platform/toolkit/toolkit.h"
+#include "resources/dialogs/menus.h"
+
+namespace {
+
+void ExitApplication(XWindowBase&) {
+    tk::DestroyApplication();
+}
+
+void ShowHelpIndex(XWindowBase& task) {
+    WinHelp(task.mWin, EFILE_HELP_FILE, HELP_INDEX, 0);
+}
+
+// ---- the command table: one line per command the program has ----
+// A command not listed here is greyed in both menu bars (see commands.h for the adapters).
+const TaskCommand kTaskCommands[] = {
+    {CMD_EXIT, ExitApplication},
+    {CMD_HELP_INDEX, ShowHelpIndex},
+};
+
+std::span<const TaskCommand> gTestCommands;
+
+std::span<const TaskCommand> Table() {
+    return gTestCommands.empty() ? std::span<const TaskCommand>(kTaskCommands) : gTestCommands;
+}
+
+void CollectIds(const tk::MenuBar& items, std::vector<int32_t>* out) {
+    for (const tk::MenuItem& item : items) {
+        if (item.separator)
+            continue;
+        if (item.items.empty())
+            out->push_back(item.tag);
+        else
+            CollectIds(item.items, out);
+    }
+}
+
+}  // namespace
+
+std::span<const TaskCommand> TaskCommands() {
+    return kTaskCommands;
+}
+
+const TaskCommand* FindTaskCommand(int32_t id) {
+    for (const TaskCommand& c : Table()) {
+        if (c.id == id)
+            return &c;
+    }
+    return nullptr;
+}
+
+bool RunTaskCommand(int32_t id, XWindowBase& task) {
+    const TaskCommand* c = FindTaskCommand(id);
+    if (c == nullptr || c->run == nullptr)
+        return false;
+    c->run(task);
+    return true;
+}
+
+std::vector<int32_t> MenuBarCommandIds(int32_t menuBarId) {
+    resources::RegisterMenuBars();
+    std::vector<int32_t> ids;
+    tk::MenuBar bar;
+    if (tk::LoadMenuBar(menuBarId, &bar))
+        CollectIds(bar, &ids);
+    return ids;
+}
+
+void SetTaskCommandsForTest(std::span<const TaskCommand> commands) {
+    gTestCommands = commands;
+}

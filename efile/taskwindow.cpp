@@ -1,0 +1,64 @@
+#include "efile/taskwindow.h"
+
+#include "efile/commands.h"
+#include "efile/compress.h"
+#include "efile/dest.h"
+#include "efile/startuphelp.h"
+#include "gui_util/xdialog.h"
+#include "kernel/kresource.h"
+#include "kernel/ktempfile.h"
+#include "resources/dialogs/menus.h"
+
+namespace {
+
+TaskWindow gTaskWindow;
+
+// Greys every command of the bar that has no entry in the command table.
+void GreyMissingCommands(tk::Window win, int32_t menuBarId) {
+    for (int32_t id : MenuBarCommandIds(menuBarId)) {
+        if (FindTaskCommand(id) == nullptr)
+            tk::MenuSetItemEnabled(win, id, false);
+    }
+}
+
+}  // namespace
+
+TaskWindow& TheTaskWindow() {
+    return gTaskWindow;
+}
+
+int32_t TaskEventHandler(tk::Window window, tk::Event* event) {
+    (void)event;
+    TaskWindow& task = TheTaskWindow();
+    tk::SetHandler(window, XWindowEventHandler);
+    tk::SetData(window, &task);
+    task.mWin = window;
+    task.mParentWin = tk::GetParent(window);
+    task.OnCreate();
+    // In place of the frame's own window procedure: the window can never be made smaller.
+    tk::SetMinimumSize(window, kTaskMinWidth, kTaskMinHeight);
+    // The application start has made the task window maximised over the screen.
+    return 0;
+}
+
+void TaskWindow::OnCreate() {
+    // The 3-D look of the dialogs is the toolkit's own: nothing to register.
+    int32_t bar = resources::kMenuBarEnglish;
+    if (gbUseFrench && tk::MenuSetBar(mWin, resources::kMenuBarFrench))
+        bar = resources::kMenuBarFrench;
+    GreyMissingCommands(mWin, bar);
+    if (GetTransmissionMode() == 2)
+        tk::MenuSetItemEnabled(mWin, CMD_BATCH_ESP, false);
+    tk::MenuUpdate(mWin);
+}
+
+void TaskWindow::OnCommand(int32_t tag, bool, bool) {
+    RunTaskCommand(tag, *this);
+}
+
+void TaskWindow::OnDestroy() {
+    FreeResourceFiles();
+    DeleteAllTempFiles();
+    FreeCompressBuffer();
+    WinHelp(mWin, nullptr, HELP_QUIT, 0);
+}

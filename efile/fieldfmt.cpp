@@ -67,4 +67,12 @@ bool Cents(double amount, int64_t& cents) {
     return true;
 }
 
+std::string Date8(int year, int month, int day) {
+    std::string out;
+    if (year < 0 || month < 0 || day < 0 || !Number(out, year, 4) || !Number(out, month, 2) ||
+        !Number(out, day, 2))
+        return {};
+    return out;
+}
+
 }  // namespace field

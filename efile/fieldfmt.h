@@ -39,4 +39,8 @@ std::string Whole(int64_t value);
 // (false, `cents` unchanged).
 bool Cents(double amount, int64_t& cents);
 
+// The DATE of the bookkeeping rows, "%04d%02d%02d" ("20030305"); a part that does not fit its
+// digits (a year above 9999, a month or day above 99 or negative) gives an empty text.
+std::string Date8(int year, int month, int day);
+
 }  // namespace field

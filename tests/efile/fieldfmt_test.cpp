@@ -63,4 +63,11 @@ TEST(efile_FieldNumber, WholeTakesTheDigitsItNeeds) {
     EXPECT_EQ(field::Whole(INT64_MIN), "-9223372036854775808");
 }
 
+TEST(efile_FieldNumber, RowDates) {
+    EXPECT_EQ(field::Date8(2003, 3, 5), "20030305");
+    EXPECT_EQ(field::Date8(995, 12, 31), "09951231");
+    EXPECT_EQ(field::Date8(10000, 1, 1), "");
+    EXPECT_EQ(field::Date8(2003, -1, 1), "");
+}
+
 }  // namespace

@@ -1,0 +1,209 @@
+#include "efile/esp.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "efile/basecodes.h"
+#include "efile/batchbuild.h"
+#include "efile/compress.h"
+#include "efile/counters.h"
+#include "efile/dest.h"
+#include "efile/efileini.h"
+#include "efile/efilemsg.h"
+#include "efile/efilenames.h"
+#include "efile/fieldfmt.h"
+#include "efile/filekind.h"
+#include "efile/tables.h"
+#include "kernel/kclock.h"
+#include "kernel/kfile.h"
+#include "kernel/kini.h"
+#include "kernel/kreport.h"
+#include "platform/dcl/dcl.h"
+#include "platform/dos/dospath.h"
+
+namespace {
+
+EspPicker& Picker() {
+    static EspPicker picker;
+    return picker;
+}
+
+int RunPicker(const char* outputPath, std::string& source) {
+    if (!Picker())
+        return 0;
+    source.clear();
+    return Picker()(outputPath, source) && !source.empty() ? 1 : 0;
+}
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The addressee line of a source's name, or nothing.
+const char* Addressee(std::string_view name) {
+    if (name.size() < 2)
+        return nullptr;
+    switch (std::toupper(static_cast<unsigned char>(name[1]))) {
+        case 'E':
+            return "TO: OXA_CEN";
+        case 'U':
+            return "TO: OXA_SHR";
+        case 'Y':
+            return "TO: OXA_WST";
+        default:
+            return nullptr;
+    }
+}
+
+// Writes the header and the imploded source onto the new output and closes it; 1, or 0 after
+// the message.
+int WriteEspFile(KFile& out, const char* source, const std::string& header) {
+    const char* path = out.GetName();
+    out.Write(header.data(), static_cast<int>(header.size()));
+    out.Flush();
+    if (out.bad()) {
+        KReportError(MSG_WRITE_ERROR, {path});
+        return 0;
+    }
+    const int result = ImplodeFileToStream(source, out.GetFile());
+    if (result == kCompressCannotOpen) {
+        KReportError(MSG_CANNOT_OPEN, {source});
+        return 0;
+    }
+    if (result == dcl::kWriteError) {  // a short write, a full disk, a failed flush
+        KReportError(MSG_WRITE_ERROR, {path});
+        return 0;
+    }
+    if (result != kCompressOk) {
+        KReportError(MSG_COMPRESSION_FAILED);
+        return 0;
+    }
+    return 1;
+}
+
+// Appends the row of the ESP file to batch.dbf and gives its record number; 1, or 0 after the
+// message with no row left behind (a row appended already is marked deleted).
+int AppendEspRow(const std::string& batchName, const std::string& delivered,
+                 const std::string& sourceDir, int32_t& row) {
+    DbfTable table;
+    if (!OpenTable(table, TABLE_BATCH))
+        return 0;
+    const KClockTime now = KClockNow();
+    const std::string date = field::Date8(now.year, now.month, now.day);
+    const bool appended = table.AppendBlank();
+    row = table.GetRecordNumber();
+    const bool written = appended && table.PutString(FIELD_BATCH_NAME, batchName) &&
+                         table.PutLong(FIELD_NOGS, 0) && table.PutLong(FIELD_NOGSL, 0) &&
+                         table.PutLong(FIELD_NOST, 0) && table.PutString(FIELD_NAME, delivered) &&
+                         table.PutString(FIELD_PATH, sourceDir) &&
+                         table.PutString(FIELD_DATE, date) &&
+                         table.PutLong(FIELD_TIME, now.seconds) && table.PutLong(FIELD_CRYPTED, 0);
+    if (appended && !written)
+        table.Delete();
+    const bool closed = table.Close();
+    if (!written || !closed) {
+        if (written)
+            DiscardBatchRows({row});
+        ReportTableError(MSG_TABLE_WRITE, TABLE_BATCH);
+        return 0;
+    }
+    return 1;
+}
+
+// Advances ESP_Number and Batch_Number; when either cannot be written, puts back what was
+// advanced and shows message 25 with "efile.ini". 1, or 0.
+int AdvanceCounters(uint32_t espNumber) {
+    if (!IncrementEFileCounter(INI_KEY_ESP_NUMBER)) {
+        KReportError(MSG_WRITE_ERROR, {EFILE_INI});
+        return 0;
+    }
+    if (!IncrementEFileCounter(INI_KEY_BATCH_NUMBER)) {
+        WriteIniHex(INI_SECTION_EFILE, INI_KEY_ESP_NUMBER, static_cast<int32_t>(espNumber),
+                    EFILE_INI);
+        KReportError(MSG_WRITE_ERROR, {EFILE_INI});
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+EspPicker SetEspPicker(EspPicker picker) {
+    EspPicker previous = std::move(Picker());
+    Picker() = std::move(picker);
+    return previous;
+}
+
+int MakeEspDeliveredName(const char* sourcePath, int64_t espNumber, std::string& name) {
+    char code[3];
+    if (!EncodeBase36(espNumber, code))
+        return 0;
+    std::string out(dos::FileNamePart(sourcePath));
+    const size_t dot = out.rfind('.');
+    if (dot != std::string::npos)
+        out.erase(dot);
+    if (!out.empty())
+        out[0] = 'T';
+    name = out + '.' + std::string(code, 3);
+    return 1;
+}
+
+std::string MakeEspHeader(const char* sourcePath, const std::string& deliveredName) {
+    std::string header = "TYPE: Tirvane+\r\n";
+    if (const char* to = Addressee(dos::FileNamePart(sourcePath)))
+        header += std::string(to) + "\r\n";
+    header += "FILE: " + deliveredName + "\r\n\r\n";
+    return header;
+}
+
+int CreateEspFile() {
+    int16_t destId = 0;
+    Destination dest;
+    if (!ReadIniInt(INI_SECTION_EFILE, INI_KEY_EPS_DEST, &destId, EFILE_INI) || destId == 0 ||
+        !dest.Load(static_cast<uint16_t>(destId))) {
+        KReportError(MSG_SETTING_MISSING);
+        return 0;
+    }
+    KString output;
+    if (!MakeBatchFileName(FILE_ESP, output, ReadEFileCounter(INI_KEY_BATCH_NUMBER)))
+        return 0;
+    std::string source;
+    if (!RunPicker(output, source))
+        return 0;
+    if (source.size() > ESP_MAX_SOURCE_PATH) {
+        KReportError(MSG_PATH_TOO_LONG, {static_cast<int>(ESP_MAX_SOURCE_PATH)});
+        return 0;
+    }
+    const uint32_t espNumber = ReadEFileCounter(INI_KEY_ESP_NUMBER);
+    std::string delivered;
+    if (!MakeEspDeliveredName(source.c_str(), espNumber, delivered))
+        return 0;
+
+    KFile out(output, KVios::out);
+    if (!out.good()) {
+        KReportError(MSG_CANNOT_OPEN, {output});
+        return 0;
+    }
+    const std::string batchName = Upper(GetFileNamePart(output));
+    int ok = WriteEspFile(out, source.c_str(), MakeEspHeader(source.c_str(), delivered));
+    if (out.Close() != 0 && ok) {
+        KReportError(MSG_WRITE_ERROR, {output});
+        ok = 0;
+    }
+    int32_t row = 0;
+    ok = ok && AppendEspRow(batchName, delivered, std::string(dos::DirectoryPart(source)), row);
+    if (ok && !AdvanceCounters(espNumber)) {
+        DiscardBatchRows({row});
+        ok = 0;
+    }
+    if (!ok) {
+        dos::RemoveFile(static_cast<const char*>(output));
+        return 0;
+    }
+    dos::RemoveFile(source);
+    KReportInfo(MSG_ESP_CREATED);
+    return 1;
+}

@@ -1,5 +1,7 @@
 #include "engine/enginestate.h"
 
+#include "engine/cellindex.h"
+#include "engine/cellview.h"
 #include "engine/enginesetup.h"
 #include "engine/formbasetable.h"
 #include "engine/resourcelibrary.h"
@@ -10,6 +12,8 @@ namespace engine {
 
 void ResetEngineState() {
     CloseResourceLibraries();
+    FreeCellIndex();
+    ResetCellView();
     ClearFormBaseTable();
     SetStringTable::FreeSetStrings();
     ResetEngineSetup();

@@ -1,7 +1,5 @@
 #include "engine/enginestate.h"
 
-#include "engine/cellindex.h"
-#include "engine/cellview.h"
 #include "engine/enginesetup.h"
 #include "engine/formbasetable.h"
 #include "engine/resourcelibrary.h"
@@ -12,8 +10,6 @@ namespace engine {
 
 void ResetEngineState() {
     CloseResourceLibraries();
-    FreeCellIndex();
-    ResetCellView();
     ClearFormBaseTable();
     SetStringTable::FreeSetStrings();
     ResetEngineSetup();

@@ -1,0 +1,362 @@
+// X12 151 interchanges: the network's acknowledgment of the returns of X12 batches, each
+// answered with a 997.
+//
+// The answer F<Batch_Number>.997 is created in the Batch directory when the 151 is opened and
+// written as the 151 is read (efile/ack997answer.h). Segments, tested in this order:
+//   ISA  NOISA = ISA13; a sender id (ISA06) that does not begin with "REVCAN" adds 100000000
+//        to NOISA and to every NOGS of the interchange; risa.dbf {NORECEIVED =
+//        Reception_Number, NOISA}; the answer's ISA.
+//   GS   NOGS = GS06 (with the offset); rgs.dbf {NOISA, NOGS, ACKGEN 1, ACKSENT 0,
+//        ACKANSWER 1}; the answer's GS; the group's status (2, accepted) and return list
+//        restart.
+//   ST   NOST = ST02; rst.dbf {NOGS, NOST, ACK 1, ACKANSWER 1}; the answer's AK2 and AK5 (ST
+//        and AK1 first for the group's first set); a new return (accepted, NOST 0) starts.
+//   BTA  "RD" rejects the current return and the group (status 3); anything else accepts the
+//        return.
+//   BTI, PBI  passed over.
+//   REF  TN, BT, FN, DD, ZZ passed over; 43 the current return's NOST; X7 the acknowledged
+//        group (our GS06); FI the acknowledged interchange (our ISA13); another qualifier
+//        stops the processing.
+//   SE   the current return ends.
+//   GE   the answer's AK9, SE and GE; then, when the group named one (REF X7), the
+//        acknowledged group: tgs.dbf ACKREC 1 and
+//        ACKANSWER (1 with status 2); tisa.dbf by the FI interchange (without FI, by the
+//        group's NOISA in tgs.dbf) -> transmit.dbf STATUS = the group's status; the documents
+//        of the group's undeleted batch.dbf rows whose NOST is listed get 4 (accepted) or 5
+//        (rejected): both the Federal and the Quebec byte for a Federal X12 batch, the Quebec
+//        byte for a Quebec X12 batch; the group's undeleted tst.dbf rows that are listed get
+//        ACK 1 and ACKANSWER.
+//   IE.. (IEA)  the answer's IEA.
+//   the end of the file, or a line beginning with the character 26: finish.
+//   anything else stops the processing.
+// Finish, by the kind of the last acknowledged batch: for a Federal or Send X12 batch (0, 3) the
+// answer gets a batch.dbf row {BATCH_NAME, NOGS 0, NOGSL 0, NOST 0, DATE, TIME, CRYPTED 0} and
+// Batch_Number advances; for a Quebec batch (2) the answer is deleted (no 997 is sent for it);
+// for another kind the answer is kept without a row, and Batch_Number advances too, so that
+// the next answer never replaces it. The 151 is stored as R<NOTRANSMIT>.151 (the last
+// acknowledged group's transmission).
+//
+// A 151 that is not processed to its end (an unexpected segment, a number that does not read,
+// a failed lookup or write, the answer refused or not written, an interchange or group left
+// open at the end, or no group acknowledged at all) is stored as unknown, and its answer is
+// deleted, so that no half-written 997 waits to be sent.
+
+#include <string>
+
+#include "efile/ack997answer.h"
+#include "efile/counters.h"
+#include "efile/docstatus.h"
+#include "efile/efileini.h"
+#include "efile/efilemsg.h"
+#include "efile/efilenames.h"
+#include "efile/fieldfmt.h"
+#include "efile/filekind.h"
+#include "efile/process.h"
+#include "efile/processchain.h"
+#include "efile/processx12.h"
+#include "efile/received.h"
+#include "efile/tables.h"
+#include "kernel/kclock.h"
+#include "kernel/kfile.h"
+#include "kernel/kini.h"
+#include "kernel/kreport.h"
+#include "platform/dos/dospath.h"
+
+namespace {
+
+// Added to the interchange and group numbers of a sender other than the tax authority.
+constexpr int32_t kOtherSenderOffset = 100000000;
+constexpr std::string_view kTaxAuthority = "REVCAN";
+
+struct Return151 {
+    int32_t nost = 0;
+    int accepted = 1;
+};
+
+class Reader151 {
+public:
+    Reader151(const char* path, ProcessTables& tables, Ack997Answer& answer)
+        : path_(path), tables_(tables), answer_(answer) {}
+
+    // 1 when the whole file was read, the answer is complete and a group was acknowledged.
+    int Run(KTextFile& file);
+    bool acknowledged() const { return acknowledged_; }
+    const Transmission& last() const { return last_; }
+
+private:
+    int Segment(std::string_view seg);
+    int Append(const char* table, std::initializer_list<std::pair<const char*, int32_t>> values);
+    int Interchange(std::string_view seg);
+    int Group(std::string_view seg);
+    int Set(std::string_view seg);
+    int Reference(std::string_view seg);
+    int EndOfGroup();
+    int SetDocuments(const Transmission& t);
+
+    const char* path_;
+    ProcessTables& tables_;
+    Ack997Answer& answer_;
+    int32_t reception_ = static_cast<int32_t>(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER));
+    int32_t offset_ = 0;
+    int32_t noisa_ = 0;
+    int32_t nogs_ = 0;
+    int32_t status_ = TRANSMIT_ACCEPTED;
+    AckReturnList returns_;
+    bool inSet_ = false;
+    int32_t ackGroup_ = 0;
+    bool haveAckGroup_ = false;
+    int32_t ackInterchange_ = 0;
+    bool haveAckInterchange_ = false;
+    bool acknowledged_ = false;
+    Transmission last_;
+};
+
+int Reader151::Append(const char* table,
+                      std::initializer_list<std::pair<const char*, int32_t>> values) {
+    DbfTable& t = tables_[table];
+    bool ok = t.AppendBlank();
+    for (const auto& [field, value] : values)
+        ok = ok && t.PutLong(field, value);
+    if (!ok)
+        ReportTableError(MSG_TABLE_WRITE, table);
+    return ok ? 1 : 0;
+}
+
+int Reader151::Interchange(std::string_view seg) {
+    std::string_view sender, receiver;
+    int32_t control = 0;
+    if (!SegmentNumber(seg, 13, control) || !SegmentElement(seg, 6, sender) ||
+        !SegmentElement(seg, 8, receiver))
+        return 0;
+    offset_ = sender.substr(0, kTaxAuthority.size()) == kTaxAuthority ? 0 : kOtherSenderOffset;
+    noisa_ = control + offset_;
+    return Append(TABLE_RISA, {{FIELD_NORECEIVED, reception_}, {FIELD_NOISA, noisa_}}) &&
+           answer_.OnISA(std::string(sender).c_str(), std::string(receiver).c_str());
+}
+
+int Reader151::Group(std::string_view seg) {
+    std::string_view senderApp, receiverApp;
+    int32_t control = 0;
+    if (!SegmentNumber(seg, 6, control) || !SegmentElement(seg, 2, senderApp) ||
+        !SegmentElement(seg, 3, receiverApp))
+        return 0;
+    nogs_ = control + offset_;
+    status_ = TRANSMIT_ACCEPTED;
+    returns_.clear();
+    inSet_ = false;
+    haveAckGroup_ = false;
+    haveAckInterchange_ = false;
+    return Append(TABLE_RGS, {{FIELD_NOISA, noisa_},
+                              {FIELD_NOGS, nogs_},
+                              {FIELD_ACKGEN, 1},
+                              {FIELD_ACKSENT, 0},
+                              {FIELD_ACKANSWER, 1}}) &&
+           answer_.OnGS(std::string(senderApp).c_str(), std::string(receiverApp).c_str(), nogs_);
+}
+
+int Reader151::Set(std::string_view seg) {
+    int32_t nost = 0;
+    if (!SegmentNumber(seg, 2, nost))
+        return 0;
+    returns_.push_back({0, 1});
+    inSet_ = true;
+    return Append(TABLE_RST, {{FIELD_NOGS, nogs_},
+                              {FIELD_NOST, nost},
+                              {FIELD_ACK, 1},
+                              {FIELD_ACKANSWER, 1}}) &&
+           answer_.OnST(nost);
+}
+
+int Reader151::Reference(std::string_view seg) {
+    std::string_view qualifier;
+    if (!SegmentElement(seg, 1, qualifier))
+        return 0;
+    for (std::string_view passed : {"TN", "BT", "FN", "DD", "ZZ"}) {
+        if (qualifier == passed)
+            return 1;
+    }
+    if (qualifier == "43")
+        return inSet_ && SegmentNumber(seg, 2, returns_.back().nost);
+    if (qualifier == "X7") {
+        haveAckGroup_ = SegmentNumber(seg, 2, ackGroup_);
+        return haveAckGroup_ ? 1 : 0;
+    }
+    if (qualifier == "FI") {
+        haveAckInterchange_ = SegmentNumber(seg, 2, ackInterchange_);
+        return haveAckInterchange_ ? 1 : 0;
+    }
+    return 0;
+}
+
+int Reader151::SetDocuments(const Transmission& t) {
+    if (t.kind != FILE_FEDERAL_X12 && t.kind != FILE_QUEBEC_X12)
+        return 1;
+    return ForEachGroupRow(
+        tables_[TABLE_BATCH], TABLE_BATCH, ackGroup_, true, [this, &t](DbfTable& batch) {
+            int32_t nost = 0;
+            std::string dir, name;
+            if (!batch.GetField(FIELD_NOST, nost) || !batch.GetField(FIELD_PATH, dir) ||
+                !batch.GetField(FIELD_NAME, name)) {
+                ReportTableError(MSG_TABLE_READ, TABLE_BATCH);
+                return 0;
+            }
+            const AckReturn* r = FindAckReturn(returns_, nost);
+            if (r == nullptr)
+                return 1;
+            while (!dir.empty() && dir.back() == ' ')
+                dir.pop_back();
+            while (!name.empty() && name.back() == ' ')
+                name.pop_back();
+            const std::string doc = dir + name;
+            const uint8_t status = r->accepted ? DOC_STATUS_ACCEPTED : DOC_STATUS_REJECTED;
+            // A document that cannot be rewritten has shown its message; the others go on.
+            if (t.kind == FILE_FEDERAL_X12)
+                SetDocumentStatus(doc.c_str(), FILE_FEDERAL_X12, status);
+            SetDocumentStatus(doc.c_str(), FILE_QUEBEC_X12, status);
+            return 1;
+        });
+}
+
+int Reader151::EndOfGroup() {
+    if (!answer_.OnGE())
+        return 0;
+    inSet_ = false;
+    if (!haveAckGroup_)
+        return 1;  // a group without sets acknowledges nothing
+    const int accepted = status_ == TRANSMIT_ACCEPTED ? 1 : 0;
+    Transmission t;
+    if (!MarkGroupAcknowledged(tables_, ackGroup_, accepted, true))
+        return 0;
+    const int found = haveAckInterchange_
+                          ? FindInterchangeTransmission(tables_, ackInterchange_, true, t)
+                          : FindGroupTransmission(tables_, ackGroup_, t);
+    if (!found || !WriteTransmissionStatus(tables_, t, status_) || !SetDocuments(t) ||
+        !MarkGroupReturns(tables_[TABLE_TST], ackGroup_, returns_, true))
+        return 0;
+    last_ = t;
+    acknowledged_ = true;
+    return 1;
+}
+
+int Reader151::Segment(std::string_view seg) {
+    const std::string_view id = SegmentId(seg);
+    if (id == "ISA")
+        return Interchange(seg);
+    if (id == "GS")
+        return Group(seg);
+    if (id == "ST")
+        return Set(seg);
+    if (id == "BTA") {
+        std::string_view code;
+        if (!inSet_ || !SegmentElement(seg, 1, code))
+            return 0;
+        returns_.back().accepted = code == "RD" ? 0 : 1;
+        if (code == "RD")
+            status_ = TRANSMIT_REJECTED;
+        return 1;
+    }
+    if (id == "BTI" || id == "PBI")
+        return 1;
+    if (id == "REF")
+        return Reference(seg);
+    if (id == "SE") {
+        inSet_ = false;
+        return 1;
+    }
+    if (id == "GE")
+        return EndOfGroup();
+    if (id.substr(0, 2) == "IE")
+        return answer_.OnIEA();
+    return 0;
+}
+
+int Reader151::Run(KTextFile& file) {
+    std::string seg;
+    for (;;) {
+        switch (ReadSegment(file, seg)) {
+            case SegmentRead::kEnd:
+                return acknowledged_ && answer_.Complete() ? 1 : 0;
+            case SegmentRead::kTooLong:
+                KReportError(MSG_READ_ERROR, {path_});
+                return 0;
+            case SegmentRead::kSegment:
+                if (!Segment(seg))
+                    return 0;
+                break;
+        }
+    }
+}
+
+// The batch.dbf row of an answer to send.
+int AppendAnswerRow(DbfTable& batch, const char* answerPath) {
+    const KClockTime now = KClockNow();
+    const std::string date =
+        field::Number(now.year, 4) + field::Number(now.month, 2) + field::Number(now.day, 2);
+    if (batch.AppendBlank() && batch.PutString(FIELD_BATCH_NAME, GetFileNamePart(answerPath)) &&
+        batch.PutLong(FIELD_NOGS, 0) && batch.PutLong(FIELD_NOGSL, 0) &&
+        batch.PutLong(FIELD_NOST, 0) && batch.PutString(FIELD_DATE, date) &&
+        batch.PutLong(FIELD_TIME, now.seconds) && batch.PutLong(FIELD_CRYPTED, 0))
+        return 1;
+    ReportTableError(MSG_TABLE_WRITE, TABLE_BATCH);
+    return 0;
+}
+
+int Unknown(const char* path, KFile* answer, const KString* answerPath) {
+    if (answer != nullptr) {
+        answer->Close();
+        dos::RemoveFile(static_cast<const char*>(*answerPath));
+    }
+    StoreUnknownFile(path);
+    return 0;
+}
+
+// Closes the answer; message 25 when something of it was not written.
+int CloseAnswer(KFile& answer) {
+    const bool ok = answer.good() && answer.Close() == 0;
+    if (!ok)
+        KReportError(MSG_WRITE_ERROR, {answer.GetName()});
+    return ok ? 1 : 0;
+}
+
+}  // namespace
+
+int Process151File(const char* path) {
+    KTextFile file;
+    if (!file.Open(path, KVios::in)) {
+        KReportError(MSG_CANNOT_OPEN, {path});
+        return Unknown(path, nullptr, nullptr);
+    }
+    KString answerPath;
+    if (!MakeBatchFileName(FILE_X12_997, answerPath, ReadEFileCounter(INI_KEY_BATCH_NUMBER)))
+        return Unknown(path, nullptr, nullptr);
+    KFile answer;
+    if (!answer.Open(answerPath, KVios::out)) {
+        KReportError(MSG_CANNOT_OPEN, {answerPath});
+        return Unknown(path, nullptr, nullptr);
+    }
+    ProcessTables tables;
+    if (!tables.Open({TABLE_BATCH, TABLE_RGS, TABLE_RISA, TABLE_RST, TABLE_TGS, TABLE_TISA,
+                      TABLE_TST, TABLE_TRANSMIT}))
+        return Unknown(path, &answer, &answerPath);
+    Ack997Answer writer(answer);
+    Reader151 reader(path, tables, writer);
+    if (!reader.Run(file))
+        return Unknown(path, &answer, &answerPath);
+    file.Close();
+    if (!CloseAnswer(answer))
+        return Unknown(path, &answer, &answerPath);
+    const Transmission& t = reader.last();
+    const bool keep = t.kind != FILE_QUEBEC_X12;
+    if (t.kind == FILE_FEDERAL_X12 || t.kind == FILE_SEND_X12) {
+        if (!AppendAnswerRow(tables[TABLE_BATCH], answerPath))
+            return Unknown(path, &answer, &answerPath);
+    }
+    if (!tables.Close())
+        return Unknown(path, &answer, &answerPath);
+    if (!keep)
+        dos::RemoveFile(static_cast<const char*>(answerPath));
+    else if (!IncrementEFileCounter(INI_KEY_BATCH_NUMBER))
+        KReportError(MSG_WRITE_ERROR, {EFILE_INI});
+    return StoreReceivedFile(path, FILE_X12_151, static_cast<uint32_t>(t.notransmit),
+                             t.notransmit);
+}

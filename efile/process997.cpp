@@ -1,0 +1,184 @@
+// X12 997 interchanges acknowledging the X12 batches this program sent.
+//
+// Segments (efile/processx12.h):
+//   ISA  NOISA = ISA13; risa.dbf {NORECEIVED = Reception_Number, NOISA}
+//   GS   NOGS = GS06; rgs.dbf {NOISA, NOGS, ACKGEN 0, ACKSENT 0, ACKANSWER 0}
+//   ST   NOST = ST02; rst.dbf {NOGS, NOST, ACK 0, ACKANSWER 0}
+//   AK1  the acknowledged group (AK102); the return list restarts
+//   AK2  the acknowledged transaction set (AK202) starts the next entry
+//   AK5  that entry's accepted flag: AK501 is "A"
+//   AK9  the group's result AK901: its tst.dbf rows that the list holds get ACK 1 and
+//        ACKANSWER per entry; its tgs.dbf row ACKREC 1 and ACKANSWER (result "A"); the
+//        transmission's STATUS 1 for "A", else 99, and then a Federal X12 batch's documents
+//        are rejected (5)
+//   other segments are passed over; the end of the file (or a line beginning with the
+//   character 26) ends it.
+// Stored as R<NOTRANSMIT>.997 with the NOTRANSMIT of the last acknowledged group. A file that
+// acknowledges no group (no AK9), an AK5 or AK9 outside an acknowledged group, or a number
+// element that does not read, is stored as unknown.
+
+#include <string>
+
+#include "efile/counters.h"
+#include "efile/docstatus.h"
+#include "efile/efilemsg.h"
+#include "efile/filekind.h"
+#include "efile/process.h"
+#include "efile/processchain.h"
+#include "efile/processx12.h"
+#include "efile/received.h"
+#include "efile/tables.h"
+#include "kernel/kfile.h"
+#include "kernel/kini.h"
+#include "kernel/kreport.h"
+
+namespace {
+
+class Reader997 {
+public:
+    Reader997(const char* path, ProcessTables& tables) : path_(path), tables_(tables) {}
+
+    // 1 when the whole file was read and at least one group acknowledged.
+    int Run(KTextFile& file);
+    const Transmission& last() const { return last_; }
+
+private:
+    int Segment(std::string_view seg);
+    int Append(const char* table, std::initializer_list<std::pair<const char*, int32_t>> values);
+    int EndOfGroup(std::string_view seg);
+
+    const char* path_;
+    ProcessTables& tables_;
+    int32_t reception_ = static_cast<int32_t>(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER));
+    int32_t noisa_ = 0;
+    int32_t nogs_ = 0;
+    bool inAck_ = false;  // after an AK1
+    int32_t ackGroup_ = 0;
+    AckReturnList returns_;
+    bool acknowledged_ = false;
+    Transmission last_;
+};
+
+int Reader997::Append(const char* table,
+                      std::initializer_list<std::pair<const char*, int32_t>> values) {
+    DbfTable& t = tables_[table];
+    if (!t.AppendBlank()) {
+        ReportTableError(MSG_TABLE_WRITE, table);
+        return 0;
+    }
+    for (const auto& [field, value] : values) {
+        if (!t.PutLong(field, value)) {
+            ReportTableError(MSG_TABLE_WRITE, table);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int Reader997::EndOfGroup(std::string_view seg) {
+    std::string_view result;
+    if (!inAck_ || !SegmentElement(seg, 1, result))
+        return 0;
+    const bool accepted = result == "A";
+    Transmission t;
+    if (!MarkGroupReturns(tables_[TABLE_TST], ackGroup_, returns_, false) ||
+        !FindGroupTransmission(tables_, ackGroup_, t) ||
+        !MarkGroupAcknowledged(tables_, ackGroup_, accepted ? 1 : 0, false) ||
+        !WriteTransmissionStatus(tables_, t, accepted ? TRANSMIT_TAKEN : TRANSMIT_NOT_SENT))
+        return 0;
+    if (!accepted && t.kind == FILE_FEDERAL_X12)
+        SetBatchDocumentsStatus(t.batchName.c_str(), DOC_STATUS_REJECTED);
+    last_ = t;
+    acknowledged_ = true;
+    inAck_ = false;
+    return 1;
+}
+
+int Reader997::Segment(std::string_view seg) {
+    const std::string_view id = SegmentId(seg);
+    if (id == "ISA") {
+        return SegmentNumber(seg, 13, noisa_) &&
+               Append(TABLE_RISA, {{FIELD_NORECEIVED, reception_}, {FIELD_NOISA, noisa_}});
+    }
+    if (id == "GS") {
+        return SegmentNumber(seg, 6, nogs_) &&
+               Append(TABLE_RGS, {{FIELD_NOISA, noisa_},
+                                  {FIELD_NOGS, nogs_},
+                                  {FIELD_ACKGEN, 0},
+                                  {FIELD_ACKSENT, 0},
+                                  {FIELD_ACKANSWER, 0}});
+    }
+    if (id == "ST") {
+        int32_t nost = 0;
+        return SegmentNumber(seg, 2, nost) && Append(TABLE_RST, {{FIELD_NOGS, nogs_},
+                                                                 {FIELD_NOST, nost},
+                                                                 {FIELD_ACK, 0},
+                                                                 {FIELD_ACKANSWER, 0}});
+    }
+    if (id == "AK1") {
+        returns_.clear();
+        inAck_ = SegmentNumber(seg, 2, ackGroup_);
+        return inAck_ ? 1 : 0;
+    }
+    if (id == "AK2") {
+        AckReturn r;
+        if (!inAck_ || !SegmentNumber(seg, 2, r.nost))
+            return 0;
+        returns_.push_back(r);
+        return 1;
+    }
+    if (id == "AK5") {
+        std::string_view code;
+        if (!inAck_ || returns_.empty() || !SegmentElement(seg, 1, code))
+            return 0;
+        returns_.back().accepted = code == "A" ? 1 : 0;
+        return 1;
+    }
+    if (id == "AK9")
+        return EndOfGroup(seg);
+    return 1;  // AK3, AK4, SE, GE, IEA and others
+}
+
+int Reader997::Run(KTextFile& file) {
+    std::string seg;
+    for (;;) {
+        switch (ReadSegment(file, seg)) {
+            case SegmentRead::kEnd:
+                return acknowledged_ ? 1 : 0;
+            case SegmentRead::kTooLong:
+                KReportError(MSG_READ_ERROR, {path_});
+                return 0;
+            case SegmentRead::kSegment:
+                if (!Segment(seg))
+                    return 0;
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+int Process997File(const char* path) {
+    KTextFile file;
+    if (!file.Open(path, KVios::in)) {
+        KReportError(MSG_CANNOT_OPEN, {path});
+        StoreUnknownFile(path);
+        return 0;
+    }
+    ProcessTables tables;
+    if (!tables.Open({TABLE_RGS, TABLE_RISA, TABLE_RST, TABLE_TGS, TABLE_TISA, TABLE_TST,
+                      TABLE_TRANSMIT})) {
+        StoreUnknownFile(path);
+        return 0;
+    }
+    Reader997 reader(path, tables);
+    const int read = reader.Run(file);
+    file.Close();
+    if (!tables.Close() || !read) {
+        StoreUnknownFile(path);
+        return 0;
+    }
+    const Transmission& t = reader.last();
+    return StoreReceivedFile(path, FILE_X12_997, static_cast<uint32_t>(t.notransmit),
+                             t.notransmit);
+}

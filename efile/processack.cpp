@@ -1,0 +1,95 @@
+// Acknowledgments of fixed-record batches (.ACK).
+
+#include <string>
+
+#include "efile/efilemsg.h"
+#include "efile/filekind.h"
+#include "efile/fixedrecord.h"
+#include "efile/process.h"
+#include "efile/processchain.h"
+#include "efile/processx12.h"
+#include "efile/received.h"
+#include "efile/tables.h"
+#include "kernel/kfile.h"
+#include "kernel/kreport.h"
+
+namespace {
+
+// Header record: the group number and the count of rejected returns.
+constexpr size_t kGroupAt = 28;
+constexpr size_t kGroupWidth = 10;
+constexpr size_t kRejectedAt = 71;
+constexpr size_t kHeaderLength = 75;
+// Return records: the type and the return's sequence number.
+constexpr size_t kTypeAt = 4;
+constexpr size_t kNostAt = 11;
+constexpr size_t kNostWidth = 8;
+
+int Unknown(const char* path) {
+    StoreUnknownFile(path);
+    return 0;
+}
+
+int ReadError(const char* path) {
+    KReportError(MSG_READ_ERROR, {path});
+    return 0;
+}
+
+// The return records up to the record 99.
+int ReadReturns(KTextFile& file, const char* path, AckReturnList& list) {
+    std::string record;
+    for (;;) {
+        if (!ReadFixedRecord(file, record))
+            return 0;  // message 23 shown
+        if (record.size() < kTypeAt + 2)
+            return ReadError(path);
+        const std::string type = record.substr(kTypeAt, 2);
+        if (type == "99")
+            return 1;
+        if (type != "05" && type != "06")
+            continue;
+        if (record.size() < kNostAt + kNostWidth)
+            return ReadError(path);
+        AckReturn r;
+        r.accepted = type == "05" ? 1 : 0;
+        if (FixedNumber(record, kNostAt, kNostWidth, r.nost))
+            list.push_back(r);
+    }
+}
+
+}  // namespace
+
+int ProcessAckFile(const char* path) {
+    KTextFile file;
+    if (!file.Open(path, KVios::in)) {
+        KReportError(MSG_CANNOT_OPEN, {path});
+        return Unknown(path);
+    }
+    std::string header;
+    if (!ReadFixedRecord(file, header))
+        return Unknown(path);
+    int32_t group = 0;
+    if (header.size() < kHeaderLength || !FixedNumber(header, kGroupAt, kGroupWidth, group)) {
+        ReadError(path);
+        return Unknown(path);
+    }
+    ProcessTables tables;
+    if (!tables.Open({TABLE_TGS, TABLE_TISA, TABLE_TST, TABLE_TRANSMIT}))
+        return Unknown(path);
+    Transmission t;
+    if (!FindGroupTransmission(tables, group, t))
+        return Unknown(path);
+    const bool rejected =
+        t.kind == FILE_FEDERAL_FIXED && !FixedTextAt(header, kRejectedAt, "0000");
+    const int32_t status = rejected ? TRANSMIT_REJECTED : TRANSMIT_ACCEPTED;
+    if (!MarkGroupAcknowledged(tables, group, rejected ? 0 : 1, false) ||
+        !WriteTransmissionStatus(tables, t, status))
+        return Unknown(path);
+    AckReturnList returns;
+    if (!ReadReturns(file, path, returns) ||
+        !MarkGroupReturns(tables[TABLE_TST], group, returns, false) || !tables.Close())
+        return Unknown(path);
+    file.Close();
+    return StoreReceivedFile(path, FILE_ACKNOWLEDGMENT, static_cast<uint32_t>(t.notransmit),
+                             t.notransmit);
+}

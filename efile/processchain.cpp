@@ -1,0 +1,159 @@
+#include "efile/processchain.h"
+
+#include <cstring>
+
+#include "efile/efilenames.h"
+#include "efile/tables.h"
+#include "efile/tablesearch.h"
+#include "kernel/kassert.h"
+
+namespace {
+
+int Missing(const char* table) {
+    ReportTableError(MSG_TABLE_READ, table);
+    return 0;
+}
+
+int WriteFailed(const char* table) {
+    ReportTableError(MSG_TABLE_WRITE, table);
+    return 0;
+}
+
+// The transmit.dbf row found with the current row of the table.
+int ReadTransmission(DbfTable& transmit, Transmission& out) {
+    out.record = transmit.GetRecordNumber();
+    if (!transmit.GetField(FIELD_NOTRANSMIT, out.notransmit) ||
+        !transmit.GetField(FIELD_BATCH_NAME, out.batchName) ||
+        !transmit.GetField(FIELD_STATUS, out.status))
+        return Missing(TABLE_TRANSMIT);
+    while (!out.batchName.empty() && out.batchName.back() == ' ')
+        out.batchName.pop_back();
+    out.kind = GetFileTypeFromName(out.batchName.c_str());
+    return 1;
+}
+
+}  // namespace
+
+ProcessTables::~ProcessTables() {
+    Close();
+}
+
+int ProcessTables::Open(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        auto table = std::make_unique<DbfTable>();
+        if (!OpenTable(*table, name))
+            return 0;
+        tables_.emplace_back(name, std::move(table));
+    }
+    return 1;
+}
+
+DbfTable& ProcessTables::operator[](const char* name) {
+    for (auto& [n, table] : tables_) {
+        if (std::strcmp(n, name) == 0)
+            return *table;
+    }
+    KCHECK(!"table opened");
+    return none_;
+}
+
+int ProcessTables::Close() {
+    int ok = 1;
+    for (auto& [name, table] : tables_) {
+        if (!table->Close() && ok) {
+            ReportTableError(MSG_TABLE_WRITE, name);
+            ok = 0;
+        }
+    }
+    tables_.clear();
+    return ok;
+}
+
+int FindGroupTransmission(ProcessTables& tables, int32_t nogs, Transmission& out) {
+    DbfTable& tgs = tables[TABLE_TGS];
+    int32_t noisa = 0;
+    if (!FindRecordByLong(tgs, FIELD_NOGS, nogs, true) || !tgs.GetField(FIELD_NOISA, noisa))
+        return Missing(TABLE_TGS);
+    return FindInterchangeTransmission(tables, noisa, true, out);
+}
+
+int FindInterchangeTransmission(ProcessTables& tables, int32_t noisa, bool lastRow,
+                                Transmission& out) {
+    DbfTable& tisa = tables[TABLE_TISA];
+    int32_t notransmit = 0;
+    if (!FindRecordByLong(tisa, FIELD_NOISA, noisa, true) ||
+        !tisa.GetField(FIELD_NOTRANSMIT, notransmit))
+        return Missing(TABLE_TISA);
+    DbfTable& transmit = tables[TABLE_TRANSMIT];
+    const int found = lastRow ? FindLastRecordByLong(transmit, FIELD_NOTRANSMIT, notransmit, true)
+                              : FindRecordByLong(transmit, FIELD_NOTRANSMIT, notransmit, true);
+    if (!found)
+        return Missing(TABLE_TRANSMIT);
+    return ReadTransmission(transmit, out);
+}
+
+int FindBatchTransmission(ProcessTables& tables, const std::string& batchName,
+                          Transmission& out) {
+    DbfTable& transmit = tables[TABLE_TRANSMIT];
+    if (!FindLastRecordByString(transmit, FIELD_BATCH_NAME, batchName, true))
+        return Missing(TABLE_TRANSMIT);
+    return ReadTransmission(transmit, out);
+}
+
+int WriteTransmissionStatus(ProcessTables& tables, Transmission& t, int32_t status) {
+    DbfTable& transmit = tables[TABLE_TRANSMIT];
+    if (!transmit.Go(t.record) || !transmit.PutLong(FIELD_STATUS, status))
+        return WriteFailed(TABLE_TRANSMIT);
+    t.status = status;
+    return 1;
+}
+
+int MarkGroupAcknowledged(ProcessTables& tables, int32_t nogs, int accepted, bool find) {
+    DbfTable& tgs = tables[TABLE_TGS];
+    if (find && !FindRecordByLong(tgs, FIELD_NOGS, nogs, true))
+        return Missing(TABLE_TGS);
+    if (!tgs.PutLong(FIELD_ACKREC, 1) || !tgs.PutLong(FIELD_ACKANSWER, accepted ? 1 : 0))
+        return WriteFailed(TABLE_TGS);
+    return 1;
+}
+
+const AckReturn* FindAckReturn(const AckReturnList& list, int32_t nost) {
+    for (const AckReturn& r : list) {
+        if (r.nost == nost)
+            return &r;
+    }
+    return nullptr;
+}
+
+int MarkGroupReturns(DbfTable& tst, int32_t nogs, const AckReturnList& list, bool skipDeleted) {
+    return ForEachGroupRow(tst, TABLE_TST, nogs, skipDeleted, [&list](DbfTable& t) {
+        int32_t nost = 0;
+        if (!t.GetField(FIELD_NOST, nost))
+            return Missing(TABLE_TST);
+        const AckReturn* r = FindAckReturn(list, nost);
+        if (r == nullptr)
+            return 1;
+        if (!t.PutLong(FIELD_ACK, 1) || !t.PutLong(FIELD_ACKANSWER, r->accepted ? 1 : 0))
+            return WriteFailed(TABLE_TST);
+        return 1;
+    });
+}
+
+int ForEachGroupRow(DbfTable& table, const char* tableName, int32_t nogs, bool skipDeleted,
+                    const std::function<int(DbfTable&)>& fn) {
+    if (!FindRecordByLong(table, FIELD_NOGS, nogs, true))
+        return 1;  // the group has no rows here
+    // A group's rows are at most all the rows: the walk ends by the table's end.
+    while (!table.Eof()) {
+        int32_t rowGroup = 0;
+        if (!table.GetField(FIELD_NOGS, rowGroup))
+            return Missing(tableName);
+        if (rowGroup != nogs)
+            break;
+        if (!(skipDeleted && table.IsDeleted()) && !fn(table))
+            return 0;
+        if (!table.Skip())
+            return WriteFailed(tableName);
+    }
+    return 1;
+}

@@ -1,0 +1,90 @@
+// What the processors of received files share: the tables they open, the control-number chain
+// from an acknowledged group or interchange to its transmission, and the marks an
+// acknowledgment leaves on the group and its returns.
+//
+// The chain: tgs.dbf row by NOGS -> its NOISA -> tisa.dbf row by NOISA -> its NOTRANSMIT ->
+// the last transmit.dbf row with that NOTRANSMIT (the first, for the network status report)
+// -> its BATCH_NAME, whose kind by name tells a Federal fixed batch (1) from an X12 batch (0,
+// 2, 3), and its STATUS. A lookup that finds nothing, or a field that cannot be read, is
+// message 30009 with the table's name; a write that fails, 30010.
+//
+// The rows of one group in batch.dbf and tst.dbf are taken from the first undeleted row with
+// the group's NOGS on, as long as the rows carry that NOGS (the tables keep a group's rows
+// together). The processing of a 151 passes over deleted rows of the walk; the others do not
+// look at the deletion mark.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "efile/dbftable.h"
+
+// The tables of one processor, opened by their file names (efile/tables.h).
+class ProcessTables {
+public:
+    ProcessTables() = default;
+    ~ProcessTables();
+    ProcessTables(const ProcessTables&) = delete;
+    ProcessTables& operator=(const ProcessTables&) = delete;
+
+    // Opens the tables in order; the first that cannot be opened: message 30008 with its
+    // name, 0 (those opened before stay open until Close or the destructor).
+    int Open(std::initializer_list<const char*> names);
+    // An opened table (a name not opened is a caller error: checked, and an empty closed
+    // table answers).
+    DbfTable& operator[](const char* name);
+    // Closes every table; the first that cannot be written back: message 30010, 0.
+    int Close();
+
+private:
+    std::vector<std::pair<const char*, std::unique_ptr<DbfTable>>> tables_;
+    DbfTable none_;
+};
+
+// The transmission an acknowledgment or report is about.
+struct Transmission {
+    int32_t notransmit = 0;
+    std::string batchName;  // as stored in transmit.dbf
+    uint16_t kind = 0;      // of the batch name
+    int32_t status = 0;
+    int32_t record = 0;  // its row in transmit.dbf
+};
+
+// The whole chain from a group number; tgs.dbf stays on the group's row.
+int FindGroupTransmission(ProcessTables& tables, int32_t nogs, Transmission& out);
+// The chain from an interchange number (tisa.dbf on; the last or the first transmit.dbf row).
+int FindInterchangeTransmission(ProcessTables& tables, int32_t noisa, bool lastRow,
+                                Transmission& out);
+// The transmit.dbf row of the last transmission of a batch (its BATCH_NAME).
+int FindBatchTransmission(ProcessTables& tables, const std::string& batchName,
+                          Transmission& out);
+// Writes STATUS into the transmission's row (and into out.status).
+int WriteTransmissionStatus(ProcessTables& tables, Transmission& t, int32_t status);
+
+// The tgs.dbf row of the group gets ACKREC 1 and ACKANSWER = accepted. The row must be
+// current (FindGroupTransmission), or is found by NOGS when find is set.
+int MarkGroupAcknowledged(ProcessTables& tables, int32_t nogs, int accepted, bool find);
+
+// One return of an acknowledgment.
+struct AckReturn {
+    int32_t nost = 0;
+    int accepted = 0;
+};
+using AckReturnList = std::vector<AckReturn>;
+
+// The first entry with that NOST, or null.
+const AckReturn* FindAckReturn(const AckReturnList& list, int32_t nost);
+
+// Every tst.dbf row of the group whose NOST the list holds: ACK 1, ACKANSWER = the entry's
+// accepted flag. Rows the list does not hold are left as they are.
+int MarkGroupReturns(DbfTable& tst, int32_t nogs, const AckReturnList& list, bool skipDeleted);
+
+// Calls fn(row) for every row of the group in table (the walk above); 0 when fn answers 0 or
+// a field cannot be read (message 30009 with the table's name).
+int ForEachGroupRow(DbfTable& table, const char* tableName, int32_t nogs, bool skipDeleted,
+                    const std::function<int(DbfTable&)>& fn);

@@ -1,0 +1,101 @@
+#include "efile/received.h"
+
+#include <cstring>
+#include <string>
+
+#include "efile/counters.h"
+#include "efile/dbftable.h"
+#include "efile/efileini.h"
+#include "efile/efilemsg.h"
+#include "efile/efilenames.h"
+#include "efile/fieldfmt.h"
+#include "efile/filekind.h"
+#include "efile/receivemsg.h"
+#include "efile/tables.h"
+#include "kernel/kclock.h"
+#include "kernel/kfile.h"
+#include "kernel/kfilehelp.h"
+#include "kernel/kini.h"
+#include "kernel/kreport.h"
+
+namespace {
+
+std::string Upper(const char* text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+// Kinds whose file goes to the unknown files when it cannot be stored under its own name.
+bool FallsBackToUnknown(uint16_t kind) {
+    return (kind >= FILE_ACKNOWLEDGMENT && kind <= FILE_NETWORK_STATUS) ||
+           (kind >= FILE_STATISTICS && kind <= FILE_RETURN_STATUS);
+}
+
+}  // namespace
+
+int32_t AddReceivedRow(const char* storedPath, int32_t transmission) {
+    DbfTable table;
+    if (!OpenTable(table, TABLE_RECEIVED))
+        return 0;
+    const int32_t reception = static_cast<int32_t>(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER));
+    const KClockTime now = KClockNow();
+    const std::string date = field::Number(now.year, 4) + field::Number(now.month, 2) +
+                             field::Number(now.day, 2);
+    const bool written =
+        table.AppendBlank() && table.PutLong(FIELD_NOTRANSMIT, transmission) &&
+        table.PutLong(FIELD_NORECEIVED, reception) &&
+        table.PutString(FIELD_BATCH_NAME, Upper(GetFileNamePart(storedPath))) &&
+        table.PutString(FIELD_DATE, date) && table.PutLong(FIELD_TIME, now.seconds);
+    if (!table.Close() || !written) {
+        ReportTableError(MSG_TABLE_WRITE, TABLE_RECEIVED);
+        return 0;
+    }
+    if (!IncrementEFileCounter(INI_KEY_RECEPTION_NUMBER))
+        KReportError(MSG_WRITE_ERROR, {EFILE_INI});
+    return reception;
+}
+
+int MoveReceivedFile(const char* path, uint16_t kind, uint32_t number, KString& stored) {
+    if (!MakeReceivedFileName(kind, stored, number))
+        return 0;
+    if (!MoveOrCopyFile(path, stored)) {
+        KReportError(MSG_RECEIVED_NOT_STORED, {path, stored});
+        return 0;
+    }
+    return 1;
+}
+
+int StoreReceivedFile(const char* path, uint16_t kind, uint32_t number, int32_t transmission) {
+    KString stored;
+    if (!MoveReceivedFile(path, kind, number, stored)) {
+        if (FallsBackToUnknown(kind))
+            StoreUnknownFile(path);
+        return 0;
+    }
+    AddReceivedRow(stored, transmission);
+    return 1;
+}
+
+int StoreUnknownFile(const char* path) {
+    KString stored;
+    if (!MoveReceivedFile(path, FILE_UNKNOWN, ReadEFileCounter(INI_KEY_RECEPTION_NUMBER), stored))
+        return 0;
+    AddReceivedRow(stored, 0);
+    return 1;
+}
+
+int IsSampleFile(const char* path) {
+    KTextFile file;
+    if (!file.Open(path, KVios::in))
+        return 0;
+    char line[256] = {};
+    file.ReadLine(line, sizeof line, '\n');
+    return std::strncmp(line, "00", 2) == 0 && std::strlen(line) >= 53 &&
+                   std::strncmp(line + 47, "SAMPLE", 6) == 0
+               ? 1
+               : 0;
+}

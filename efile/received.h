@@ -1,0 +1,42 @@
+// Storing and booking of received files.
+//
+// Every received file that is kept ends in the Received directory under a numbered name
+// (MakeReceivedFileName, efile/efilenames.h) and gets one row in received.dbf:
+//   NOTRANSMIT  the transmission the file answers (0 for files that answer none)
+//   NORECEIVED  Reception_Number (efile.ini), which then advances
+//   BATCH_NAME  the stored name part, upper-cased
+//   DATE, TIME  today "%04d%02d%02d" and seconds since midnight, from one reading of the clock
+//
+// The number in the stored name depends on the kind: the NOTRANSMIT of the acknowledged
+// transmission for acknowledgments and reports (.ACK, .151, .997, .EER, .E_M, .TSR, .T_I),
+// Reception_Number for messages (.NEW) and unknown files (.UNK), and the fixed numbers 1 (HR8)
+// and 0 (HR9) for statistics (.STA). Files are moved with MoveOrCopyFile: a rename, else a
+// copy over the target and a delete of the source; a target of the same name is replaced.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/kflagtype.h"
+
+// Appends the received.dbf row for a stored file and advances Reception_Number. Returns the
+// reception number booked, or 0 after message 30008 or 30010 with "received.dbf". When
+// efile.ini cannot be rewritten, message 25 with its name (the row stays booked).
+int32_t AddReceivedRow(const char* storedPath, int32_t transmission);
+
+// Moves the file to R<number> with the extension of kind in the Received directory; stored
+// gets the target path. 1, or 0 after message 30017 (the file and the target path) or 30200
+// (a number too large for a name); the file then stays where it was.
+int MoveReceivedFile(const char* path, uint16_t kind, uint32_t number, KString& stored);
+
+// Stores the file under kind and number and books it with the transmission number. When the
+// move fails, a file of kinds 7-11 and 20-22 is stored as unknown instead; other kinds stay
+// where they were. 1 when stored under its own name, else 0.
+int StoreReceivedFile(const char* path, uint16_t kind, uint32_t number, int32_t transmission);
+
+// Stores the file as R<Reception_Number>.UNK, booked with transmission number 0. 1, or 0 when
+// it cannot be moved (message 30017; the file stays where it was).
+int StoreUnknownFile(const char* path);
+
+// 1 when the first line of the file holds "00" at offset 0 and "SAMPLE" at offset 47: the
+// network's sample file, which is thrown away.
+int IsSampleFile(const char* path);

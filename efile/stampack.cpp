@@ -3,6 +3,7 @@
 #include "efile/booking.h"
 #include "efile/stamp.h"
 #include "efile/stampfile.h"
+#include "efile/processx12.h"
 #include "efile/stampx12.h"
 #include "efile/tables.h"
 #include "efile/tablesearch.h"

@@ -4,6 +4,7 @@
 #include "efile/docstatus.h"
 #include "efile/stamp.h"
 #include "efile/stampfile.h"
+#include "efile/processx12.h"
 #include "efile/stampx12.h"
 #include "efile/tables.h"
 #include "kernel/kreport.h"

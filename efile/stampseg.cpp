@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "efile/processx12.h"
+
 const char* FindElement(int n, const char* segment) {
     if (segment == nullptr || n < 0)
         return nullptr;
@@ -52,31 +54,9 @@ std::string_view SegmentText(std::string_view bytes, const X12Span& seg) {
     return bytes.substr(seg.offset + skip, seg.length - skip);
 }
 
-std::string_view SegmentId(std::string_view text) { return text.substr(0, text.find('*')); }
-
-bool GetElement(std::string_view text, int n, std::string_view* element, size_t* offset) {
-    if (n < 0)
-        return false;
-    size_t start = 0;
-    for (int i = 0; i < n; ++i) {
-        const size_t star = text.find('*', start);
-        if (star == std::string_view::npos)
-            return false;
-        start = star + 1;
-    }
-    size_t end = text.find('*', start);
-    if (end == std::string_view::npos)
-        end = text.size();
-    if (element != nullptr)
-        *element = text.substr(start, end - start);
-    if (offset != nullptr)
-        *offset = start;
-    return true;
-}
-
 bool CanStampElement(std::string_view text, int n, size_t width) {
     std::string_view e;
-    if (!GetElement(text, n, &e) || e.size() != width)
+    if (!SegmentElement(text, n, e) || e.size() != width)
         return false;
     for (char c : e) {
         if (c != '!' && (c < '0' || c > '9'))
@@ -88,16 +68,17 @@ bool CanStampElement(std::string_view text, int n, size_t width) {
 bool StampElement(std::string& bytes, const X12Span& seg, int n, std::string_view value) {
     const size_t skip = LeadingLineFeeds(bytes, seg);
     const std::string_view text = std::string_view(bytes).substr(seg.offset + skip, seg.length - skip);
-    size_t at = 0;
-    if (!CanStampElement(text, n, value.size()) || !GetElement(text, n, nullptr, &at))
+    std::string_view e;
+    if (!CanStampElement(text, n, value.size()) || !SegmentElement(text, n, e))
         return false;
+    const size_t at = static_cast<size_t>(e.data() - text.data());
     bytes.replace(seg.offset + skip + at, value.size(), value);
     return true;
 }
 
 bool ElementNumber(std::string_view text, int n, int32_t* value) {
     std::string_view e;
-    if (!GetElement(text, n, &e) || e.empty() || e.size() > 10)
+    if (!SegmentElement(text, n, e) || e.empty() || e.size() > 10)
         return false;
     int64_t v = 0;
     for (char c : e) {

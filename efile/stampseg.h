@@ -36,10 +36,7 @@ std::vector<X12Span> SplitSegments(std::string_view bytes);
 
 // The segment's text, a line feed at its start left out.
 std::string_view SegmentText(std::string_view bytes, const X12Span& seg);
-// Its id (the text before the first '*').
-std::string_view SegmentId(std::string_view text);
-// Element n of a segment's text, or false when it has fewer; *offset gets its position in text.
-bool GetElement(std::string_view text, int n, std::string_view* element, size_t* offset = nullptr);
+// Its id and elements: SegmentId and SegmentElement of efile/processx12.h.
 
 // True when element n has `width` bytes and holds only '!' or digits.
 bool CanStampElement(std::string_view text, int n, size_t width);

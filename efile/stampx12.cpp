@@ -1,10 +1,11 @@
 #include "efile/stampx12.h"
 
 #include "efile/booking.h"
+#include "efile/counters.h"
 #include "efile/dbftable.h"
+#include "efile/processx12.h"
 #include "efile/stamp.h"
 #include "efile/stampfile.h"
-#include "efile/counters.h"
 #include "efile/transmitmsg.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"

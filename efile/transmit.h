@@ -43,13 +43,12 @@
 //   other kinds     nothing (kept in the list)
 // A path holding CR or LF cannot be listed in XMIT.INI and is not prepared.
 //
-// The communication program's download folder: the files it fetches are stored in
-// EXCHANGE_DOWNLOAD_DIR under the working directory and listed in FILERECV.INI.
+// The communication program stores the files it fetches in its download folder
+// (efile/receivedpath.h) and lists them in FILERECV.INI.
 #pragma once
 
 #include "platform/toolkit/strlist.h"
 
-constexpr const char* EXCHANGE_DOWNLOAD_DIR = "download";
 constexpr const char* COMMUNICATION_PROGRAM = "ravot.exe";
 constexpr const char* ENCRYPTION_PRODUCTION = "enc.pif";
 constexpr const char* ENCRYPTION_TEST = "enc93b.pif";

@@ -1,12 +1,10 @@
 // Message ids (string type 900) of Transmit and of the exchange steps that Receive shares.
 // The table messages 30008-30010 are in efile/tables.h, the file messages 23-25 and 30000 in
-// efile/efilemsg.h.
+// efile/efilemsg.h, the end of an exchange (30004) in efile/receivemsg.h.
 #pragma once
 
 #include <cstdint>
 
-// Information at the end of an exchange (its text comes with the processing of received files).
-constexpr uint16_t MSG_EXCHANGE_END = 30004;
 constexpr uint16_t MSG_PROGRAM_NOT_STARTED = 30250;   // the outside program's name
 constexpr uint16_t MSG_NOT_PREPARED = 30251;          // a file's path: kept, not sent
 constexpr uint16_t MSG_NOT_ENCRYPTED = 30252;         // the step's name, the batch's path

@@ -1,5 +1,9 @@
 #include "engine/enginestate.h"
 
+#include "engine/cellaccess.h"
+#include "engine/cellindex.h"
+#include "engine/cellview.h"
+#include "engine/enginehooks.h"
 #include "engine/enginesetup.h"
 #include "engine/formbasetable.h"
 #include "engine/resourcelibrary.h"
@@ -10,6 +14,10 @@ namespace engine {
 
 void ResetEngineState() {
     CloseResourceLibraries();
+    FreeCellIndex();
+    ResetCellView();
+    SetCurrentCellStore(nullptr);
+    ResetEngineHooks();
     ClearFormBaseTable();
     SetStringTable::FreeSetStrings();
     ResetEngineSetup();

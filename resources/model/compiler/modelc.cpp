@@ -2,13 +2,15 @@
 //
 //   modelc --base-cells FILE --libraries DIR MODEL...
 //
-// Reads every model file (sections [forms], [choices], [engine], [header], [library NAME];
+// Reads every model file (sections [forms], [layout], [choices], [engine], [header],
+// [library NAME];
 // the files under resources/model describe them), checks the model whole, then writes
 //   FILE           the engine's compiled per-form base-cell table (630 initialisers);
 //   DIR/NAME.rsrc  one reslib source per library of the model, in the model's order; the
 //                  first library's "POINTERS" names the others.
 // Exit status 0, or 1 with "file:line: message" on standard error.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -39,6 +41,13 @@ struct Form {
     std::string where;
 };
 
+// One cell of a form's layout: its kind (0 int6, 1 text, 2 DecimalCell) and, for a text
+// cell, the capacity of its entry.
+struct CellSpec {
+    int kind = 0;
+    int capacity = 0;
+};
+
 struct Library {
     std::string name;
     std::vector<std::string> resources;
@@ -47,6 +56,8 @@ struct Library {
 
 struct Model {
     std::vector<Form> forms = std::vector<Form>(engine::kFormBaseEntries);
+    std::map<int, std::vector<CellSpec>> layouts;
+    std::map<int, std::string> layoutWhere;
     std::map<int, std::string> choices;
     int64_t tokens = 0;
     std::string diagnostics;
@@ -83,6 +94,37 @@ constexpr HeaderField kHeaderFields[] = {
     {"file-version", 96, 2},
 };
 
+// A layout token: a count, a kind letter (i int6, t text, a DecimalCell) and, for text, an
+// optional capacity (default kDefaultCapacity).
+constexpr int kDefaultCapacity = 16;
+void ParseLayoutToken(const std::string& where, const textsource::Token& token,
+                      std::vector<CellSpec>& cells) {
+    const std::string& w = token.text;
+    size_t i = 0;
+    while (i < w.size() && std::isdigit(static_cast<unsigned char>(w[i])))
+        ++i;
+    if (token.quoted || i == 0 || i == w.size() || (w[i] != 'i' && w[i] != 't' && w[i] != 'a'))
+        Fail(where, "\"" + w + "\" is not a layout token such as 10a, 3i or 2t80");
+    const int count = std::stoi(w.substr(0, i));
+    const int kind = w[i] == 'i' ? 0 : w[i] == 't' ? 1 : 2;
+    int capacity = 0;
+    if (kind == 1) {
+        capacity = kDefaultCapacity;
+        if (i + 1 < w.size()) {
+            const std::string digits = w.substr(i + 1);
+            if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 3 ||
+                std::stoi(digits) < 1 || std::stoi(digits) > 255)
+                Fail(where, "a text capacity is 1 to 255");
+            capacity = std::stoi(digits);
+        }
+    } else if (i + 1 != w.size()) {
+        Fail(where, "\"" + w + "\": only text cells have a capacity");
+    }
+    if (count < 1 || count > kMaxFormCells)
+        Fail(where, "\"" + w + "\": a count is 1 to 499");
+    cells.insert(cells.end(), static_cast<size_t>(count), CellSpec{kind, capacity});
+}
+
 void ReadModelFile(const std::string& path, Model& model) {
     std::vector<Line> lines;
     std::string error;
@@ -105,8 +147,8 @@ void ReadModelFile(const std::string& path, Model& model) {
                 model.libraries.push_back(Library{section.substr(8), {}, where});
                 library = &model.libraries.back();
                 section = "library";
-            } else if (section != "forms" && section != "choices" && section != "engine" &&
-                       section != "header") {
+            } else if (section != "forms" && section != "layout" && section != "choices" &&
+                       section != "engine" && section != "header") {
                 Fail(where, "unknown section [" + section + "]");
             }
             continue;
@@ -128,6 +170,17 @@ void ReadModelFile(const std::string& path, Model& model) {
             }
             form.base = static_cast<int>(Number(where, t[2], 0, kEngineCells - 1));
             form.cells = static_cast<int>(Number(where, t[3], 0, kMaxFormCells));
+        } else if (section == "layout") {
+            if (t.size() < 2)
+                Fail(where, "a layout row is: number cells... (10a 3i 2t80)");
+            const int number =
+                static_cast<int>(Number(where, t[0], 1, engine::kFormBaseEntries - 1));
+            if (model.layouts.count(number))
+                Fail(where, "form " + std::to_string(number) + " has a layout already");
+            std::vector<CellSpec>& cells = model.layouts[number];
+            model.layoutWhere[number] = where;
+            for (size_t i = 1; i < t.size(); ++i)
+                ParseLayoutToken(where, t[i], cells);
         } else if (section == "choices") {
             if (t.size() != 2 || !t[1].quoted)
                 Fail(where, "a choice row is: number \"text\"");
@@ -208,8 +261,178 @@ void CheckForms(const Model& model) {
     }
 }
 
+// The layout of form n's cells: its [layout] row, else the default pattern (cell k of a form
+// is a text cell of capacity 16 when k mod 8 is 0, an int6 cell when it is 4, else a
+// DecimalCell), which forms sharing one block of cells therefore agree on.
+std::vector<CellSpec> FormLayout(const Model& model, int n) {
+    if (auto it = model.layouts.find(n); it != model.layouts.end())
+        return it->second;
+    std::vector<CellSpec> cells;
+    for (int k = 0; k < model.forms[static_cast<size_t>(n)].cells; ++k) {
+        if (k % 8 == 0)
+            cells.push_back(CellSpec{1, kDefaultCapacity});
+        else if (k % 8 == 4)
+            cells.push_back(CellSpec{0, 0});
+        else
+            cells.push_back(CellSpec{2, 0});
+    }
+    return cells;
+}
+
+// A layout row belongs to a form with a block of its own and gives each of its cells a kind.
+void CheckLayouts(const Model& model) {
+    std::map<int, int> uses;
+    for (const Form& f : model.forms)
+        if (f.base)
+            ++uses[f.base];
+    for (const auto& [n, cells] : model.layouts) {
+        const Form& f = model.forms[static_cast<size_t>(n)];
+        const std::string& where = model.layoutWhere.at(n);
+        if (f.base == 0 || uses[f.base] > 1)
+            Fail(where, "only a form with a block of cells of its own has a layout row");
+        if (static_cast<int>(cells.size()) != f.cells)
+            Fail(where, "the layout gives " + std::to_string(cells.size()) +
+                            " cells, the form has " + std::to_string(f.cells));
+    }
+}
+
+// Kinds cover the engine's cells too, up to its last argument cell (21066).
+constexpr int kKindCells = 21067;
+constexpr int kFirstVariable = 20837;
+constexpr int kVariables = 184;
+// Ends of last year's data in each storage (federal and Quebec data).
+constexpr int kIntDataEnd = engine::kFirstDataSixByte + engine::kDataCounts.sixByte;
+constexpr int kDecimalDataEnd = engine::kFirstDataSevenByte + engine::kDataCounts.sevenByte;
+constexpr int kTextDataEnd = engine::kFirstDataText + engine::kDataCounts.textBytes;
+
+// What the cell resources hold, derived from the forms and their layouts.
+struct Derived {
+    std::vector<uint16_t> descriptors = std::vector<uint16_t>(engine::kIndexSize);
+    std::vector<uint8_t> kinds = std::vector<uint8_t>((kKindCells + 3) / 4);
+    std::vector<uint8_t> strings;  // the text block from byte 600
+    std::vector<uint8_t> local;    // records of forms 1 to 628
+    std::vector<uint8_t> locstr;
+};
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+void SetKind(std::vector<uint8_t>& kinds, int cell, int kind) {
+    kinds[static_cast<size_t>(cell / 4)] |= static_cast<uint8_t>(kind << (2 * (cell % 4)));
+}
+
+// A text entry: capacity, flag byte 0, the empty text and its NUL.
+void PutEntry(std::vector<uint8_t>& out, int capacity) {
+    out.push_back(static_cast<uint8_t>(capacity));
+    out.push_back(0);
+    out.insert(out.end(), static_cast<size_t>(capacity) + 1, 0);
+}
+
+Derived Derive(const Model& model) {
+    Derived d;
+    // Each block takes the layout of its largest form; blocks are placed in cell order, each
+    // kind in its storage from the first data slot on.
+    std::map<int, int> blockForm;
+    for (int n = 0; n < engine::kFormBaseEntries; ++n) {
+        const Form& f = model.forms[static_cast<size_t>(n)];
+        if (f.base && (!blockForm.count(f.base) ||
+                       model.forms[static_cast<size_t>(blockForm[f.base])].cells < f.cells))
+            blockForm[f.base] = n;
+    }
+    int nextInt = engine::kFirstDataSixByte;
+    int nextDecimal = engine::kFirstDataSevenByte;
+    int nextText = engine::kFirstDataText;
+    for (const auto& [base, n] : blockForm) {
+        const std::vector<CellSpec> cells = FormLayout(model, n);
+        for (size_t k = 0; k < cells.size(); ++k) {
+            const int cell = base + static_cast<int>(k);
+            int descriptor = 0;
+            if (cells[k].kind == 0) {
+                descriptor = nextInt++;
+            } else if (cells[k].kind == 2) {
+                descriptor = nextDecimal++;
+            } else {
+                descriptor = nextText;
+                nextText += cells[k].capacity + 3;
+                PutEntry(d.strings, cells[k].capacity);
+            }
+            if (nextInt > kIntDataEnd || nextDecimal > kDecimalDataEnd || nextText > kTextDataEnd)
+                Fail(model.forms[static_cast<size_t>(n)].where,
+                     "the forms' cells do not fit last year's data (int6 " +
+                         std::to_string(nextInt) + ", decimal " + std::to_string(nextDecimal) +
+                         ", text " + std::to_string(nextText) + ")");
+            d.descriptors[static_cast<size_t>(cell)] = static_cast<uint16_t>(descriptor);
+            SetKind(d.kinds, cell, cells[k].kind);
+        }
+    }
+    // The engine's own cells: four int6 and four DecimalCell results, then the variables
+    // (variable k: int6 when k mod 3 is 0, text when 1, DecimalCell when 2).
+    for (int c = 20833; c <= 20836; ++c)
+        SetKind(d.kinds, c, 2);
+    for (int k = 0; k < kVariables; ++k)
+        SetKind(d.kinds, kFirstVariable + k, k % 3);
+
+    // Each form's definition for the arena: kinds of cells 0 to n, the descriptors of cells 1
+    // to n inside the arena, the default texts.
+    for (int n = 1; n <= engine::kFormCount; ++n) {
+        const Form& f = model.forms[static_cast<size_t>(n)];
+        const std::vector<CellSpec> cells = FormLayout(model, n);
+        uint32_t ints = 0, decimals = 0, textBytes = 0;
+        std::vector<uint8_t> kinds(f.cells ? static_cast<size_t>(f.cells / 4 + 1) : 0);
+        std::vector<uint8_t> descriptors, texts;
+        for (size_t k = 0; k < cells.size(); ++k) {
+            SetKind(kinds, static_cast<int>(k) + 1, cells[k].kind);
+            if (cells[k].kind == 0) {
+                Put16(descriptors, engine::kStoreCounts.sixByte + ints++);
+            } else if (cells[k].kind == 2) {
+                Put16(descriptors, engine::kStoreCounts.sevenByte + decimals++);
+            } else {
+                Put16(descriptors, engine::kStoreCounts.textBytes + textBytes);
+                textBytes += static_cast<uint32_t>(cells[k].capacity) + 3;
+                PutEntry(texts, cells[k].capacity);
+            }
+        }
+        if (ints > engine::kArenaCounts.sixByte || decimals > engine::kArenaCounts.sevenByte ||
+            textBytes > engine::kArenaCounts.textBytes)
+            Fail(f.where, "the form's cells do not fit the arena");
+        Put16(d.local, static_cast<uint32_t>(f.cells));
+        Put16(d.local, ints);
+        Put16(d.local, textBytes);
+        Put16(d.local, decimals);
+        Put32(d.local, f.cells ? static_cast<uint32_t>(d.locstr.size()) : 0);
+        Put32(d.local, 0);
+        d.locstr.insert(d.locstr.end(), kinds.begin(), kinds.end());
+        d.locstr.insert(d.locstr.end(), descriptors.begin(), descriptors.end());
+        d.locstr.insert(d.locstr.end(), texts.begin(), texts.end());
+    }
+    return d;
+}
+
+// Bytes as reslib "hex" lines.
+void EmitBytes(std::ostream& out, const std::vector<uint8_t>& bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < bytes.size(); i += 32) {
+        out << "  hex ";
+        for (size_t k = i; k < bytes.size() && k < i + 32; ++k)
+            out << kDigits[bytes[k] >> 4] << kDigits[bytes[k] & 15];
+        out << "\n";
+    }
+}
+
+std::string KindTableName() {
+    return std::string(engine::kFormPrefix) + "1";
+}
+
 void CheckModel(const Model& model) {
     CheckForms(model);
+    CheckLayouts(model);
     int expected = 1;
     for (const auto& [number, text] : model.choices) {
         if (number != expected)
@@ -218,7 +441,9 @@ void CheckModel(const Model& model) {
     }
     if (model.libraries.empty())
         throw Failure{"the model names no library"};
-    static const std::set<std::string> kKnown = {"header", "local", "setstr", "dgntoken", "diagn"};
+    static const std::set<std::string> kKnown = {"header",        "local",   "setstr",
+                                                 "dgntoken",      "diagn",   "cells",
+                                                 KindTableName(), "strings", "locstr"};
     std::set<std::string> placed;
     for (const Library& lib : model.libraries) {
         if (lib.name.empty() || lib.name.size() > 12 ||
@@ -252,7 +477,8 @@ void WriteBaseCells(const Model& model, const std::string& path) {
 }
 
 // The reslib source of one resource.
-void WriteResource(std::ostream& out, const Model& model, const std::string& name) {
+void WriteResource(std::ostream& out, const Model& model, const Derived& derived,
+                   const std::string& name) {
     const std::string type = name == "diagn" ? "MSG " : VersionType();
     out << "resource " << name << " " << textsource::Quote(type) << "\n";
     if (name == "header") {
@@ -273,10 +499,20 @@ void WriteResource(std::ostream& out, const Model& model, const std::string& nam
             out << "  zeros " << kHeaderSize - at << "\n";
     } else if (name == "local") {
         // One 16-byte record per form 1 to 628: cell count, the three kind counts, the offset
-        // of the definition in "locstr" and the data position (the kinds are not modelled yet).
-        for (int n = 1; n <= engine::kFormCount; ++n) {
-            out << "  u16 " << model.forms[static_cast<size_t>(n)].cells << " 0 0 0\n  u32 0 0\n";
-        }
+        // of the definition in "locstr" and the data position (0).
+        EmitBytes(out, derived.local);
+    } else if (name == "locstr") {
+        EmitBytes(out, derived.locstr);
+    } else if (name == "cells") {
+        std::vector<uint8_t> bytes;
+        for (uint16_t descriptor : derived.descriptors)
+            Put16(bytes, descriptor);
+        EmitBytes(out, bytes);
+    } else if (name == KindTableName()) {
+        out << "  u16 0 " << derived.kinds.size() << "\n";
+        EmitBytes(out, derived.kinds);
+    } else if (name == "strings") {
+        EmitBytes(out, derived.strings);
     } else if (name == "setstr") {
         out << "  u16 " << model.choices.size() << "\n";
         size_t offset = 0;
@@ -295,12 +531,13 @@ void WriteResource(std::ostream& out, const Model& model, const std::string& nam
 }
 
 void WriteLibraries(const Model& model, const std::string& directory) {
+    const Derived derived = Derive(model);
     for (size_t i = 0; i < model.libraries.size(); ++i) {
         const Library& lib = model.libraries[i];
         std::ostringstream out;
         out << "# Generated by modelc from the return model (resources/model); do not edit.\n\n";
         for (const std::string& r : lib.resources)
-            WriteResource(out, model, r);
+            WriteResource(out, model, derived, r);
         if (i == 0 && model.libraries.size() > 1) {
             out << "resource POINTERS \"RES \"\n  u16 " << model.libraries.size() - 1 << "\n";
             for (size_t k = 1; k < model.libraries.size(); ++k)
@@ -340,6 +577,7 @@ int main(int argc, char** argv) {
         for (const std::string& path : inputs)
             ReadModelFile(path, model);
         CheckModel(model);
+        Derive(model);  // the cell resources must fit, whatever is written
         if (!baseCells.empty())
             WriteBaseCells(model, baseCells);
         if (!libraries.empty())

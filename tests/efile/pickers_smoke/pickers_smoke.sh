@@ -34,13 +34,23 @@ if [ -z "$xvfb" ]; then
   echo "the virtual X server did not start"; cat "$work/xvfb.log"; exit 1
 fi
 export DISPLAY=":$(head -1 "$work/display")"
+# The number comes before the server answers for sure (under load it was seen refusing the
+# first clients): wait until a client gets through.
+ready=
+for _ in $(seq 1 100); do
+  xdotool getdisplaygeometry > /dev/null 2>&1 && { ready=1; break; }
+  sleep 0.1
+done
+if [ -z "$ready" ]; then
+  echo "the virtual X server on $DISPLAY does not answer"; cat "$work/xvfb.log"; exit 1
+fi
 
 out=$work/out
 TAX_TOOLKIT=fltk "$prog" "$resdir" "$work/workspace" > "$out" 2>&1 &
 pid=$!
 win=$(timeout 30 xdotool search --sync --onlyvisible --name "Batch F0000001.PRO" | head -1)
 if [ -z "$win" ]; then
-  echo "the picker did not appear"; cat "$out"; exit 1
+  echo "the picker did not appear on $DISPLAY"; cat "$out"; cat "$work/xvfb.log"; exit 1
 fi
 sleep 1
 xdotool windowfocus --sync "$win" 2> /dev/null || true

@@ -3,6 +3,7 @@
 #include "engine/cellaccess.h"
 #include "engine/cellindex.h"
 #include "engine/cellview.h"
+#include "engine/datevalue.h"
 #include "engine/enginehooks.h"
 #include "engine/enginesetup.h"
 #include "engine/formbasetable.h"
@@ -18,6 +19,7 @@ void ResetEngineState() {
     ResetCellView();
     SetCurrentCellStore(nullptr);
     ResetEngineHooks();
+    SetDefaultYear(kStartDefaultYear);
     ClearFormBaseTable();
     SetStringTable::FreeSetStrings();
     ResetEngineSetup();

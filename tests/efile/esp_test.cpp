@@ -154,12 +154,8 @@ TEST_F(efile_Esp, WrapsTheSourceBooksItAndAdvancesTheCounters) {
     const std::string esp = Read("batch/O0000005.ESP");
     const std::string header = "TYPE: Tirvane+\r\nTO: OXA_CEN\r\nFILE: TE123456.011\r\n\r\n";
     ASSERT_EQ(esp.substr(0, header.size()), header);
-    const std::string body = esp.substr(header.size());
-    EXPECT_EQ(body.substr(0, 2), std::string("\x00\x06", 2));  // binary, 4096-byte dictionary
-    int result = -1;
-    EXPECT_EQ(OurExplode(body, &result), SourceBytes());
-    EXPECT_EQ(result, dcl::kOk);
-    EXPECT_EQ(StormExplode(body, SourceBytes().size()), SourceBytes());
+    // Binary literals, 4096-byte dictionary.
+    EXPECT_EQ(esp.substr(header.size(), 2), std::string("\x00\x06", 2));
 
     EXPECT_FALSE(ktest::Exists(source_));
     EXPECT_EQ(ReadEFileCounter(INI_KEY_BATCH_NUMBER), 6u);
@@ -181,20 +177,37 @@ TEST_F(efile_Esp, WrapsTheSourceBooksItAndAdvancesTheCounters) {
     }
 }
 
-TEST_F(efile_Esp, HeaderByTheSourcesSecondLetter) {
+// The whole file for each addressee: the header bytes, then a body that both explodes give
+// back as the source.
+TEST_F(efile_Esp, HeaderByTheSourcesSecondLetterThenTheBody) {
     const struct {
         const char* source;
         const char* header;
     } cases[] = {
-        {"C:\\TAX\\XE123456.PSR", "TYPE: Tirvane+\r\nTO: OXA_CEN\r\nFILE: T.011\r\n\r\n"},
-        {"..\\XU000002.PSR", "TYPE: Tirvane+\r\nTO: OXA_SHR\r\nFILE: T.011\r\n\r\n"},
-        {"xu000002.psr", "TYPE: Tirvane+\r\nTO: OXA_SHR\r\nFILE: T.011\r\n\r\n"},
-        {"/srv/XY000003.PSR", "TYPE: Tirvane+\r\nTO: OXA_WST\r\nFILE: T.011\r\n\r\n"},
-        {"XA000001.PSR", "TYPE: Tirvane+\r\nFILE: T.011\r\n\r\n"},
-        {"X", "TYPE: Tirvane+\r\nFILE: T.011\r\n\r\n"},
+        {"XE123456.PSR", "TYPE: Tirvane+\r\nTO: OXA_CEN\r\nFILE: TE123456.011\r\n\r\n"},
+        {"XU000002.PSR", "TYPE: Tirvane+\r\nTO: OXA_SHR\r\nFILE: TU000002.011\r\n\r\n"},
+        {"xu000002.psr", "TYPE: Tirvane+\r\nTO: OXA_SHR\r\nFILE: Tu000002.011\r\n\r\n"},
+        {"XY000003.PSR", "TYPE: Tirvane+\r\nTO: OXA_WST\r\nFILE: TY000003.011\r\n\r\n"},
+        {"XA000001.PSR", "TYPE: Tirvane+\r\nFILE: TA000001.011\r\n\r\n"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(MakeEspHeader(c.source, "T.011"), c.header) << c.source;
+    for (const auto& c : cases) {
+        Fresh();
+        std::filesystem::remove(source_);
+        source_ = Path("up/") + c.source;
+        Write(std::string("up/") + c.source, SourceBytes());
+        ASSERT_EQ(CreateEspFile(), 1) << c.source;
+        const std::string esp = Read("batch/O0000005.ESP");
+        const std::string header = c.header;
+        ASSERT_EQ(esp.substr(0, header.size()), header) << c.source;
+        const std::string body = esp.substr(header.size());
+        int result = -1;
+        EXPECT_EQ(OurExplode(body, &result), SourceBytes()) << c.source;
+        EXPECT_EQ(result, dcl::kOk);
+        EXPECT_EQ(StormExplode(body, SourceBytes().size()), SourceBytes()) << c.source;
+    }
+    EXPECT_EQ(MakeEspHeader("X", "T.011"), "TYPE: Tirvane+\r\nFILE: T.011\r\n\r\n");
+    EXPECT_EQ(MakeEspHeader("C:\\TAX\\XE1.PSR", "T.011"),
+              "TYPE: Tirvane+\r\nTO: OXA_CEN\r\nFILE: T.011\r\n\r\n");
 }
 
 TEST_F(efile_Esp, DeliveredNameCarriesTheBase36Counter) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "efile/dest.h"
@@ -187,3 +188,13 @@ void EspBatchDialog::OnCreate() {
 int EspBatchDialog::CheckFile(const char*) { return mnChosen >= 1 ? -1 : 1; }
 
 int EspBatchDialog::AllowDuplicates(const char*) { return 0; }
+
+int RunEspBatchPicker(const char* outputPath, std::string& source) {
+  source.clear();
+  EspBatchDialog picker(outputPath);
+  if (picker.DoModal() != 1) return 0;
+  std::unique_ptr<tk::StringList> chosen = picker.TakeChosen();
+  if (chosen == nullptr || chosen->Empty()) return 0;
+  source = chosen->At(0)->text;
+  return 1;
+}

@@ -39,6 +39,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "gui_util/xclientfiledialog.h"
 #include "gui_util/xfiledialog.h"
@@ -137,3 +138,7 @@ class EspBatchDialog : public XFileDialog {
 
 // The dialog id for the interface language.
 int16_t BatchDialogId(int16_t englishId);
+
+// The program's own picker of the ESP command's source (efile/esp.h): runs EspBatchDialog for
+// the ESP file to be made; 1 with the full path of the chosen file after OK, 0 after Cancel.
+int RunEspBatchPicker(const char* outputPath, std::string& source);

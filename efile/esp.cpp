@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "efile/basecodes.h"
+#include "efile/batchpick.h"
 #include "efile/batchbuild.h"
 #include "efile/compress.h"
 #include "efile/counters.h"
@@ -30,7 +31,7 @@ EspPicker& Picker() {
 
 int RunPicker(const char* outputPath, std::string& source) {
     if (!Picker())
-        return 0;
+        return RunEspBatchPicker(outputPath, source);
     source.clear();
     return Picker()(outputPath, source) && !source.empty() ? 1 : 0;
 }

@@ -50,8 +50,9 @@ constexpr size_t ESP_MAX_SOURCE_PATH = 80;
 
 // The picker of the source file: given the path of the ESP file to be made (shown in its
 // title), it answers 1 with the full path of the one chosen file, or 0 when the user cancelled
-// or chose nothing. The program's own runs the ESP batch picker (one .PSR file, starting in the
-// parent directory); tests put theirs in its place.
+// or chose nothing. The program's own runs the ESP batch picker (RunEspBatchPicker,
+// efile/batchpick.h: one .PSR file, starting in the parent directory); tests put theirs in its
+// place.
 using EspPicker = std::function<int(const char* outputPath, std::string& source)>;
 
 // Installs the picker; an empty one goes back to the program's own. Returns the previous one.

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "efile/efilemsg.h"
 #include "efile/efilenames.h"
+#include "efile/esp.h"
 #include "tests/efile/pickers_test_util.h"
 
 namespace {
@@ -332,6 +334,39 @@ TEST_F(efile_Pickers, TheProgramsCurrentDirectoryIsLeftAsItWas) {
   }
   { SendBatchDialog never(Path("Batch/S0000012.PRO").c_str()); }
   check("never run");
+}
+
+// The ESP command runs the ESP picker when no other picker is put in its place.
+TEST_F(efile_Pickers, TheEspCommandRunsTheEspPicker) {
+  WriteEfileIni({"[Path]", "Batch=Batch", "[EFile]", "EPS_Dest=31"});
+  MakeDir("Work");
+  KSetCurrentDirectory(KDirectory{Path("Work")});
+  Write("XE123456.PSR", "prepared");
+  SetEspPicker(nullptr);
+  std::string caption;
+  Strings files;
+  tk::headless::OnModal({DLG_ESP_BATCH, "", "", nullptr}, [&](tk::Window d) {
+    XFileDialogDriver drive(d);
+    caption = drive.Caption();
+    files = drive.Files();
+    drive.PressEscape();
+  });
+  EXPECT_EQ(CreateEspFile(), 0);
+  EXPECT_EQ(caption, "Batch O0000001.ESP");
+  EXPECT_EQ(files, (Strings{"XE123456.PSR"}));
+  EXPECT_FALSE(std::filesystem::exists(Path("Batch/O0000001.ESP")));
+
+  tk::headless::OnModal({DLG_ESP_BATCH, "", "", nullptr}, [](tk::Window d) {
+    XFileDialogDriver drive(d);
+    drive.Choose("XE123456.PSR");
+    drive.Press(1);
+  });
+  std::string source = "stale";
+  EXPECT_EQ(RunEspBatchPicker(Path("Batch/O0000001.ESP").c_str(), source), 1);
+  EXPECT_EQ(source, Path("XE123456.PSR"));
+  tk::headless::OnModal({DLG_ESP_BATCH, "", "", nullptr}, tk::headless::PressButton(2));
+  EXPECT_EQ(RunEspBatchPicker(Path("Batch/O0000001.ESP").c_str(), source), 0);
+  EXPECT_TRUE(source.empty());
 }
 
 using efile_PickersRun = efile_Pickers;

@@ -1,12 +1,13 @@
 #!/bin/bash
-# pickers_smoke.sh PROGRAM RESOURCE_DIR SHOT
-# Runs PROGRAM (the Federal batch picker) in a fresh workspace under a virtual X server of its
-# own, waits for the dialog "Batch F0000001.PRO", selects the second client document with the
-# keyboard so that its details show, takes a screenshot of the screen into SHOT, presses
-# Escape and checks that the program ended with code 0 reporting Cancel with nothing chosen.
+# pickers_smoke.sh PROGRAM WORKSPACE SHOT
+# Runs PROGRAM (the Federal batch picker) in a copy of the workspace WORKSPACE (the sample
+# workspace) under a virtual X server of its own, waits for the dialog "Batch F0000001.PRO",
+# selects the second client document with the keyboard so that its details show, takes a
+# screenshot of the screen into SHOT, presses Escape and checks that the program ended with
+# code 0 reporting Cancel with nothing chosen.
 # Exits 77 (skipped) when the X tools are missing.
 set -u
-prog=$1 resdir=$2 shot=$3
+prog=$1 workspace=$2 shot=$3
 for tool in Xvfb xdotool import; do
   command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -45,8 +46,10 @@ if [ -z "$ready" ]; then
   echo "the virtual X server on $DISPLAY does not answer"; cat "$work/xvfb.log"; exit 1
 fi
 
+# A copy, so that the build's sample workspace stays as it was made.
+cp -r "$workspace" "$work/workspace" || exit 1
 out=$work/out
-TAX_TOOLKIT=fltk "$prog" "$resdir" "$work/workspace" > "$out" 2>&1 &
+TAX_TOOLKIT=fltk "$prog" "$work/workspace/efile" > "$out" 2>&1 &
 pid=$!
 win=$(timeout 30 xdotool search --sync --onlyvisible --name "Batch F0000001.PRO" | head -1)
 if [ -z "$win" ]; then

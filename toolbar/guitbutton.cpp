@@ -88,10 +88,10 @@ void OnMouseMove(GuitButton* b, HWND hwnd, LPARAM lParam) {
     b->ticks = 0;
 }
 
-// Returns true when the button sent its command: the record may be gone then.
-bool OnLeftUp(GuitButton* b, HWND hwnd, LPARAM lParam) {
+// Sends the command last: the record may be gone when this returns.
+void OnLeftUp(GuitButton* b, HWND hwnd, LPARAM lParam) {
     if (!b->tracking)
-        return false;
+        return;
     ReleaseCapture();
     b->tracking = 0;
     if (b->state & kGuitGrayed) {
@@ -100,15 +100,14 @@ bool OnLeftUp(GuitButton* b, HWND hwnd, LPARAM lParam) {
             b->state &= ~kGuitPressed;
             Invalidate(b);
         }
-        return false;
+        return;
     }
     if (ChildWindowFromPoint(hwnd, PointOf(lParam)) != hwnd)
-        return false;
+        return;
     b->state &= ~kGuitPressed;
     Invalidate(b);
     // Last: the program may destroy the button (or its whole toolbar) in its WM_COMMAND.
     SendMessage(b->parent, WM_COMMAND, b->commandId, MAKELPARAM(HandleWord(hwnd), 0));
-    return true;
 }
 
 void OnTimer(GuitButton* b, HWND hwnd) {

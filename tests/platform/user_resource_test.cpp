@@ -96,7 +96,7 @@ TEST_F(platform_UserResource, DamagedResFilesAreRefusedWhole) {
         const char* what;
         std::function<void(Bytes&)> damage;
     } cases[] = {
-        {"cut inside a header", [](Bytes& b) { b.resize(b.size() - 12); }},
+        {"cut inside a header", [](Bytes& b) { b.erase(b.end() - 12, b.end()); }},
         {"data past the end", [&](Bytes& b) { Put32At(b, second, 1000); }},
         {"header size too short", [&](Bytes& b) { Put32At(b, second + 4, 16); }},
         {"header size past the end", [&](Bytes& b) { Put32At(b, second + 4, 0x7FFFFFF0); }},
@@ -234,7 +234,7 @@ TEST_F(platform_UserResource, DamagedBitmapsAreRefused) {
         {"height 0", [&](Bytes& b) { Put32At(b, info + 8, 0); }},
         {"rows offset past the end", [&](Bytes& b) { Put32At(b, 10, 100000); }},
         {"rows offset inside the colour table", [&](Bytes& b) { Put32At(b, 10, 14 + 40 + 4); }},
-        {"rows cut short", [](Bytes& b) { b.resize(b.size() - 1); }},
+        {"rows cut short", [](Bytes& b) { b.pop_back(); }},
         {"colour table longer than the bits allow", [&](Bytes& b) { Put32At(b, info + 32, 17); }},
         {"compressed", [&](Bytes& b) { Put32At(b, info + 16, 2); }},
         {"OS/2 header", [&](Bytes& b) { Put32At(b, info, 12); }},

@@ -1,6 +1,7 @@
 // libtoolbar.so as it ships: exactly the 21 exports of the committed list, nothing needed
 // but the layer and the C and C++ run times, and the test host loading it through the
-// layer's LoadLibrary (LIBMAIN at load, WEP at unload) and getting the buttons' commands.
+// layer's LoadLibrary (LIBMAIN at load, WEP at unload: the balloon font is gone after it)
+// and getting the buttons' commands.
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -91,7 +92,7 @@ TEST(toolbar_SharedLibrary, TheHostLoadsItAndGetsTheCommands) {
     EXPECT_EQ(out.status, 0) << out.text;
     EXPECT_EQ(Lines(out.text),
               (std::vector<std::string>{"balloons 1", "WM_COMMAND 1001 0", "balloons 0",
-                                        "WM_COMMAND 1003 0", "done"}));
+                                        "WM_COMMAND 1003 0", "objects 1", "done"}));
 }
 
 TEST(toolbar_SharedLibrary, TheHostDestroysTheToolbarInsideItsCommand) {
@@ -100,11 +101,12 @@ TEST(toolbar_SharedLibrary, TheHostDestroysTheToolbarInsideItsCommand) {
                      "balloons; click 37 14; click 66 14'"));
     EXPECT_EQ(out.status, 0) << out.text;
     EXPECT_EQ(Lines(out.text),
-              (std::vector<std::string>{"WM_COMMAND 1002 0", "balloons 0", "done"}));
+              (std::vector<std::string>{"WM_COMMAND 1002 0", "balloons 0", "objects 1", "done"}));
     // A click that closes the program's window ends the host as well.
     out = Capture(Host("--quit-on 1004 --steps 'click 89 14; click 14 14'"));
     EXPECT_EQ(out.status, 0) << out.text;
-    EXPECT_EQ(Lines(out.text), (std::vector<std::string>{"WM_COMMAND 1004 0", "done"}));
+    EXPECT_EQ(Lines(out.text),
+              (std::vector<std::string>{"WM_COMMAND 1004 0", "objects 1", "done"}));
     EXPECT_EQ(Capture(Host("--res /nonexistent.res")).status, 3);
     EXPECT_EQ(Capture("TAX_TOOLKIT=headless " + usertest::Quote(TAX_TOOLBAR_HOST) +
                       " --library nothere.so")

@@ -3,14 +3,17 @@
 // built-in ones), and prints every WM_COMMAND it gets as "WM_COMMAND <wParam> <lParam>".
 //
 //   toolbarhost --library PATH [--res FILE] [--large] [--quit-on ID] [--destroy-on ID]
-//               [--steps "STEP; STEP; ..."]
+//               [--steps "STEP; STEP; ..."] [--dump FILE]
 //
 // --quit-on ID closes the window when command ID comes, --destroy-on ID destroys the
 // toolbar inside that command's own WM_COMMAND. The backend is chosen at start-up
 // (TAX_TOOLKIT); with the headless backend, --steps drives the program instead of a user,
 // in the window's client coordinates: "move X Y", "down", "up", "click X Y", "wait MS"
-// (the clock moves on), "balloons" (prints "balloons N", the balloons on the screen).
-// Exit codes: 0 done, 2 usage, 3 the library or the resources could not be loaded.
+// (the clock moves on), "balloons" (prints "balloons N", the balloons on the screen); and
+// --dump FILE writes the toolbar as it looks (its face with its buttons) as a PPM image, so
+// that a screenshot of the host on screen can be compared with it.
+// At the end it prints "objects N", the GDI objects still alive after FreeLibrary, and
+// "done". Exit codes: 0 done, 2 usage, 3 the library or the resources could not be loaded.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +122,41 @@ bool RunSteps(HWND hwnd, const std::string& steps) {
     return true;
 }
 
+// The toolbar's client area with its buttons drawn over it, as a binary PPM.
+bool DumpToolbar(const GuitToolbar* t, const std::string& path) {
+    RECT r;
+    if (t == nullptr || !GetClientRect(t->window, &r))
+        return false;
+    std::vector<tk::Color> px(static_cast<size_t>(r.right) * r.bottom);
+    for (int y = 0; y < r.bottom; ++y) {
+        for (int x = 0; x < r.right; ++x)
+            px[static_cast<size_t>(y) * r.right + x] = user::test::Pixel(t->window, x, y);
+    }
+    for (int i = 0; i < t->itemCount; ++i) {
+        const GuitButton* b = t->slots[i];
+        if (b == nullptr || !IsWindowVisible(b->window))
+            continue;
+        for (int y = 0; y < b->place.height; ++y) {
+            for (int x = 0; x < b->place.width; ++x) {
+                int tx = b->place.x + x, ty = b->place.y + y;
+                if (tx < 0 || ty < 0 || tx >= r.right || ty >= r.bottom)
+                    continue;
+                px[static_cast<size_t>(ty) * r.right + tx] = user::test::Pixel(b->window, x, y);
+            }
+        }
+    }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", r.right, r.bottom);
+    for (tk::Color c : px) {
+        unsigned char rgb[3] = {static_cast<unsigned char>(c >> 16),
+                                static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    return std::fclose(f) == 0;
+}
+
 int Usage() {
     std::fprintf(
         stderr,
@@ -130,7 +168,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string library, res, steps;
+    std::string library, res, steps, dump;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
@@ -140,6 +178,8 @@ int main(int argc, char** argv) {
             library = argv[++i];
         } else if (a == "--res" && hasValue) {
             res = argv[++i];
+        } else if (a == "--dump" && hasValue) {
+            dump = argv[++i];
         } else if (a == "--steps" && hasValue) {
             steps = argv[++i];
         } else if (a == "--quit-on" && hasValue) {
@@ -195,7 +235,14 @@ int main(int argc, char** argv) {
     UpdateWindow(hwnd);
 
     int code = 0;
-    if (!steps.empty()) {
+    if (!dump.empty()) {
+        user::test::Pump();
+        if (!DumpToolbar(gHost.toolbar, dump)) {
+            std::fprintf(stderr, "toolbarhost: cannot write %s\n", dump.c_str());
+            code = 3;
+        }
+        DestroyWindow(hwnd);
+    } else if (!steps.empty()) {
         user::test::Pump();
         code = RunSteps(hwnd, steps) ? 0 : 2;
         if (IsWindow(hwnd))
@@ -205,6 +252,8 @@ int main(int argc, char** argv) {
     }
     FreeResourceModule(gHost.app);
     FreeLibrary(lib);
+    // What the library left behind once its WEP ran: its balloon class's brush only.
+    std::printf("objects %lld\n", static_cast<long long>(user::test::LiveGdiObjects()));
     std::printf("done\n");
     return code;
 }

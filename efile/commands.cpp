@@ -1,5 +1,6 @@
 #include "efile/commands.h"
 
+#include "efile/receive.h"
 #include "efile/startuphelp.h"
 #include "gui_util/xwindow.h"
 #include "platform/toolkit/toolkit.h"
@@ -18,6 +19,7 @@ void ShowHelpIndex(XWindowBase& task) {
 // ---- the command table: one line per command the program has ----
 // A command not listed here is greyed in both menu bars (see commands.h for the adapters).
 const TaskCommand kTaskCommands[] = {
+    {CMD_RECEIVE, RunFunction<ReceiveFiles>},
     {CMD_EXIT, ExitApplication},
     {CMD_HELP_INDEX, ShowHelpIndex},
 };

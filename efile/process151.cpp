@@ -85,7 +85,6 @@ public:
 
 private:
     int Segment(std::string_view seg);
-    int Append(const char* table, std::initializer_list<std::pair<const char*, int32_t>> values);
     int Interchange(std::string_view seg);
     int Group(std::string_view seg);
     int Set(std::string_view seg);
@@ -111,17 +110,6 @@ private:
     Transmission last_;
 };
 
-int Reader151::Append(const char* table,
-                      std::initializer_list<std::pair<const char*, int32_t>> values) {
-    DbfTable& t = tables_[table];
-    bool ok = t.AppendBlank();
-    for (const auto& [field, value] : values)
-        ok = ok && t.PutLong(field, value);
-    if (!ok)
-        ReportTableError(MSG_TABLE_WRITE, table);
-    return ok ? 1 : 0;
-}
-
 int Reader151::Interchange(std::string_view seg) {
     std::string_view sender, receiver;
     int32_t control = 0;
@@ -130,7 +118,8 @@ int Reader151::Interchange(std::string_view seg) {
         return 0;
     offset_ = sender.substr(0, kTaxAuthority.size()) == kTaxAuthority ? 0 : kOtherSenderOffset;
     noisa_ = control + offset_;
-    return Append(TABLE_RISA, {{FIELD_NORECEIVED, reception_}, {FIELD_NOISA, noisa_}}) &&
+    return AppendRow(tables_, TABLE_RISA,
+                     {{FIELD_NORECEIVED, reception_}, {FIELD_NOISA, noisa_}}) &&
            answer_.OnISA(std::string(sender).c_str(), std::string(receiver).c_str());
 }
 
@@ -146,11 +135,12 @@ int Reader151::Group(std::string_view seg) {
     inSet_ = false;
     haveAckGroup_ = false;
     haveAckInterchange_ = false;
-    return Append(TABLE_RGS, {{FIELD_NOISA, noisa_},
-                              {FIELD_NOGS, nogs_},
-                              {FIELD_ACKGEN, 1},
-                              {FIELD_ACKSENT, 0},
-                              {FIELD_ACKANSWER, 1}}) &&
+    return AppendRow(tables_, TABLE_RGS,
+                     {{FIELD_NOISA, noisa_},
+                      {FIELD_NOGS, nogs_},
+                      {FIELD_ACKGEN, 1},
+                      {FIELD_ACKSENT, 0},
+                      {FIELD_ACKANSWER, 1}}) &&
            answer_.OnGS(std::string(senderApp).c_str(), std::string(receiverApp).c_str(), nogs_);
 }
 
@@ -160,10 +150,9 @@ int Reader151::Set(std::string_view seg) {
         return 0;
     returns_.push_back({0, 1});
     inSet_ = true;
-    return Append(TABLE_RST, {{FIELD_NOGS, nogs_},
-                              {FIELD_NOST, nost},
-                              {FIELD_ACK, 1},
-                              {FIELD_ACKANSWER, 1}}) &&
+    return AppendRow(
+               tables_, TABLE_RST,
+               {{FIELD_NOGS, nogs_}, {FIELD_NOST, nost}, {FIELD_ACK, 1}, {FIELD_ACKANSWER, 1}}) &&
            answer_.OnST(nost);
 }
 
@@ -357,6 +346,5 @@ int Process151File(const char* path) {
         dos::RemoveFile(static_cast<const char*>(answerPath));
     else if (!IncrementEFileCounter(INI_KEY_BATCH_NUMBER))
         KReportError(MSG_WRITE_ERROR, {EFILE_INI});
-    return StoreReceivedFile(path, FILE_X12_151, static_cast<uint32_t>(t.notransmit),
-                             t.notransmit);
+    return StoreReceivedFile(path, FILE_X12_151, static_cast<uint32_t>(t.notransmit), t.notransmit);
 }

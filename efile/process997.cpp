@@ -44,7 +44,6 @@ public:
 
 private:
     int Segment(std::string_view seg);
-    int Append(const char* table, std::initializer_list<std::pair<const char*, int32_t>> values);
     int EndOfGroup(std::string_view seg);
 
     const char* path_;
@@ -58,22 +57,6 @@ private:
     bool acknowledged_ = false;
     Transmission last_;
 };
-
-int Reader997::Append(const char* table,
-                      std::initializer_list<std::pair<const char*, int32_t>> values) {
-    DbfTable& t = tables_[table];
-    if (!t.AppendBlank()) {
-        ReportTableError(MSG_TABLE_WRITE, table);
-        return 0;
-    }
-    for (const auto& [field, value] : values) {
-        if (!t.PutLong(field, value)) {
-            ReportTableError(MSG_TABLE_WRITE, table);
-            return 0;
-        }
-    }
-    return 1;
-}
 
 int Reader997::EndOfGroup(std::string_view seg) {
     std::string_view result;
@@ -98,22 +81,23 @@ int Reader997::Segment(std::string_view seg) {
     const std::string_view id = SegmentId(seg);
     if (id == "ISA") {
         return SegmentNumber(seg, 13, noisa_) &&
-               Append(TABLE_RISA, {{FIELD_NORECEIVED, reception_}, {FIELD_NOISA, noisa_}});
+               AppendRow(tables_, TABLE_RISA,
+                         {{FIELD_NORECEIVED, reception_}, {FIELD_NOISA, noisa_}});
     }
     if (id == "GS") {
-        return SegmentNumber(seg, 6, nogs_) &&
-               Append(TABLE_RGS, {{FIELD_NOISA, noisa_},
-                                  {FIELD_NOGS, nogs_},
-                                  {FIELD_ACKGEN, 0},
-                                  {FIELD_ACKSENT, 0},
-                                  {FIELD_ACKANSWER, 0}});
+        return SegmentNumber(seg, 6, nogs_) && AppendRow(tables_, TABLE_RGS,
+                                                         {{FIELD_NOISA, noisa_},
+                                                          {FIELD_NOGS, nogs_},
+                                                          {FIELD_ACKGEN, 0},
+                                                          {FIELD_ACKSENT, 0},
+                                                          {FIELD_ACKANSWER, 0}});
     }
     if (id == "ST") {
         int32_t nost = 0;
-        return SegmentNumber(seg, 2, nost) && Append(TABLE_RST, {{FIELD_NOGS, nogs_},
-                                                                 {FIELD_NOST, nost},
-                                                                 {FIELD_ACK, 0},
-                                                                 {FIELD_ACKANSWER, 0}});
+        return SegmentNumber(seg, 2, nost) &&
+               AppendRow(
+                   tables_, TABLE_RST,
+                   {{FIELD_NOGS, nogs_}, {FIELD_NOST, nost}, {FIELD_ACK, 0}, {FIELD_ACKANSWER, 0}});
     }
     if (id == "AK1") {
         returns_.clear();
@@ -166,8 +150,8 @@ int Process997File(const char* path) {
         return 0;
     }
     ProcessTables tables;
-    if (!tables.Open({TABLE_RGS, TABLE_RISA, TABLE_RST, TABLE_TGS, TABLE_TISA, TABLE_TST,
-                      TABLE_TRANSMIT})) {
+    if (!tables.Open(
+            {TABLE_RGS, TABLE_RISA, TABLE_RST, TABLE_TGS, TABLE_TISA, TABLE_TST, TABLE_TRANSMIT})) {
         StoreUnknownFile(path);
         return 0;
     }
@@ -179,6 +163,5 @@ int Process997File(const char* path) {
         return 0;
     }
     const Transmission& t = reader.last();
-    return StoreReceivedFile(path, FILE_X12_997, static_cast<uint32_t>(t.notransmit),
-                             t.notransmit);
+    return StoreReceivedFile(path, FILE_X12_997, static_cast<uint32_t>(t.notransmit), t.notransmit);
 }

@@ -79,8 +79,7 @@ int ProcessAckFile(const char* path) {
     Transmission t;
     if (!FindGroupTransmission(tables, group, t))
         return Unknown(path);
-    const bool rejected =
-        t.kind == FILE_FEDERAL_FIXED && !FixedTextAt(header, kRejectedAt, "0000");
+    const bool rejected = t.kind == FILE_FEDERAL_FIXED && !FixedTextAt(header, kRejectedAt, "0000");
     const int32_t status = rejected ? TRANSMIT_REJECTED : TRANSMIT_ACCEPTED;
     if (!MarkGroupAcknowledged(tables, group, rejected ? 0 : 1, false) ||
         !WriteTransmissionStatus(tables, t, status))

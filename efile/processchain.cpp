@@ -69,6 +69,15 @@ int ProcessTables::Close() {
     return ok;
 }
 
+int AppendRow(ProcessTables& tables, const char* table,
+              std::initializer_list<std::pair<const char*, int32_t>> values) {
+    DbfTable& t = tables[table];
+    bool ok = t.AppendBlank();
+    for (const auto& [field, value] : values)
+        ok = ok && t.PutLong(field, value);
+    return ok ? 1 : WriteFailed(table);
+}
+
 int FindGroupTransmission(ProcessTables& tables, int32_t nogs, Transmission& out) {
     DbfTable& tgs = tables[TABLE_TGS];
     int32_t noisa = 0;
@@ -92,8 +101,7 @@ int FindInterchangeTransmission(ProcessTables& tables, int32_t noisa, bool lastR
     return ReadTransmission(transmit, out);
 }
 
-int FindBatchTransmission(ProcessTables& tables, const std::string& batchName,
-                          Transmission& out) {
+int FindBatchTransmission(ProcessTables& tables, const std::string& batchName, Transmission& out) {
     DbfTable& transmit = tables[TABLE_TRANSMIT];
     if (!FindLastRecordByString(transmit, FIELD_BATCH_NAME, batchName, true))
         return Missing(TABLE_TRANSMIT);

@@ -46,6 +46,11 @@ private:
     DbfTable none_;
 };
 
+// Appends a row of whole numbers to an opened table; message 30010 with its name, 0, when it
+// cannot be appended or filled.
+int AppendRow(ProcessTables& tables, const char* table,
+              std::initializer_list<std::pair<const char*, int32_t>> values);
+
 // The transmission an acknowledgment or report is about.
 struct Transmission {
     int32_t notransmit = 0;
@@ -61,8 +66,7 @@ int FindGroupTransmission(ProcessTables& tables, int32_t nogs, Transmission& out
 int FindInterchangeTransmission(ProcessTables& tables, int32_t noisa, bool lastRow,
                                 Transmission& out);
 // The transmit.dbf row of the last transmission of a batch (its BATCH_NAME).
-int FindBatchTransmission(ProcessTables& tables, const std::string& batchName,
-                          Transmission& out);
+int FindBatchTransmission(ProcessTables& tables, const std::string& batchName, Transmission& out);
 // Writes STATUS into the transmission's row (and into out.status).
 int WriteTransmissionStatus(ProcessTables& tables, Transmission& t, int32_t status);
 

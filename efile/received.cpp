@@ -43,13 +43,13 @@ int32_t AddReceivedRow(const char* storedPath, int32_t transmission) {
         return 0;
     const int32_t reception = static_cast<int32_t>(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER));
     const KClockTime now = KClockNow();
-    const std::string date = field::Number(now.year, 4) + field::Number(now.month, 2) +
-                             field::Number(now.day, 2);
-    const bool written =
-        table.AppendBlank() && table.PutLong(FIELD_NOTRANSMIT, transmission) &&
-        table.PutLong(FIELD_NORECEIVED, reception) &&
-        table.PutString(FIELD_BATCH_NAME, Upper(GetFileNamePart(storedPath))) &&
-        table.PutString(FIELD_DATE, date) && table.PutLong(FIELD_TIME, now.seconds);
+    const std::string date =
+        field::Number(now.year, 4) + field::Number(now.month, 2) + field::Number(now.day, 2);
+    const bool written = table.AppendBlank() && table.PutLong(FIELD_NOTRANSMIT, transmission) &&
+                         table.PutLong(FIELD_NORECEIVED, reception) &&
+                         table.PutString(FIELD_BATCH_NAME, Upper(GetFileNamePart(storedPath))) &&
+                         table.PutString(FIELD_DATE, date) &&
+                         table.PutLong(FIELD_TIME, now.seconds);
     if (!table.Close() || !written) {
         ReportTableError(MSG_TABLE_WRITE, TABLE_RECEIVED);
         return 0;

@@ -13,20 +13,11 @@
 #include "kernel/kini.h"
 #include "tests/efile/receive_test_util.h"
 #include "tests/efile/x12_test_util.h"
-#include "tools/netpeer/core/spec151.h"
 
 namespace {
 
 class receive_Answer : public receivetest::ReceiveTest {
 protected:
-    // The 151 of a netpeer description.
-    std::string From(const std::string& spec) {
-        netpeer::File151 file;
-        std::string error, out;
-        EXPECT_TRUE(netpeer::ParseSpec151(spec, file, error)) << error;
-        EXPECT_TRUE(netpeer::Make151(file, out, error)) << error;
-        return out;
-    }
     // Receives one 151; answers the Batch folder's listing afterwards.
     std::string ReceiveOne(const std::string& bytes) {
         Receive({{"in.151", bytes}});
@@ -38,9 +29,10 @@ protected:
         for (const std::string& seg : x12test::Split(Read(name))) {
             const std::vector<std::string> e = x12test::Elements(seg);
             out += e[0];
-            if (e[0] == "AK1" || e[0] == "AK2" || e[0] == "AK9" || e[0] == "SE" ||
-                e[0] == "GE" || e[0] == "IEA")
-                out += "*" + e[1] + (e.size() > 2 && e[0] != "GE" && e[0] != "IEA" ? "*" + e[2] : "");
+            if (e[0] == "AK1" || e[0] == "AK2" || e[0] == "AK9" || e[0] == "SE" || e[0] == "GE" ||
+                e[0] == "IEA")
+                out +=
+                    "*" + e[1] + (e.size() > 2 && e[0] != "GE" && e[0] != "IEA" ? "*" + e[2] : "");
             out += " ";
         }
         return out;
@@ -76,7 +68,8 @@ TEST_F(receive_Answer, EveryAnswerParsesOnceStamped) {
          "group control=42\n",
          "ISA GS ST AK1*TF*000000041 AK2*151*000000001 AK5 AK9*A*000001 SE*6*0001 GE*1 "
          "GS ST AK1*TF*000000042 AK9*A*000000 SE*4*0001 GE*1 IEA*2 "},
-        {"segments ended by CR LF", "crlf\ninterchange control=31\n"
+        {"segments ended by CR LF",
+         "crlf\ninterchange control=31\n"
          "group control=41 ackgroup=10 ackisa=6\nset control=1 return=2\n",
          "ISA GS ST AK1*TF*000000041 AK2*151*000000001 AK5 AK9*A*000001 SE*6*0001 GE*1 IEA*1 "},
     };
@@ -90,7 +83,7 @@ TEST_F(receive_Answer, EveryAnswerParsesOnceStamped) {
         EarlierTransmissions();
         reporter_.Clear();
         const std::string answer = "F00000" + std::to_string(batchNumber) + ".997";
-        ASSERT_EQ(ReceiveOne(From(c.spec)), answer);
+        ASSERT_EQ(ReceiveOne(receivetest::Spec151(c.spec)), answer);
         EXPECT_TRUE(reporter_.entries().empty());
         EXPECT_EQ(Outline("batch/" + answer), c.outline);
         EXPECT_EQ(ReadEFileCounter(INI_KEY_BATCH_NUMBER), batchNumber + 1);
@@ -104,13 +97,16 @@ TEST_F(receive_Answer, EveryAnswerParsesOnceStamped) {
 
 TEST_F(receive_Answer, EachGroupHasItsOwnStatus) {
     EarlierTransmissions();
-    ReceiveOne(From("interchange control=31\n"
-                    "group control=41 ackgroup=10 ackisa=6\nset control=1 return=1 status=rejected\n"
-                    "group control=42 ackgroup=11 ackisa=7\nset control=1 return=1\n"));
+    ReceiveOne(receivetest::Spec151(
+        "interchange control=31\n"
+        "group control=41 ackgroup=10 ackisa=6\nset control=1 return=1 status=rejected\n"
+        "group control=42 ackgroup=11 ackisa=7\nset control=1 return=1\n"));
     const std::string dump = Dump();
-    EXPECT_NE(dump.find("transmit NOTRANSMIT=8 BATCH_NAME=F0000004.EDI STATUS=3"), std::string::npos)
+    EXPECT_NE(dump.find("transmit NOTRANSMIT=8 BATCH_NAME=F0000004.EDI STATUS=3"),
+              std::string::npos)
         << dump;
-    EXPECT_NE(dump.find("transmit NOTRANSMIT=9 BATCH_NAME=Q0000005.EDI STATUS=2"), std::string::npos)
+    EXPECT_NE(dump.find("transmit NOTRANSMIT=9 BATCH_NAME=Q0000005.EDI STATUS=2"),
+              std::string::npos)
         << dump;
     EXPECT_EQ(DocStatus("c.95"), "5 5 3");
     EXPECT_EQ(DocStatus("d.95"), "3 3 3");  // not acknowledged
@@ -125,10 +121,10 @@ TEST_F(receive_Answer, AnswerToAnotherKindIsKeptAndNeverOverwritten) {
     // Two 151s acknowledging the fixed batch of group 9: each answer is kept without a row.
     const std::string spec =
         "interchange control=31\ngroup control=41 ackgroup=9 ackisa=5\nset control=1 return=1\n";
-    ReceiveOne(From(spec));
+    ReceiveOne(receivetest::Spec151(spec));
     ASSERT_EQ(Folder("batch"), "F0000032.997");
     const std::string first = Read("batch/F0000032.997");
-    ReceiveOne(From(spec));
+    ReceiveOne(receivetest::Spec151(spec));
     EXPECT_EQ(Folder("batch"), "F0000032.997 F0000033.997");
     EXPECT_EQ(Read("batch/F0000032.997"), first);
     EXPECT_EQ(ReadEFileCounter(INI_KEY_BATCH_NUMBER), 34u);
@@ -137,7 +133,7 @@ TEST_F(receive_Answer, AnswerToAnotherKindIsKeptAndNeverOverwritten) {
 }
 
 TEST_F(receive_Answer, UnfinishedProcessingLeavesNoAnswer) {
-    const std::string good = From(
+    const std::string good = receivetest::Spec151(
         "interchange control=31\ngroup control=41 ackgroup=10 ackisa=6\nset control=1 return=1\n");
     auto replace = [&good](const std::string& from, const std::string& to) {
         std::string s = good;
@@ -176,8 +172,8 @@ TEST_F(receive_Answer, UnfinishedProcessingLeavesNoAnswer) {
 TEST_F(receive_Answer, AnswerThatCannotBeCreated) {
     EarlierTransmissions();
     std::filesystem::remove(Path("batch"));
-    Receive({{"in.151", From(
-        "interchange control=31\ngroup control=41 ackgroup=10 ackisa=6\nset control=1 return=1\n")}});
+    Receive({{"in.151", receivetest::Spec151("interchange control=31\ngroup control=41 ackgroup=10 "
+                                             "ackisa=6\nset control=1 return=1\n")}});
     EXPECT_EQ(reporter_.MessageIds(), (std::vector<uint16_t>{MSG_CANNOT_OPEN}));
     EXPECT_EQ(Folder("received"), "R0000005.UNK");
     // Nothing was booked for it.

@@ -37,16 +37,16 @@ TEST_F(receive_Paths, OnlyRegularFilesDirectlyInTheDownloadFolder) {
         int in;
     } cases[] = {
         {Path("download/IN.ACK"), 1},
-        {Path("download/in.ack"), 1},               // found without regard to case
-        {"download\\IN.ACK", 1},                    // relative, DOS separators
+        {Path("download/in.ack"), 1},  // found without regard to case
+        {"download\\IN.ACK", 1},       // relative, DOS separators
         {Path("download") + "\\IN.ACK", 1},
-        {Path("outside.ack"), 0},                   // beside the folder
-        {Path("download/../outside.ack"), 0},       // climbs out
-        {Path("download/./IN.ACK"), 0},             // a dot component
-        {Path("download/sub/deep.ack"), 0},         // a subfolder
-        {Path("download/sublink/deep.ack"), 0},     // through a link to a subfolder
-        {Path("download/link.ack"), 0},             // a link out of the folder
-        {Path("download/sub"), 0},                  // a folder
+        {Path("outside.ack"), 0},                // beside the folder
+        {Path("download/../outside.ack"), 0},    // climbs out
+        {Path("download/./IN.ACK"), 0},          // a dot component
+        {Path("download/sub/deep.ack"), 0},      // a subfolder
+        {Path("download/sublink/deep.ack"), 0},  // through a link to a subfolder
+        {Path("download/link.ack"), 0},          // a link out of the folder
+        {Path("download/sub"), 0},               // a folder
         {Path("download/missing.ack"), 0},
         {"", 0},
     };

@@ -1,5 +1,6 @@
 #include "efile/commands.h"
 
+#include "efile/esp.h"
 #include "efile/receive.h"
 #include "efile/startuphelp.h"
 #include "gui_util/xwindow.h"
@@ -20,6 +21,7 @@ void ShowHelpIndex(XWindowBase& task) {
 // A command not listed here is greyed in both menu bars (see commands.h for the adapters).
 const TaskCommand kTaskCommands[] = {
     {CMD_RECEIVE, RunFunction<ReceiveFiles>},
+    {CMD_BATCH_ESP, RunFunction<CreateEspFile>},
     {CMD_EXIT, ExitApplication},
     {CMD_HELP_INDEX, ShowHelpIndex},
 };

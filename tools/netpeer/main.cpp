@@ -2,6 +2,7 @@
 //
 //   netpeer gen151 SPEC OUTPUT    writes the 151 interchanges that SPEC describes
 //                                 (core/spec151.h) to OUTPUT
+//   netpeer answer NETWORK        answers what reached NETWORK/outbox (answer_cli.cpp)
 //
 // Exit codes: 0 done, 1 the input cannot be read or understood or the output cannot be
 // written, 2 usage.
@@ -11,13 +12,14 @@
 #include <sstream>
 #include <string>
 
+#include "tools/netpeer/answer_cli.h"
 #include "tools/netpeer/core/interchange151.h"
 #include "tools/netpeer/core/spec151.h"
 
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: netpeer gen151 SPEC OUTPUT\n");
+    std::fprintf(stderr, "usage: netpeer gen151 SPEC OUTPUT | netpeer answer NETWORK\n");
     return 2;
 }
 
@@ -62,5 +64,7 @@ int Gen151(const char* specPath, const char* outPath) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "gen151")
         return Gen151(argv[2], argv[3]);
+    if (argc == 3 && std::string(argv[1]) == "answer")
+        return AnswerCommand(argv[2]);
     return Usage();
 }

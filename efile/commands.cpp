@@ -3,6 +3,7 @@
 #include "efile/esp.h"
 #include "efile/receive.h"
 #include "efile/startuphelp.h"
+#include "efile/transmit.h"
 #include "gui_util/xwindow.h"
 #include "platform/toolkit/toolkit.h"
 #include "resources/dialogs/menus.h"
@@ -21,6 +22,7 @@ void ShowHelpIndex(XWindowBase& task) {
 // A command not listed here is greyed in both menu bars (see commands.h for the adapters).
 const TaskCommand kTaskCommands[] = {
     {CMD_RECEIVE, RunFunction<ReceiveFiles>},
+    {CMD_TRANSMIT, RunFunction<TransmitBatches>},
     {CMD_BATCH_ESP, RunFunction<CreateEspFile>},
     {CMD_EXIT, ExitApplication},
     {CMD_HELP_INDEX, ShowHelpIndex},

@@ -1,11 +1,14 @@
 #include "efile/transmit.h"
 
+#include "efile/batchpick.h"
 #include "efile/booking.h"
 #include "efile/efileini.h"
 #include "efile/efilemsg.h"
 #include "efile/efilenames.h"
 #include "efile/filekind.h"
 #include "efile/filelists.h"
+#include "efile/process.h"
+#include "efile/receivemsg.h"
 #include "efile/runprog.h"
 #include "efile/stamp.h"
 #include "efile/tables.h"
@@ -189,5 +192,22 @@ int ExchangeFiles(tk::StringList& list, int transmit, tk::StringList* notSent) {
         return 0;
     }
     BookTransmittedFiles(list, notSent);
+    return 1;
+}
+
+int TransmitBatches() {
+    DeleteExchangeFiles();
+    TransmitBatchDialog dialog;
+    if (dialog.DoModal() != 1)
+        return 0;
+    std::unique_ptr<tk::StringList> chosen = dialog.TakeChosen();
+    tk::StringList list;
+    if (chosen)
+        list = std::move(*chosen);
+    tk::SetBusyCursor();
+    if (!ExchangeFiles(list, 1))
+        return 0;
+    ProcessReceivedFiles();
+    KReportInfo(MSG_EXCHANGE_DONE);
     return 1;
 }

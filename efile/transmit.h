@@ -53,6 +53,10 @@ constexpr const char* COMMUNICATION_PROGRAM = "ravot.exe";
 constexpr const char* ENCRYPTION_PRODUCTION = "enc.pif";
 constexpr const char* ENCRYPTION_TEST = "enc93b.pif";
 
+// Menu command 1120: steps 1 to 8 with the files chosen in the TransmitBatchDialog. 1 when the
+// exchange ran to its end.
+int TransmitBatches();
+
 // Steps 3 to 7 for a list of files (Receive passes an empty one, with transmit 0). The files
 // not sent (their name parts, without the .997 answers) go to *notSent when given. 1 when the
 // communication program ran and its report was booked; 0 when the exchange ended before,

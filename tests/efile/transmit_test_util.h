@@ -43,11 +43,12 @@ protected:
         std::snprintf(counters, sizeof counters,
                       "ISA_Number=0x%08X\r\nGS_Number=0x%08X\r\nTransmission_Number=0x%08X\r\n",
                       isa, gs, transmission);
-        Write("efile.ini", "[Path]\r\nBatch=Batch\\\r\n[EFile]\r\n" + extra +
+        Write("efile.ini", "[Path]\r\nBatch=Batch\\\r\nReceived=Received\\\r\n[EFile]\r\n" + extra +
                                "Federal_Dest=11\r\nEPS_Dest=31\r\nModem=201\r\nPort=115\r\n"
                                "Baud=119\r\nLine=124\r\nProtocol=126\r\nTransmission_Type=133\r\n" +
                                counters);
         std::filesystem::create_directories(Path("Batch"));
+        std::filesystem::create_directories(Path("Received"));
     }
 
     uint32_t Counter(int key) const { return ReadEFileCounter(key); }
@@ -96,13 +97,15 @@ protected:
         ASSERT_TRUE(t.Close());
     }
 
-    // A fixed-record batch: record 01 (group number zeros at 28), two records 04, record 99.
+    // A fixed-record batch: record 01 (group number zeros at 28), two records 04 of the
+    // returns 1 and 2, record 99.
     std::string MakePro(const std::string& name) {
         std::string header = "0100010" "2" "TRANS" "12345" + std::string(10, '0') +
                              std::string(10, '0') + std::string(62, '0');
-        std::string rec04 = "0137" "04" + std::string(131, 'x');
-        std::string bytes = header + "\r\n" + rec04 + "\r\n" + rec04 + "\r\n" +
-                            "001899000200000002\r\n";
+        std::string bytes = header + "\r\n";
+        for (const char* id : {"TRANS00000001", "TRANS00000002"})
+            bytes += "013704" + std::string(id) + std::string(118, 'x') + "\r\n";
+        bytes += "001899000200000002\r\n";
         Write("Batch/" + name, bytes);
         return Path("Batch/" + name);
     }

@@ -135,8 +135,8 @@ int BuildProBatch(KFile& stream, tk::StringList& list, const BatchKind& kind,
             return 0;
     }
 
-    NoBatchProgress none;
-    BatchProgress& window = progress ? *progress : none;
+    WindowBatchProgress shown;
+    BatchProgress& window = progress ? *progress : shown;
     window.Open(LoadResString(TEXT_FILE_KIND_NAMES, kind.fileKind),
                 kProgressStep * static_cast<int32_t>(list.Count()));
     int countA = 0, countB = 0;

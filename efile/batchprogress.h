@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+class XProgress;
+
 class BatchProgress {
 public:
     virtual ~BatchProgress() = default;
@@ -17,6 +19,21 @@ public:
     virtual void SetPosition(int32_t position) = 0;
     virtual bool IsCancelled() = 0;
     virtual void Close() = 0;
+};
+
+// The program's progress window (gui_util/xprogress.h): made by Open with Cancel, the message
+// given, the title "Progress"; destroyed by Close. When the window cannot be made the build
+// runs without it.
+class WindowBatchProgress : public BatchProgress {
+public:
+    ~WindowBatchProgress() override;
+    void Open(const std::string& text, int32_t range) override;
+    void SetPosition(int32_t position) override;
+    bool IsCancelled() override;
+    void Close() override;
+
+private:
+    XProgress* mpWindow = nullptr;
 };
 
 // Shows nothing and is never cancelled.

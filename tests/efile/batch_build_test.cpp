@@ -19,26 +19,7 @@
 namespace {
 
 using batchtest::DataFile;
-
-// A progress window that records what it was told and presses Cancel at a position.
-class ScriptedProgress : public BatchProgress {
-public:
-    explicit ScriptedProgress(int32_t cancelAt = -1) : cancelAt_(cancelAt) {}
-    void Open(const std::string& text, int32_t range) override {
-        text_ = text;
-        range_ = range;
-        ++opened_;
-    }
-    void SetPosition(int32_t position) override { positions_.push_back(position); }
-    bool IsCancelled() override { return !positions_.empty() && positions_.back() == cancelAt_; }
-    void Close() override { ++closed_; }
-
-    int32_t cancelAt_;
-    std::string text_;
-    int32_t range_ = 0;
-    int opened_ = 0, closed_ = 0;
-    std::vector<int32_t> positions_;
-};
+using batchtest::ScriptedProgress;
 
 // The golden files are written by hand-checked runs; BATCH_UPDATE_GOLDEN=1 rewrites them.
 void ExpectGolden(const std::string& actual, const std::string& golden) {
@@ -62,28 +43,6 @@ protected:
         stream.Close();
         return ok;
     }
-
-    // The rows of batch.dbf as the outside reader sees them, one line each.
-    std::string DbfRows() {
-        const std::string script =
-            "import dbfread\n"
-            "for r in dbfread.DBF('" +
-            Path(TABLE_BATCH) +
-            "', load=True):\n"
-            "    print('|'.join(str(r[f]) for f in ('BATCH_NAME','NOGS','NOGSL','NOST',\n"
-            "        'NAME','PATH','DATE','TIME','CRYPTED')))\n";
-        Write("rows.py", script);
-        int status = 0;
-        const std::string out =
-            ktest::RunCommand("/usr/bin/python3 " + Path("rows.py") + " 2>&1", &status);
-        EXPECT_EQ(status, 0) << out;
-        return out;
-    }
-
-    std::string Row(const char* batch, int nost, const char* name) {
-        return std::string(batch) + "|0|1|" + std::to_string(nost) + "|" + name + "|" +
-               Path("clients/") + "|19960314|45296|0\n";
-    }
 };
 
 TEST_F(efile_BatchBuild, FederalBatchOfThreeReturns) {
@@ -96,9 +55,7 @@ TEST_F(efile_BatchBuild, FederalBatchOfThreeReturns) {
     const std::string batch = Read("batch/F0000001.PRO");
     ExpectGolden(batch, "batch_federal.pro");
     // Records 01, three 02, two 03, 99; the trailer counts 3, 2 and 5.
-    EXPECT_EQ(batch.substr(batch.size() - 20),
-              "00189900030002000"
-              "5\r\n");
+    EXPECT_EQ(batch.substr(batch.size() - 20), "001899000300020005\r\n");
 
     EXPECT_EQ(progress.text_, "Federal batch");
     EXPECT_EQ(progress.range_, 30);
@@ -138,13 +95,11 @@ string 30015 4 "Send batch"
 )");
     WriteEfileIni({"[EFile]", "Federal_Dest=18", "Transmission_Type=132"});
     tk::StringList list = ThreeReturns();
-    ASSERT_EQ(Build(true, list, "F0000003.PRO", nullptr), 1) << reporter_.MessageIds().size();
+    NoBatchProgress none;
+    ASSERT_EQ(Build(true, list, "F0000003.PRO", &none), 1) << reporter_.MessageIds().size();
     const std::string batch = Read("batch/F0000003.PRO");
     // Header: Federal, production, the destination's transmitter code.
-    EXPECT_EQ(batch.substr(0, 13),
-              "0100010"
-              "1"
-              "P9999");
+    EXPECT_EQ(batch.substr(0, 13), "01000101P9999");  // Federal, production
     // Record 02 of the first return: "T1234", "XY", the base-32 code of 123456782.
     const size_t at02 = 102;
     EXPECT_EQ(batch.substr(at02 + 4, 2), "02");
@@ -152,7 +107,7 @@ string 30015 4 "Send batch"
 
     // Send: record 04 codes element 27 of form 1.
     list = ThreeReturns();
-    ASSERT_EQ(Build(false, list, "S0000004.PRO", nullptr), 1);
+    ASSERT_EQ(Build(false, list, "S0000004.PRO", &none), 1);
     const std::string send = Read("batch/S0000004.PRO");
     EXPECT_EQ(send.substr(102 + 6, 13), "S1234XY3NRK8E");
 
@@ -162,7 +117,7 @@ record 30010 18 { u16 3 1 1184 }
 record 30010 1184 { u16 11 11 2 zeros 2 }
 )");
     list = ThreeReturns();
-    EXPECT_EQ(Build(true, list, "F0000005.PRO", nullptr), 0);
+    EXPECT_EQ(Build(true, list, "F0000005.PRO", &none), 0);
     EXPECT_EQ(reporter_.MessageIds().back(), MSG_SETTING_MISSING);
 }
 
@@ -226,7 +181,8 @@ TEST_F(efile_BatchBuild, FailuresPartWayLeaveNoRows) {
         reporter_.Clear();
         tk::StringList list = ThreeReturns();
         list.Add(std::string(81, 'a'));
-        EXPECT_EQ(Build(false, list, "S0000001.PRO", nullptr), 0);
+        NoBatchProgress none;
+        EXPECT_EQ(Build(false, list, "S0000001.PRO", &none), 0);
         ASSERT_EQ(reporter_.MessageIds(), std::vector<uint16_t>{MSG_PATH_TOO_LONG});
         EXPECT_EQ(reporter_.entries()[0].args, KFormatArgs{80});
     }
@@ -255,7 +211,8 @@ TEST_F(efile_BatchBuild, ARowFailingAtTheThirdReturnMarksTheOthersDeleted) {
     three.Add(list.At(0)->text);
     three.Add(list.At(1)->text);
     three.Add(Path("clients/third.95"));
-    EXPECT_EQ(Build(true, three, "F0000001.PRO", nullptr), 0);
+    NoBatchProgress none;
+    EXPECT_EQ(Build(true, three, "F0000001.PRO", &none), 0);
     EXPECT_EQ(reporter_.MessageIds(), std::vector<uint16_t>{MSG_TABLE_WRITE});
     EXPECT_EQ(reporter_.entries()[0].args, KFormatArgs{"batch.dbf"});
     // dbfread leaves deleted records out: no live row of the batch is left.

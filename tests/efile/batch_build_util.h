@@ -9,12 +9,33 @@
 #include <string>
 #include <vector>
 
+#include "efile/batchprogress.h"
 #include "efile/tables.h"
 #include "kernel/kclock.h"
 #include "platform/toolkit/strlist.h"
 #include "tests/efile/efiling_test_util.h"
 
 namespace batchtest {
+
+// A progress window that records what it was told and presses Cancel at a position.
+class ScriptedProgress : public BatchProgress {
+public:
+    explicit ScriptedProgress(int32_t cancelAt = -1) : cancelAt_(cancelAt) {}
+    void Open(const std::string& text, int32_t range) override {
+        text_ = text;
+        range_ = range;
+        ++opened_;
+    }
+    void SetPosition(int32_t position) override { positions_.push_back(position); }
+    bool IsCancelled() override { return !positions_.empty() && positions_.back() == cancelAt_; }
+    void Close() override { ++closed_; }
+
+    int32_t cancelAt_;
+    std::string text_;
+    int32_t range_ = 0;
+    int opened_ = 0, closed_ = 0;
+    std::vector<int32_t> positions_;
+};
 
 inline std::string DataFile(const std::string& name) {
     return std::string(TAX_TEST_DATA) + "/" + name;
@@ -48,6 +69,28 @@ protected:
                               &status);
         EXPECT_EQ(status, 0) << out;
         return path;
+    }
+
+    // The rows of batch.dbf as the outside reader sees them, one line each.
+    std::string DbfRows() {
+        const std::string script =
+            "import dbfread\n"
+            "for r in dbfread.DBF('" +
+            Path(TABLE_BATCH) +
+            "', load=True):\n"
+            "    print('|'.join(str(r[f]) for f in ('BATCH_NAME','NOGS','NOGSL','NOST',\n"
+            "        'NAME','PATH','DATE','TIME','CRYPTED')))\n";
+        Write("rows.py", script);
+        int status = 0;
+        const std::string out =
+            ktest::RunCommand("/usr/bin/python3 " + Path("rows.py") + " 2>&1", &status);
+        EXPECT_EQ(status, 0) << out;
+        return out;
+    }
+
+    std::string Row(const char* batch, int nost, const char* name) {
+        return std::string(batch) + "|0|1|" + std::to_string(nost) + "|" + name + "|" +
+               Path("clients/") + "|19960314|45296|0\n";
     }
 
     // The three returns of the golden Federal batch, in batch order.

@@ -1,0 +1,77 @@
+#include "efile/batchcmd.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "efile/batchbuild.h"
+#include "efile/batchmsg.h"
+#include "efile/batchprogress.h"
+#include "efile/counters.h"
+#include "efile/dest.h"
+#include "efile/destfields.h"
+#include "efile/docstatus.h"
+#include "efile/efileini.h"
+#include "efile/efilemsg.h"
+#include "efile/efilenames.h"
+#include "efile/filekind.h"
+#include "kernel/kfile.h"
+#include "kernel/kini.h"
+#include "kernel/kreport.h"
+#include "platform/dos/dospath.h"
+#include "platform/toolkit/toolkit.h"
+
+namespace {
+
+// The batch file being written, removed by the exit clean-up if the program ends on a fatal
+// error before the build is done.
+std::string gPendingBatch;
+
+void RemovePendingBatch() {
+    if (!gPendingBatch.empty())
+        dos::RemoveFile(gPendingBatch);
+    gPendingBatch.clear();
+}
+
+// The file of a failed build goes, with the rows it appended.
+int GiveUp(KFile& stream, const std::string& path, const std::vector<int32_t>& rows) {
+    stream.Close();
+    dos::RemoveFile(path);
+    gPendingBatch.clear();
+    DiscardBatchRows(rows);
+    return 0;
+}
+
+}  // namespace
+
+int CreateBatchFile(uint16_t kind, const char* path, tk::StringList& list,
+                    BatchProgress* progress) {
+    const bool bFederal = kind == FILE_FEDERAL_FIXED;
+    tk::SetBusyCursor();
+    KAddExitCleanup(RemovePendingBatch);
+    gPendingBatch = path;
+    KTextFile stream(path, KVios::out);
+    std::vector<int32_t> rows;
+    if (!stream.good()) {
+        gPendingBatch.clear();
+        KReportError(MSG_CANNOT_OPEN, {path});
+        return 0;  // nothing was created
+    }
+    const int built = bFederal ? BuildFederalProBatch(stream, list, progress, &rows)
+                               : BuildSendProBatch(stream, list, progress, &rows);
+    if (!built)
+        return GiveUp(stream, path, rows);
+    stream.Flush();
+    if (!stream.good() || stream.Close() != 0) {
+        KReportError(MSG_WRITE_ERROR, {path});
+        return GiveUp(stream, path, rows);
+    }
+    if (!IncrementEFileCounter(INI_KEY_BATCH_NUMBER)) {
+        KReportError(MSG_WRITE_ERROR, {EFILE_INI});
+        return GiveUp(stream, path, rows);
+    }
+    gPendingBatch.clear();
+    SetDocumentsStatus(list, kind, bFederal ? DOC_STATUS_IN_BATCH : DOC_STATUS_SEND_BATCH);
+    KReportInfo(bFederal ? MSG_FEDERAL_BATCH_BUILT : MSG_SEND_BATCH_BUILT);
+    return 1;
+}

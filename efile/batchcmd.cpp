@@ -6,6 +6,7 @@
 
 #include "efile/batchbuild.h"
 #include "efile/batchmsg.h"
+#include "efile/batchpick.h"
 #include "efile/batchprogress.h"
 #include "efile/counters.h"
 #include "efile/dest.h"
@@ -42,7 +43,44 @@ int GiveUp(KFile& stream, const std::string& path, const std::vector<int32_t>& r
     return 0;
 }
 
+// Steps 1 to 3 of both commands, then the batch for the chosen list.
+int CreateFixedBatch(uint16_t kind) {
+    Destination dest;
+    if (!LoadBatchDestination(dest, kind))
+        return 0;  // message 30000 shown
+    if (dest.GetType() == DEST_TYPE_X12) {
+        KReportError(MSG_DESTINATION_IS_X12);
+        return 0;
+    }
+    KString path;
+    if (!MakeBatchFileName(kind, path, ReadEFileCounter(INI_KEY_BATCH_NUMBER)))
+        return 0;
+    std::unique_ptr<tk::StringList> chosen;
+    if (kind == FILE_FEDERAL_FIXED) {
+        FederalBatchDialog picker(path);
+        if (picker.DoModal() != 1)
+            return 0;
+        chosen = picker.TakeChosen();
+    } else {
+        SendBatchDialog picker(path);
+        if (picker.DoModal() != 1)
+            return 0;
+        chosen = picker.TakeChosen();
+    }
+    if (chosen == nullptr || chosen->Empty())
+        return 0;
+    return CreateBatchFile(kind, path, *chosen);
+}
+
 }  // namespace
+
+int CreateFederalBatch() {
+    return CreateFixedBatch(FILE_FEDERAL_FIXED);
+}
+
+int CreateSendBatch() {
+    return CreateFixedBatch(FILE_SEND_FIXED);
+}
 
 int CreateBatchFile(uint16_t kind, const char* path, tk::StringList& list,
                     BatchProgress* progress) {

@@ -1,5 +1,6 @@
 #include "efile/commands.h"
 
+#include "efile/batchcmd.h"
 #include "efile/esp.h"
 #include "efile/receive.h"
 #include "efile/startuphelp.h"
@@ -21,6 +22,8 @@ void ShowHelpIndex(XWindowBase& task) {
 // ---- the command table: one line per command the program has ----
 // A command not listed here is greyed in both menu bars (see commands.h for the adapters).
 const TaskCommand kTaskCommands[] = {
+    {CMD_BATCH_FEDERAL, RunFunction<CreateFederalBatch>},
+    {CMD_BATCH_SEND, RunFunction<CreateSendBatch>},
     {CMD_RECEIVE, RunFunction<ReceiveFiles>},
     {CMD_TRANSMIT, RunFunction<TransmitBatches>},
     {CMD_BATCH_ESP, RunFunction<CreateEspFile>},

@@ -148,13 +148,7 @@ TEST_F(efile_BatchBuild, FailuresPartWayLeaveNoRows) {
     // The third return lacks form 6: message 23 with its path, the window closed.
     {
         tk::StringList list = ThreeReturns();
-        const std::string bad = Path("clients/noform6.95");
-        Write("noform6.txt", "version 105\nform toasaa\n");
-        int status = 0;
-        ktest::RunCommand(std::string(TAX_BINARY_DIR) + "/tools/clientdoc/clientdoc write " +
-                              Path("noform6.txt") + " " + bad,
-                          &status);
-        ASSERT_EQ(status, 0);
+        const std::string bad = DocumentOf("version 105\nform toasaa\n", "noform6.95");
         tk::StringList withBad;
         withBad.Add(list.At(0)->text);
         withBad.Add(list.At(1)->text);
@@ -198,13 +192,8 @@ TEST_F(efile_BatchBuild, ARowFailingAtTheThirdReturnMarksTheOthersDeleted) {
         if (std::string(f.name) == FIELD_NOST)
             f.length = 2;
     ASSERT_EQ(CreateTable(TableSchema{TABLE_BATCH, fields}, Path(TABLE_BATCH)), 1);
-    Write("third.txt",
-          "version 105\nform toasaa\nform toaefs\n  copy 1\n    3 S \"T123400000103\"\n");
-    int status = 0;
-    ktest::RunCommand(std::string(TAX_BINARY_DIR) + "/tools/clientdoc/clientdoc write " +
-                          Path("third.txt") + " " + Path("clients/third.95"),
-                      &status);
-    ASSERT_EQ(status, 0);
+    DocumentOf("version 105\nform toasaa\nform toaefs\n  copy 1\n    3 S \"T123400000103\"\n",
+               "third.95");
 
     tk::StringList list = ThreeReturns();
     tk::StringList three;

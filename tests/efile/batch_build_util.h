@@ -1,6 +1,6 @@
 // The working directory of a batch test: efile.ini, the product's resource files, an empty
 // batch.dbf, a Batch folder, a fixed clock, and client documents written by the fixture
-// writer (tools/clientdoc) from the descriptions in tests/efile/data.
+// writer (tools/fixtures) from the descriptions in tests/efile/data.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "kernel/kclock.h"
 #include "platform/toolkit/strlist.h"
 #include "tests/efile/efiling_test_util.h"
+#include "tools/fixtures/docfile.h"
 
 namespace batchtest {
 
@@ -59,15 +60,16 @@ protected:
     }
     void TearDown() override { KSetClock(nullptr); }
 
-    // Writes the document of a description into clients/<name>; its path.
+    // Writes the document of a description file into clients/<name>; its path.
     std::string Document(const std::string& description, const std::string& name) {
+        return DocumentOf(ktest::ReadAll(DataFile(description)), name);
+    }
+
+    // Writes the document of a description text into clients/<name>; its path.
+    std::string DocumentOf(const std::string& description, const std::string& name) {
         const std::string path = Path("clients/" + name);
-        int status = 0;
-        const std::string out =
-            ktest::RunCommand(std::string(TAX_BINARY_DIR) + "/tools/clientdoc/clientdoc write " +
-                                  DataFile(description) + " " + path + " 2>&1",
-                              &status);
-        EXPECT_EQ(status, 0) << out;
+        std::string err;
+        EXPECT_TRUE(fixtures::WriteDocFromDescription(description, path, &err)) << err;
         return path;
     }
 

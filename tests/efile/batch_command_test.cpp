@@ -125,16 +125,11 @@ TEST_F(efile_BatchCommand, RowFailureAtTheThirdReturnLeavesNoLiveRow) {
             f.length = 2;
     ASSERT_EQ(CreateTable(TableSchema{TABLE_BATCH, fields}, Path(TABLE_BATCH)), 1);
     const std::string third = list_.At(2)->text;
-    Write("third.txt", ktest::ReadAll(DataFile("batch_return3.txt")));
-    std::string description = Read("third.txt");
+    std::string description = ktest::ReadAll(DataFile("batch_return3.txt"));
     description.replace(description.find("T123400000003"), 13, "T123400000103");
-    Write("third.txt", description);
-    int status = 0;
-    ktest::RunCommand(std::string(TAX_BINARY_DIR) + "/tools/clientdoc/clientdoc write " +
-                          Path("third.txt") + " " + third + " && cp " + third + " " + third +
-                          ".before",
-                      &status);
-    ASSERT_EQ(status, 0);
+    DocumentOf(description, "nguyen.95");
+    std::filesystem::copy_file(third, third + ".before",
+                               std::filesystem::copy_options::overwrite_existing);
 
     ScriptedProgress progress;
     EXPECT_EQ(CreateBatchFile(FILE_FEDERAL_FIXED, "batch\\F0000007.PRO", list_, &progress), 0);

@@ -4,7 +4,7 @@
 # "You are missing the file <full path> which\nis ESSENTIAL to this program" and ends with
 # exit code 1 before any window exists.
 set -u
-prog=$1 workspace=$2
+prog=$(realpath "$1") workspace=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$workspace" "$work/ws"

@@ -7,7 +7,7 @@
 # Then the same in French (Alt+F, q for Quitter; SHOTDIR/sendora-fr.png).
 # Exits 77 (skipped) when the X tools are missing.
 set -u
-prog=$1 workspace=$2 shots=$3
+prog=$(realpath "$1") workspace=$2 shots=$3
 for tool in Xvfb xdotool import; do
   command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -18,7 +18,12 @@ start_xvfb 800x600 || exit 1
 cp -r "$workspace" "$work/ws"
 mkdir -p "$shots"
 
-fail() { echo "FAIL: $*"; [ -f "$work/out" ] && cat "$work/out"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/out" ] && cat "$work/out"
+  kill -0 "$xvfb_pid" 2> /dev/null || { echo "the virtual X server has ended:"; cat "$work/xvfb.log"; }
+  exit 1
+}
 
 # run LANGUAGE TITLE EXIT_KEY SHOT
 run() {

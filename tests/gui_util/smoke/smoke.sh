@@ -13,14 +13,15 @@ done
 
 # A virtual X server of our own, on a display number picked at random and locked by Xvfb
 # itself (it refuses a number in use), so that runs in parallel, ours or anyone's, never
-# share a display. Xvfb writes the number to fd 3 once it accepts clients.
+# share a display. Xvfb writes the number to fd 3 once it accepts clients. -noreset: without
+# it the server resets whenever its last client leaves and refuses a client arriving meanwhile.
 work=$(mktemp -d)
 xvfb=
 trap 'if [ -n "$xvfb" ]; then kill "$xvfb" 2> /dev/null; fi; rm -rf "$work"' EXIT
 for _ in $(seq 1 20); do
   n=$((RANDOM % 900 + 100))
   : > "$work/display"
-  Xvfb ":$n" -displayfd 3 -nolisten tcp -screen 0 800x600x24 3> "$work/display" 2> "$work/xvfb.log" &
+  Xvfb ":$n" -displayfd 3 -nolisten tcp -noreset -screen 0 800x600x24 3> "$work/display" 2> "$work/xvfb.log" &
   xvfb=$!
   for _ in $(seq 1 100); do
     { [ -s "$work/display" ] || ! kill -0 "$xvfb" 2> /dev/null; } && break

@@ -12,39 +12,13 @@ for tool in Xvfb xdotool import; do
   command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-# The display number is picked at random and locked by Xvfb itself (it refuses one in use);
-# Xvfb writes it to fd 3 once it accepts clients, so parallel runs never share a display.
+# A virtual X server of our own (tests/e2e/xvfb.sh: the server picks its display number, no
+# reset when a client leaves), so that parallel runs never share a display.
 work=$(mktemp -d)
-xvfb=
 pid=
-trap 'for p in $pid $xvfb; do kill "$p" 2> /dev/null; done; rm -rf "$work"' EXIT
-for _ in $(seq 1 20); do
-  n=$((RANDOM % 900 + 100))
-  : > "$work/display"
-  Xvfb ":$n" -displayfd 3 -nolisten tcp -screen 0 800x600x24 3> "$work/display" 2> "$work/xvfb.log" &
-  xvfb=$!
-  for _ in $(seq 1 100); do
-    { [ -s "$work/display" ] || ! kill -0 "$xvfb" 2> /dev/null; } && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] && kill -0 "$xvfb" 2> /dev/null && break
-  kill "$xvfb" 2> /dev/null
-  xvfb=
-done
-if [ -z "$xvfb" ]; then
-  echo "the virtual X server did not start"; cat "$work/xvfb.log"; exit 1
-fi
-export DISPLAY=":$(head -1 "$work/display")"
-# The number comes before the server answers for sure (under load it was seen refusing the
-# first clients): wait until a client gets through.
-ready=
-for _ in $(seq 1 100); do
-  xdotool getdisplaygeometry > /dev/null 2>&1 && { ready=1; break; }
-  sleep 0.1
-done
-if [ -z "$ready" ]; then
-  echo "the virtual X server on $DISPLAY does not answer"; cat "$work/xvfb.log"; exit 1
-fi
+source "$(dirname "$0")/../../e2e/xvfb.sh"
+trap 'if [ -n "$pid" ]; then kill "$pid" 2> /dev/null; fi; stop_xvfb; rm -rf "$work"' EXIT
+start_xvfb 800x600 || exit 1
 
 # A copy, so that the build's sample workspace stays as it was made.
 cp -r "$workspace" "$work/workspace" || exit 1
@@ -53,7 +27,7 @@ TAX_TOOLKIT=fltk "$prog" "$work/workspace/efile" > "$out" 2>&1 &
 pid=$!
 win=$(timeout 30 xdotool search --sync --onlyvisible --name "Batch F0000001.PRO" | head -1)
 if [ -z "$win" ]; then
-  echo "the picker did not appear on $DISPLAY"; cat "$out"; cat "$work/xvfb.log"; exit 1
+  echo "the picker did not appear on $DISPLAY"; cat "$out"; exit 1
 fi
 sleep 1
 xdotool windowfocus --sync "$win" 2> /dev/null || true

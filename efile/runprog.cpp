@@ -5,6 +5,7 @@
 #include "efile/transmitmsg.h"
 #include "kernel/kreport.h"
 #include "platform/dos/dospath.h"
+#include "platform/toolkit/headless.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/win/winexec.h"
 #include "platform/win/wintimer.h"
@@ -66,6 +67,8 @@ int RunProgramAndWait(const char* program, const std::vector<std::string>* args,
         const uint32_t waited = win::WaitForTask(kRestMs);
         if (w.clock != nullptr)
             w.clock(waited);
+        else if (!tk::IsOnScreen())
+            tk::headless::AdvanceClock(waited);
     }
     win::KillTimer(WAIT_TIMER_ID);
     win::EnableWindow(task, true);

@@ -17,8 +17,9 @@
 // time limit, as there is none on the outside program.
 //
 // The toolkit's timers run on its own clock. On screen that clock is the wall clock; the
-// headless backend of the tests keeps a clock of its own, which SetProgramWaitClock lets the
-// waits move forward by the milliseconds they took (null: nothing is moved).
+// headless backend keeps a clock of its own, which the waits move forward by the milliseconds
+// they took, so that timer 666 still ticks. SetProgramWaitClock replaces that step (tests move
+// the clock faster); null goes back to it.
 #pragma once
 
 #include <cstdint>

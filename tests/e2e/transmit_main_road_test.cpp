@@ -18,6 +18,8 @@
 #include "gui_util/xfiledialogdriver.h"
 #include "kernel/kappoptions.h"
 #include "kernel/kclock.h"
+#include "kernel/kdirectory.h"
+#include "kernel/kform.h"
 #include "kernel/kprofile.h"
 #include "kernel/kreport.h"
 #include "kernel/kresource.h"
@@ -36,6 +38,8 @@ namespace fs = std::filesystem;
 const std::string kWorkspace = std::string(TAX_BINARY_DIR) + "/samples/workspace";
 const std::string kStandIns = std::string(TAX_BINARY_DIR) + "/efile";
 constexpr KClockTime kClock{2001, 3, 5, 14 * 3600 + 7 * 60 + 9};
+// The button of the one-button message box (dialog 106).
+constexpr int32_t kBoxOk = 2;
 
 // Every record of a table as "FIELD=value|FIELD=value" in field order, read by dbfread.
 std::vector<std::string> DbfRows(const std::string& path) {
@@ -63,6 +67,9 @@ protected:
         SetKernelProgram(KProgram::Sendora);
         fs::copy(kWorkspace, dir_ / "ws", fs::copy_options::recursive);
         cwd_ = std::make_unique<ktest::CwdGuard>(Work(""));
+        // The program's own current directory, which the pickers move, starts here too.
+        KGetCurrentDirectory(&savedDir_);
+        KSetCurrentDirectory(KDirectory{Work("")});
         tk::headless::Reset();
         ResetAppOptions();
         gbUseFrench = false;
@@ -85,15 +92,20 @@ protected:
         KSetReporter(nullptr);
         ResetAppOptions();
         ResetTableDirectory();
+        KSetCurrentDirectory(savedDir_);
     }
 
     std::string Work(const std::string& name) const { return dir_ / ("ws/efile/" + name); }
 
     // What a Federal batch reads of a document: its forms 6 and 3.
+    // (A document that lacks one is passed over without the reader's message.)
     static bool HoldsForms6And3(const std::string& path) {
+        KSilentReporter quiet;
+        KReporter* shown = KSetReporter(&quiet);
         KReadForms forms;
         const int ok = ReadDocumentForms(path.c_str(), {6, 3}, forms) && AllFormsRead(forms);
         FreeReadForms(forms);
+        KSetReporter(shown);
         return ok;
     }
 
@@ -111,7 +123,7 @@ protected:
         });
         tk::headless::Match built;
         built.text = "Federal batch has been created";
-        tk::headless::OnModal(built, tk::headless::PressButton(1));
+        tk::headless::OnModal(built, tk::headless::PressButton(kBoxOk));
         tk::headless::OnModal({30002, "", "", nullptr}, [&](tk::Window d) {
             XFileDialogDriver drive(d);
             EXPECT_EQ(drive.Files(), std::vector<std::string>{"F0000001.PRO"});
@@ -120,25 +132,26 @@ protected:
         });
         tk::headless::Match over;
         over.text = "The exchange is over";
-        tk::headless::OnModal(over, tk::headless::PressButton(1));
+        tk::headless::OnModal(over, tk::headless::PressButton(kBoxOk));
         tk::headless::OnIdle([] { tk::headless::Command(tk::TaskWindow(), CMD_BATCH_FEDERAL); });
         tk::headless::OnIdle([] { tk::headless::Command(tk::TaskWindow(), CMD_TRANSMIT); });
         char name[] = "sendora";
         char* argv[] = {name, nullptr};
         EXPECT_EQ(SendoraMain(1, argv), 0);
-        for (const auto& m : tk::headless::ModalLog())
-            EXPECT_TRUE(m.answered) << m.resId << " " << m.caption;
+        // Every dialog was answered by its script: the two pickers and the two boxes.
+        EXPECT_EQ(tk::headless::GetCounters().unansweredModals, 0);
+        EXPECT_EQ(tk::headless::ModalLog().size(), 4u);
         return chosen;
     }
 
     ktest::TempDir dir_;
     std::unique_ptr<ktest::CwdGuard> cwd_;
+    KDirectory savedDir_;
 };
 
 TEST_F(e2e_TransmitMainRoad, FederalBatchReachesTheOutboxEncryptedAndBooked) {
     const std::vector<std::string> chosen = RunCreateThenTransmit();
     ASSERT_GE(chosen.size(), 3u);
-    ASSERT_EQ(tk::headless::ModalLog().size(), 4u);
 
     // The batch reached the network's outbox in the encryption stand-in's marked form, with its
     // group number stamped; the plain batch is gone from the Batch folder.

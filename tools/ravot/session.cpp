@@ -1,5 +1,6 @@
 #include "tools/ravot/session.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -89,8 +90,16 @@ private:
             return;
         std::string arg0 = o_.peer, verb = "answer", net = o_.network;
         char* argv[] = {arg0.data(), verb.data(), net.data(), nullptr};
+        // What the peer says goes to its log in the network folder, not to the user.
+        const std::string log = (fs::path(o_.network) / "peer.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0600);
         pid_t pid = -1;
-        if (posix_spawn(&pid, o_.peer.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        const int rc = posix_spawn(&pid, o_.peer.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
             Trace("the peer cannot be started");
             return;
         }

@@ -141,6 +141,18 @@ TEST(efile_BatchRecord02, TextsGoOutInTheDosCharacterSet) {
     EXPECT_EQ(record.substr(69, 5), "C\xE2T\x90 ");  // code page 850
 }
 
+TEST(efile_BatchRecord02, ElementTextsAreNeverFormats) {
+    KRecordingReporter reporter;
+    Copy values = Form6Values();
+    values[12] = "%s%n%d%%"s;
+    values[3] = "%013s"s;
+    auto form6 = MakeForm(6, 472, values);
+    std::string record;
+    ASSERT_EQ(WriteRecord02(record, form6.get(), RecordContext{}), 1);
+    EXPECT_EQ(record.substr(6, 13), "00000000%013s");
+    EXPECT_EQ(record.substr(69, 30), "%s%n%d%%" + std::string(22, ' '));
+}
+
 TEST(efile_BatchRecord02, ANumberWiderThanItsFieldIsRefused) {
     KRecordingReporter reporter;
     Copy values = Form6Values();

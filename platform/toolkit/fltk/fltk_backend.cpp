@@ -641,6 +641,22 @@ void ControlCb(Fl_Widget* w, void*) {
   Window id = IdOf(w);
   Node* n = Find(id);
   if (n == nullptr) return;
+  // A control clicked with the mouse takes the focus first, as on the original platform:
+  // dialogs decide what OK does by the control that has the focus.
+  if (Fl::event() == FL_PUSH || Fl::event() == FL_RELEASE) {
+    switch (n->type) {
+      case WinType::kPushButton:
+      case WinType::kCheckBox:
+      case WinType::kRadioButton:
+      case WinType::kListBox:
+        core::SetFocus(id);
+        n = Find(id);
+        if (n == nullptr) return;
+        break;
+      default:
+        break;
+    }
+  }
   switch (n->type) {
     case WinType::kPushButton:
     case WinType::kCheckBox:

@@ -48,4 +48,30 @@ pid=
 cat "$out"
 [ "$code" -eq 0 ] || { echo "exit code $code"; exit 1; }
 grep -qx "result 2, chosen 0" "$out" || { echo "expected 'result 2, chosen 0'"; exit 1; }
+
+# With the mouse: Add takes the selected file, and a click on OK ends the picker with it
+# (a clicked button takes the focus, so OK is not read as OK in the file list).
+TAX_TOOLKIT=fltk "$prog" "$work/workspace/efile" > "$out" 2>&1 &
+pid=$!
+win=$(timeout 30 xdotool search --sync --onlyvisible --name "Batch F0000001.PRO" | head -1)
+if [ -z "$win" ]; then
+  echo "the picker did not appear again"; cat "$out"; exit 1
+fi
+sleep 1
+xdotool mousemove --window "$win" 334 55 click 1
+sleep 0.5
+xdotool mousemove --window "$win" 469 19 click 1
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2> /dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2> /dev/null; then
+  echo "the picker did not close on a click on OK"; cat "$out"; exit 1
+fi
+wait "$pid"
+code=$?
+pid=
+cat "$out"
+[ "$code" -eq 0 ] || { echo "exit code $code"; exit 1; }
+grep -qx "result 1, chosen 1" "$out" || { echo "expected 'result 1, chosen 1'"; exit 1; }
 echo "screenshot: $shot"

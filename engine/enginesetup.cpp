@@ -7,6 +7,7 @@
 
 #include "kernel/kbytes.h"
 #include "engine/resourcestream.h"
+#include "engine/tempcells.h"
 
 namespace engine {
 namespace {
@@ -103,6 +104,8 @@ void LoadEngineCounts() {
     state.store = kStoreCounts;
     state.data = kDataCounts;
     state.indexSize = kIndexSize;
+    // Step 5: the cell engine numbers its variables and sets its pools.
+    InitTempCells();
 
     EngineString code;
     GetStringResource(kStringEditionCode, code);

@@ -9,6 +9,7 @@
 #include "engine/formbasetable.h"
 #include "engine/resourcelibrary.h"
 #include "engine/setstrings.h"
+#include "engine/tempcells.h"
 #include "engine/tempname.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ void ResetEngineState() {
     CloseResourceLibraries();
     FreeCellIndex();
     ResetCellView();
+    ResetTempCellState();
     SetCurrentCellStore(nullptr);
     ResetEngineHooks();
     SetDefaultYear(kStartDefaultYear);

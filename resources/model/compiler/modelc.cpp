@@ -374,10 +374,33 @@ Derived Derive(const Model& model) {
     }
     // The engine's own cells: four int6 and four DecimalCell results, then the variables
     // (variable k: int6 when k mod 3 is 0, text when 1, DecimalCell when 2).
-    for (int c = 20833; c <= 20836; ++c)
+    // Their slots lie below the cell engine's pools (int6 1-4, DecimalCell 1-4) and in the gaps
+    // between last year's data and the arena: int6 variables take slots 5-15, then 2701 on;
+    // DecimalCell variables 11985 on. Text variables have no entry: the first assignment gives
+    // them a fresh slot of the text pool.
+    for (int c = 20829; c <= 20832; ++c)
+        d.descriptors[static_cast<size_t>(c)] = static_cast<uint16_t>(c - 20828);
+    for (int c = 20833; c <= 20836; ++c) {
         SetKind(d.kinds, c, 2);
-    for (int k = 0; k < kVariables; ++k)
+        d.descriptors[static_cast<size_t>(c)] = static_cast<uint16_t>(c - 20832);
+    }
+    int nextIntVariable = 5;
+    int nextDecimalVariable = kDecimalDataEnd;
+    for (int k = 0; k < kVariables; ++k) {
         SetKind(d.kinds, kFirstVariable + k, k % 3);
+        int descriptor = 0;
+        if (k % 3 == 0) {
+            descriptor = nextIntVariable++;
+            if (nextIntVariable == 16)
+                nextIntVariable = kIntDataEnd;
+        } else if (k % 3 == 2) {
+            descriptor = nextDecimalVariable++;
+        }
+        d.descriptors[static_cast<size_t>(kFirstVariable + k)] = static_cast<uint16_t>(descriptor);
+    }
+    if (nextIntVariable > engine::kStoreCounts.sixByte ||
+        nextDecimalVariable > engine::kStoreCounts.sevenByte)
+        Fail("engine cells", "the engine variables do not fit between last year's data and the arena");
 
     // Each form's definition for the arena: kinds of cells 0 to n, the descriptors of cells 1
     // to n inside the arena, the default texts.

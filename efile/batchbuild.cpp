@@ -33,17 +33,8 @@ constexpr int32_t kProgressStep = 10;
 constexpr size_t kIdLength = 13;
 constexpr size_t kSequenceStart = 5;
 
-// The forms a batch reads from each return, and what it writes of them.
-struct BatchKind {
-    uint16_t fileKind;            // FILE_FEDERAL_FIXED or FILE_SEND_FIXED
-    std::vector<uint16_t> forms;  // the forms read; the first is the main form
-    uint16_t idElement;           // of the main form: batch key and sequence number
-    // Writes the records of one return; counts A and B of the trailer.
-    std::function<int(KFile&, const KReadForms&, const RecordContext&, int&, int&)> write;
-};
-
 // Reads the batch's forms of one return; a form the document lacks is message 23.
-int ReadReturn(const std::string& path, const BatchKind& kind, KReadForms& forms) {
+int ReadReturn(const std::string& path, const BatchOutline& kind, KReadForms& forms) {
     if (!ReadDocumentForms(path.c_str(), kind.forms, forms))
         return 0;
     if (!AllFormsRead(forms)) {
@@ -118,18 +109,20 @@ int AppendBatchRows(const std::string& batchName, const tk::StringList& list,
     return 1;
 }
 
-// The outline shared by both builders (batchbuild.h).
-int BuildProBatch(KFile& stream, tk::StringList& list, const BatchKind& kind,
-                  BatchProgress* progress, std::vector<int32_t>* rowsOut) {
+}  // namespace
+
+int BuildBatch(KFile& stream, tk::StringList& list, const BatchOutline& kind,
+               BatchProgress* progress, std::vector<int32_t>* rowsOut) {
     if (list.Empty())
+        return 0;
+    if (kind.start && !kind.start(stream))
         return 0;
     RecordContext context;
     {
         KReadForms first;
         if (!ReadReturn(list.At(0)->text, kind, first))
             return 0;
-        const int ok =
-            ReadPrefixRule(context) && WriteHeaderRecord(stream, kind.fileKind, first[0].get());
+        const int ok = kind.head(stream, first, context);
         FreeReadForms(first);
         if (!ok)
             return 0;
@@ -137,7 +130,7 @@ int BuildProBatch(KFile& stream, tk::StringList& list, const BatchKind& kind,
 
     WindowBatchProgress shown;
     BatchProgress& window = progress ? *progress : shown;
-    window.Open(LoadResString(TEXT_FILE_KIND_NAMES, kind.fileKind),
+    window.Open(LoadResString(TEXT_FILE_KIND_NAMES, kind.progressItem),
                 kProgressStep * static_cast<int32_t>(list.Count()));
     int countA = 0, countB = 0;
     std::vector<tk::StringListEntry> entries = list.Entries();
@@ -155,22 +148,23 @@ int BuildProBatch(KFile& stream, tk::StringList& list, const BatchKind& kind,
             window.Close();
             return 0;
         }
-        const int ok = kind.write(stream, forms, context, countA, countB);
-        entry.data = ReturnSequenceNumber(GetFormString(forms[0].get(), kind.idElement));
+        const int32_t number = static_cast<int32_t>(i + 1);
+        const int ok = kind.write(stream, forms, context, number, countA, countB);
+        entry.data = kind.rowNumber(forms, number);
         FreeReadForms(forms);
         if (!ok) {
             window.Close();
             return 0;
         }
         numbered.Add(entry.text, entry.data);
-        window.SetPosition(kProgressStep * static_cast<int32_t>(i + 1));
+        window.SetPosition(kProgressStep * number);
         if (window.IsCancelled()) {
             window.Close();
             return 0;
         }
     }
     window.Close();
-    if (!WriteTrailerRecord(stream, countA, countB))
+    if (!kind.tail(stream, static_cast<int32_t>(entries.size()), countA, countB))
         return 0;
 
     std::vector<int32_t> appended;
@@ -183,29 +177,56 @@ int BuildProBatch(KFile& stream, tk::StringList& list, const BatchKind& kind,
     return 1;
 }
 
-const BatchKind& FederalKind() {
-    static const BatchKind kind{
+namespace {
+
+// Record 01 from the first return, after the destination-18 rule.
+int ProHead(uint16_t fileKind, KFile& stream, const KReadForms& first, RecordContext& context) {
+    return ReadPrefixRule(context) && WriteHeaderRecord(stream, fileKind, first[0].get());
+}
+
+int ProTail(KFile& stream, int32_t, int countA, int countB) {
+    return WriteTrailerRecord(stream, countA, countB);
+}
+
+const BatchOutline& FederalKind() {
+    static const BatchOutline kind{
         FILE_FEDERAL_FIXED,
         {FORM_FEDERAL, FORM_SLIPS},
-        ELT_FEDERAL_ID,
-        [](KFile& stream, const KReadForms& forms, const RecordContext& context, int& a, int& b) {
+        {},
+        [](KFile& stream, const KReadForms& first, RecordContext& context) {
+            return ProHead(FILE_FEDERAL_FIXED, stream, first, context);
+        },
+        [](KFile& stream, const KReadForms& forms, const RecordContext& context, int32_t, int& a,
+           int& b) {
             return WriteRecordGroup02(stream, forms[0].get(), context, a) &&
                    WriteRecords03(stream, forms[0].get(), forms[1].get(), context, b);
-        }};
+        },
+        [](const KReadForms& forms, int32_t) {
+            return ReturnSequenceNumber(GetFormString(forms[0].get(), ELT_FEDERAL_ID));
+        },
+        ProTail};
     return kind;
 }
 
-const BatchKind& SendKind() {
-    static const BatchKind kind{
+const BatchOutline& SendKind() {
+    static const BatchOutline kind{
         FILE_SEND_FIXED,
         {FORM_SEND},
-        ELT_SEND_ID,
-        [](KFile& stream, const KReadForms& forms, const RecordContext& context, int& a, int&) {
+        {},
+        [](KFile& stream, const KReadForms& first, RecordContext& context) {
+            return ProHead(FILE_SEND_FIXED, stream, first, context);
+        },
+        [](KFile& stream, const KReadForms& forms, const RecordContext& context, int32_t, int& a,
+           int&) {
             if (!WriteRecord04(stream, forms[0].get(), context))
                 return 0;
             ++a;
             return 1;
-        }};
+        },
+        [](const KReadForms& forms, int32_t) {
+            return ReturnSequenceNumber(GetFormString(forms[0].get(), ELT_SEND_ID));
+        },
+        ProTail};
     return kind;
 }
 
@@ -213,12 +234,12 @@ const BatchKind& SendKind() {
 
 int BuildFederalProBatch(KFile& stream, tk::StringList& list, BatchProgress* progress,
                          std::vector<int32_t>* rows) {
-    return BuildProBatch(stream, list, FederalKind(), progress, rows);
+    return BuildBatch(stream, list, FederalKind(), progress, rows);
 }
 
 int BuildSendProBatch(KFile& stream, tk::StringList& list, BatchProgress* progress,
                       std::vector<int32_t>* rows) {
-    return BuildProBatch(stream, list, SendKind(), progress, rows);
+    return BuildBatch(stream, list, SendKind(), progress, rows);
 }
 
 int DiscardBatchRows(const std::vector<int32_t>& rows) {

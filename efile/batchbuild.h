@@ -31,13 +31,38 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "main/docforms.h"
 #include "platform/toolkit/strlist.h"
 
 class BatchProgress;
 class KFile;
+struct RecordContext;
+
+// What differs between the batch forms in the outline above; BuildBatch runs the outline.
+//   start      before the first return is read (may be empty): the X12 ISA;
+//   head       from the first return's forms: record 01, or the X12 GS;
+//   write      one return, numbered from 1 in list order; counts A and B of the trailer;
+//   rowNumber  NOST of the return's batch.dbf row (its sequence number, or its number);
+//   tail       after the last return, with the number of returns: record 99, or GE and IEA.
+// Each answers 1, or 0 after its message; a 0 ends the build as any failure does.
+struct BatchOutline {
+    uint16_t progressItem = 0;    // item of text 30015 that the progress window shows
+    std::vector<uint16_t> forms;  // the forms read from each return; the first is the main one
+    std::function<int(KFile&)> start;
+    std::function<int(KFile&, const KReadForms&, RecordContext&)> head;
+    std::function<int(KFile&, const KReadForms&, const RecordContext&, int32_t number, int& countA,
+                      int& countB)>
+        write;
+    std::function<int32_t(const KReadForms&, int32_t number)> rowNumber;
+    std::function<int(KFile&, int32_t returns, int countA, int countB)> tail;
+};
+
+int BuildBatch(KFile& stream, tk::StringList& list, const BatchOutline& outline,
+               BatchProgress* progress = nullptr, std::vector<int32_t>* rows = nullptr);
 
 // With progress null the program's progress window is shown. rows (when given) receives the
 // record numbers of the batch.dbf rows appended, for DiscardBatchRows.

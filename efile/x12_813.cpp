@@ -190,7 +190,7 @@ std::string PostalTail(std::string_view text) {
     return text.size() > 4 ? std::string(text.substr(4, 3)) : std::string();
 }
 
-int Write813Isa(KFile& stream, uint16_t batchType, const std::string* receiver) {
+int Write813Isa(KFile& stream, uint16_t batchType, bool bDestinationReceiver) {
     int16_t type = 0;
     if (!ReadIniInt(INI_SECTION_EFILE, INI_KEY_TRANSMISSION_TYPE, &type, EFILE_INI) ||
         (type != kProduction && type != kTest)) {
@@ -200,8 +200,9 @@ int Write813Isa(KFile& stream, uint16_t batchType, const std::string* receiver) 
     std::string sender;
     if (!GetDestSenderId(sender, batchType))
         return 0;
-    const std::string to =
-        receiver ? *receiver : std::string(type == kProduction ? "REVCANPR" : "REVCANTR");
+    std::string to = type == kProduction ? "REVCANPR" : "REVCANTR";
+    if (bDestinationReceiver && !GetDestReceiverId(to, batchType))
+        return 0;
     if (!CleanSetting(sender) || !CleanSetting(to))
         return 0;
     Seg813 isa("ISA", nullptr);
@@ -278,6 +279,41 @@ int Write813Iea(KFile& stream, int32_t groups) {
     iea.Num(groups, 0, 0);
     iea.Hold(kControlWidth);
     return Write813(stream, nullptr, iea);
+}
+
+// A segment of fixed text only: "FGS*FX".
+int Write813Fixed(KFile& stream, uint16_t* counter, const char* id, const char* text) {
+    Seg813 seg(id, nullptr);
+    seg.Lit(text);
+    return Write813(stream, counter, seg);
+}
+
+// "<id>*<lead><element's text>"; conditional writers skip an empty text.
+int Write813Text(KFile& stream, uint16_t* counter, const KFormCopy* copy, const char* id,
+            const char* lead, uint16_t elt, bool bSkipEmpty) {
+    if (bSkipEmpty && X12Text(copy, elt).empty())
+        return 1;
+    Seg813 seg(id, copy);
+    seg.Lit(lead).Elt(elt);
+    return Write813(stream, counter, seg);
+}
+
+// "<id>*<lead><element's long as %ld>"; conditional writers skip 0.
+int Write813Long(KFile& stream, uint16_t* counter, const KFormCopy* copy, const char* id,
+            const char* lead, uint16_t elt, bool bSkipZero) {
+    const int32_t value = GetCopyLong(copy, elt);
+    if (bSkipZero && value == 0)
+        return 1;
+    Seg813 seg(id, copy);
+    seg.Lit(lead).Num(value, 0, elt);
+    return Write813(stream, counter, seg);
+}
+
+int Write813Date(KFile& stream, uint16_t* counter, const KFormCopy* copy, const char* lead,
+            uint16_t elt, bool bFull) {
+    Seg813 seg("DTM", copy);
+    seg.Lit(lead).Date(GetCopyLong(copy, elt), bFull, elt);
+    return Write813(stream, counter, seg);
 }
 
 int BuildX12Batch(KFile& stream, tk::StringList& list, const std::vector<uint16_t>& forms,

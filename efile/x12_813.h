@@ -132,15 +132,30 @@ std::string LeadingDigits(std::string_view text);
 std::string PostalHead(std::string_view text);
 std::string PostalTail(std::string_view text);
 
+// The common segment shapes over one copy (counted; null copy for fixed text):
+//   Write813Fixed  "<id>*<text>" of the program's text ("FGS", "FX");
+//   Write813Text   "<id>*<lead>*<element's text>"; with bSkipEmpty nothing for an empty text;
+//   Write813Long   "<id>*<lead>*<element's long "%ld">"; with bSkipZero nothing for 0;
+//   Write813Date   "DTM*<lead>*<element's day number YYMMDD, or CCYYMMDD with bFull>".
+// A lead may hold '*' (each starts an element): "MRS*" gives "TIA*MRS**<value>".
+int Write813Fixed(KFile& stream, uint16_t* counter, const char* id, const char* text);
+int Write813Text(KFile& stream, uint16_t* counter, const KFormCopy* copy, const char* id,
+                 const char* lead, uint16_t elt, bool bSkipEmpty = false);
+int Write813Long(KFile& stream, uint16_t* counter, const KFormCopy* copy, const char* id,
+                 const char* lead, uint16_t elt, bool bSkipZero = false);
+int Write813Date(KFile& stream, uint16_t* counter, const KFormCopy* copy, const char* lead,
+                 uint16_t elt, bool bFull);
+
 // The envelope. batchType is the file kind (0 Federal, 2 Quebec, 3 Send): the destination of
 // the sender and receiver ids and of the transmitter code.
-//   ISA: receiver null gives "REVCANPR" (132) or "REVCANTR" (133), else that text; both ids are
-//        blank-padded or cut to 15 characters.
+//   ISA: the receiver is "REVCANPR" (132) or "REVCANTR" (133), or with bDestinationReceiver
+//        the destination's receiver id (GetDestReceiverId); both ids are blank-padded or cut
+//        to 15 characters.
 //   GS:  the transmitter code of the first return's main form, then application.
 //   BTI: "BTI*" + head + "*" + today + "**45*" + "% 13s" of element idElt + "*46*" + the
 //        5-character transmitter code + "*" + tail. The code: [EFile] Federal_Dest 15 gives
 //        the first five characters of element idElt, any other id GetTransmitterCode.
-int Write813Isa(KFile& stream, uint16_t batchType, const std::string* receiver);
+int Write813Isa(KFile& stream, uint16_t batchType, bool bDestinationReceiver);
 int Write813Gs(KFile& stream, uint16_t batchType, const KForm* mainForm,
                std::string_view application);
 int Write813St(KFile& stream, uint16_t* counter, int32_t set);

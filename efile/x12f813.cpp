@@ -32,41 +32,6 @@ bool TakesDoubleStar(const LineCodeRow& row) {
                      std::pair<uint16_t, int16_t>{row.code, row.elt}) != std::end(kDoubleStarRows);
 }
 
-// A segment of fixed text only: "FGS*FX".
-int Fixed(KFile& stream, uint16_t* counter, const char* id, const char* text) {
-    Seg813 seg(id, nullptr);
-    seg.Lit(text);
-    return Write813(stream, counter, seg);
-}
-
-// "<id>*<lead><element's text>"; conditional writers skip an empty text.
-int TextSeg(KFile& stream, uint16_t* counter, const KFormCopy* copy, const char* id,
-            const char* lead, uint16_t elt, bool bSkipEmpty = false) {
-    if (bSkipEmpty && X12Text(copy, elt).empty())
-        return 1;
-    Seg813 seg(id, copy);
-    seg.Lit(lead).Elt(elt);
-    return Write813(stream, counter, seg);
-}
-
-// "<id>*<lead><element's long as %ld>"; conditional writers skip 0.
-int LongSeg(KFile& stream, uint16_t* counter, const KFormCopy* copy, const char* id,
-            const char* lead, uint16_t elt, bool bSkipZero = false) {
-    const int32_t value = GetCopyLong(copy, elt);
-    if (bSkipZero && value == 0)
-        return 1;
-    Seg813 seg(id, copy);
-    seg.Lit(lead).Num(value, 0, elt);
-    return Write813(stream, counter, seg);
-}
-
-int DateSeg(KFile& stream, uint16_t* counter, const KFormCopy* copy, const char* lead,
-            uint16_t elt, bool bFull) {
-    Seg813 seg("DTM", copy);
-    seg.Lit(lead).Date(GetCopyLong(copy, elt), bFull, elt);
-    return Write813(stream, counter, seg);
-}
-
 // The TIA lines of one table over a copy (x12f813.h).
 int TiaLines(KFile& stream, uint16_t* counter, const KFormCopy* copy,
              std::span<const LineCodeRow> rows, bool bTable02) {
@@ -186,7 +151,7 @@ int WriteFedSet(KFile& stream, uint16_t* counter, int32_t set, const KForm* form
 }
 
 int WriteFedIsa(KFile& stream) {
-    return Write813Isa(stream, FILE_FEDERAL_X12, nullptr);
+    return Write813Isa(stream, FILE_FEDERAL_X12, false);
 }
 
 int WriteFedGs(KFile& stream, const KForm* form6) {
@@ -203,30 +168,30 @@ int WriteFedBti(KFile& stream, uint16_t* counter, const KForm* form6) {
 }
 
 int WriteFedDtm222(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return DateSeg(stream, counter, X12Copy(form6), "222*****D8", 6, true);
+    return Write813Date(stream, counter, X12Copy(form6), "222*****D8", 6, true);
 }
 
 int WriteFedDtm168(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return DateSeg(stream, counter, X12Copy(form6), "168", 161, false);
+    return Write813Date(stream, counter, X12Copy(form6), "168", 161, false);
 }
 
 int WriteFedTiaInr(KFile& stream, uint16_t* counter, const KForm*) {
-    return Fixed(stream, counter, "TIA", "INR**1");
+    return Write813Fixed(stream, counter, "TIA", "INR**1");
 }
 
 int WriteFedTiaSfd(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return LongSeg(stream, counter, X12Copy(form6), "TIA", "SFD*", 141, true);
+    return Write813Long(stream, counter, X12Copy(form6), "TIA", "SFD*", 141, true);
 }
 
 int WriteFedRefVu(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return TextSeg(stream, counter, X12Copy(form6), "REF", "VU", 1);
+    return Write813Text(stream, counter, X12Copy(form6), "REF", "VU", 1);
 }
 
 int WriteFedRefNm(KFile& stream, uint16_t* counter, const KForm* form6) {
     const std::string text = X12Text(X12Copy(form6), 4);
     if (text.empty() || std::atol(text.c_str()) == 0)
         return 1;
-    return TextSeg(stream, counter, X12Copy(form6), "REF", "NM", 4);
+    return Write813Text(stream, counter, X12Copy(form6), "REF", "NM", 4);
 }
 
 int WriteFedN1Tp(KFile& stream, uint16_t* counter, const KForm* form6) {
@@ -236,11 +201,11 @@ int WriteFedN1Tp(KFile& stream, uint16_t* counter, const KForm* form6) {
 }
 
 int WriteFedIn205(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return TextSeg(stream, counter, X12Copy(form6), "IN2", "05", 471);
+    return Write813Text(stream, counter, X12Copy(form6), "IN2", "05", 471);
 }
 
 int WriteFedIn202(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return TextSeg(stream, counter, X12Copy(form6), "IN2", "02", 12);
+    return Write813Text(stream, counter, X12Copy(form6), "IN2", "02", 12);
 }
 
 int WriteFedN3(KFile& stream, uint16_t* counter, const KForm* form6) {
@@ -277,11 +242,11 @@ int WriteFedPer(KFile& stream, uint16_t* counter, const KForm* form6) {
 }
 
 int WriteFedTfsDtr(KFile& stream, uint16_t* counter, const KForm*) {
-    return Fixed(stream, counter, "TFS", "T3*DTR");
+    return Write813Fixed(stream, counter, "TFS", "T3*DTR");
 }
 
 int WriteFedFgsFx(KFile& stream, uint16_t* counter, const KForm*) {
-    return Fixed(stream, counter, "FGS", "FX");
+    return Write813Fixed(stream, counter, "FGS", "FX");
 }
 
 int WriteFedN1Sy(KFile& stream, uint16_t* counter, const KForm* form6) {
@@ -294,41 +259,41 @@ int WriteFedN1Sy(KFile& stream, uint16_t* counter, const KForm* form6) {
 }
 
 int WriteFedTiaMrs(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return TextSeg(stream, counter, X12Copy(form6), "TIA", "MRS*", 9);
+    return Write813Text(stream, counter, X12Copy(form6), "TIA", "MRS*", 9);
 }
 
 int WriteFedTiaGst(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return TextSeg(stream, counter, X12Copy(form6), "TIA", "GST*", 44);
+    return Write813Text(stream, counter, X12Copy(form6), "TIA", "GST*", 44);
 }
 
 int WriteFedTiaSse(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return TextSeg(stream, counter, X12Copy(form6), "TIA", "SSE*", 285);
+    return Write813Text(stream, counter, X12Copy(form6), "TIA", "SSE*", 285);
 }
 
 int WriteFedTiaLan(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return LongSeg(stream, counter, X12Copy(form6), "TIA", "LAN*", 229);
+    return Write813Long(stream, counter, X12Copy(form6), "TIA", "LAN*", 229);
 }
 
 int WriteFedTiaAaa(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return TextSeg(stream, counter, X12Copy(form6), "TIA", "AAA*", 18);
+    return Write813Text(stream, counter, X12Copy(form6), "TIA", "AAA*", 18);
 }
 
 int WriteFedTiaSnc(KFile& stream, uint16_t* counter, const KForm* form6) {
     if (!HoldsValue(X12Copy(form6), 30))
         return 1;
-    return Fixed(stream, counter, "TIA", "SNC**2");
+    return Write813Fixed(stream, counter, "TIA", "SNC**2");
 }
 
 int WriteFedTiaNoc(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return LongSeg(stream, counter, X12Copy(form6), "TIA", "NOC*", 47);
+    return Write813Long(stream, counter, X12Copy(form6), "TIA", "NOC*", 47);
 }
 
 int WriteFedTiaSni(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return LongSeg(stream, counter, X12Copy(form6), "TIA", "SNI*", 20);
+    return Write813Long(stream, counter, X12Copy(form6), "TIA", "SNI*", 20);
 }
 
 int WriteFedFgsFf(KFile& stream, uint16_t* counter, const KForm*) {
-    return Fixed(stream, counter, "FGS", "FF");
+    return Write813Fixed(stream, counter, "FGS", "FF");
 }
 
 int WriteFedTiaLines02(KFile& stream, uint16_t* counter, const KForm* form6) {
@@ -336,7 +301,7 @@ int WriteFedTiaLines02(KFile& stream, uint16_t* counter, const KForm* form6) {
 }
 
 int WriteFedTfsSfd(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
-    return LongSeg(stream, counter, copy, "TFS", "T3*SFD*55", 4);
+    return Write813Long(stream, counter, copy, "TFS", "T3*SFD*55", 4);
 }
 
 int WriteFedRefIj(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
@@ -346,23 +311,23 @@ int WriteFedRefIj(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
 }
 
 int WriteFedRefM8(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
-    return TextSeg(stream, counter, copy, "REF", "M8", 14, true);
+    return Write813Text(stream, counter, copy, "REF", "M8", 14, true);
 }
 
 int WriteFedRefM9(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
-    return TextSeg(stream, counter, copy, "REF", "M9", 16, true);
+    return Write813Text(stream, counter, copy, "REF", "M9", 16, true);
 }
 
 int WriteFedRefGt(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
-    return TextSeg(stream, counter, copy, "REF", "GT", 401, true);
+    return Write813Text(stream, counter, copy, "REF", "GT", 401, true);
 }
 
 int WriteFedDtm193(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
-    return DateSeg(stream, counter, copy, "193", 12, false);
+    return Write813Date(stream, counter, copy, "193", 12, false);
 }
 
 int WriteFedDtm194(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
-    return DateSeg(stream, counter, copy, "194", 13, false);
+    return Write813Date(stream, counter, copy, "194", 13, false);
 }
 
 int WriteFedN1Dh(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
@@ -380,11 +345,11 @@ int WriteFedN3Copy(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
 }
 
 int WriteFedTiaPsb(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
-    return TextSeg(stream, counter, copy, "TIA", "PSB****", 15, true);
+    return Write813Text(stream, counter, copy, "TIA", "PSB****", 15, true);
 }
 
 int WriteFedTiaBtc(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
-    return TextSeg(stream, counter, copy, "TIA", "BTC*", 7);
+    return Write813Text(stream, counter, copy, "TIA", "BTC*", 7);
 }
 
 namespace {
@@ -409,11 +374,11 @@ int WriteFedTiaTaf(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
 }
 
 int WriteFedTiaAcm23(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
-    return LongSeg(stream, counter, copy, "TIA", "ACM*", 23);
+    return Write813Long(stream, counter, copy, "TIA", "ACM*", 23);
 }
 
 int WriteFedTiaAcm17(KFile& stream, uint16_t* counter, const KFormCopy* copy) {
-    return LongSeg(stream, counter, copy, "TIA", "ACM*", 17, true);
+    return Write813Long(stream, counter, copy, "TIA", "ACM*", 17, true);
 }
 
 int WriteFedTiaLines03(KFile& stream, uint16_t* counter, const KFormCopy* copy) {

@@ -8,6 +8,7 @@
 #include "efile/booking.h"
 #include "efile/efilemsg.h"
 #include "efile/process.h"
+#include "efile/receivemsg.h"
 #include "efile/runprog.h"
 #include "efile/stamp.h"
 #include "efile/transmit.h"
@@ -323,6 +324,33 @@ TEST_F(efile_TransmitExchange, ThePeerAnswersWithinTheSameExchange) {
     EXPECT_TRUE(Exists("Received/R0000001.ACK"));
     EXPECT_TRUE(Exists("Received/R0000001.TSR"));
     EXPECT_TRUE(std::filesystem::is_empty(Path("download")));
+}
+
+TEST_F(efile_TransmitExchange, ContactLetterHSendsNothingAndItsBatchesComeBackNotSent) {
+    Settings("Federal_Dest=18\r\n");
+    const std::string pro = MakePro("F0000001.PRO");
+    AddBatchRow("F0000001.PRO", 1);
+    tk::StringList list, notSent;
+    list.Add(pro);
+    ASSERT_EQ(ExchangeFiles(list, 1, &notSent), 1);
+    EXPECT_FALSE(Exists("termtrc.qlw"));
+    EXPECT_TRUE(Exists("Batch/F0000001.PRO"));
+    EXPECT_EQ(Texts(notSent), std::vector<std::string>{"F0000001.PRO"});
+    EXPECT_EQ(Column(TABLE_TRANSMIT, FIELD_STATUS), std::vector<std::string>{"99"});
+    // Prepared once: it goes again later with a new transmission row only.
+    EXPECT_EQ(Column(TABLE_BATCH, FIELD_CRYPTED), std::vector<std::string>{"1"});
+    EXPECT_FALSE(std::filesystem::exists(Path("network/outbox/Federal")));
+}
+
+TEST_F(efile_TransmitExchange, AListedPathOutsideTheDownloadFolderIsRefused) {
+    setenv("RAVOT_FAULT", "outside-path", 1);
+    tk::StringList list;
+    ASSERT_EQ(ExchangeFiles(list, 0), 1);
+    ProcessReceivedFiles();
+    EXPECT_TRUE(Exists("network/stray.txt"));
+    EXPECT_TRUE(Rows(TABLE_RECEIVED).empty());
+    ASSERT_FALSE(reporter_.entries().empty());
+    EXPECT_EQ(reporter_.entries().back().id, MSG_RECEIVED_OUTSIDE);
 }
 
 TEST_F(efile_TransmitExchange, FaultSwitchesOfTheStandInEndWithTheTruth) {

@@ -35,7 +35,9 @@ std::string DateText(const KClockTime& now) {
     return buf;
 }
 
-int32_t Value(uint32_t v) { return static_cast<int32_t>(v); }
+int32_t Value(uint32_t v) {
+    return static_cast<int32_t>(v);
+}
 
 // Appends a blank row and fills it; 30010 with the table's name on any failure.
 template <class Fill>
@@ -58,8 +60,7 @@ int TakeCounter(int keyId, uint32_t* value) {
     return 1;
 }
 
-int AppendTransmitRow(DbfTable& transmit, uint32_t notransmit, const char* path,
-                      int32_t* record) {
+int AppendTransmitRow(DbfTable& transmit, uint32_t notransmit, const char* path, int32_t* record) {
     const KClockTime now = KClockNow();
     const std::string name = UpperNamePart(path);
     const int ok = AppendRow(transmit, TABLE_TRANSMIT, [&](DbfTable& t) {
@@ -110,7 +111,9 @@ int BookEspFile(const char* file, DbfTable& transmit) {
     return AppendTransmitRow(transmit, t, file);
 }
 
-int BookOtherFile(const char*) { return 1; }
+int BookOtherFile(const char*) {
+    return 1;
+}
 
 namespace {
 

@@ -39,8 +39,7 @@ void WaitForProgramTimer(uint32_t) {
     WaitState& w = W();
     win::TASKENTRY task;
     for (bool more = win::TaskFirst(&task); more; more = win::TaskNext(&task)) {
-        if (strcasecmp(task.szModule.c_str(), w.baseName.c_str()) == 0 ||
-            task.hInst == w.instance)
+        if (strcasecmp(task.szModule.c_str(), w.baseName.c_str()) == 0 || task.hInst == w.instance)
             return;
     }
     w.running = false;
@@ -75,4 +74,6 @@ int RunProgramAndWait(const char* program, const std::vector<std::string>* args,
     return 1;
 }
 
-void SetProgramWaitClock(ProgramWaitClock advance) { W().clock = advance; }
+void SetProgramWaitClock(ProgramWaitClock advance) {
+    W().clock = advance;
+}

@@ -1,9 +1,9 @@
 // StampAckFile (stamp.h).
 
 #include "efile/booking.h"
+#include "efile/processx12.h"
 #include "efile/stamp.h"
 #include "efile/stampfile.h"
-#include "efile/processx12.h"
 #include "efile/stampx12.h"
 #include "efile/tables.h"
 #include "efile/tablesearch.h"

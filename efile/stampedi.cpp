@@ -2,9 +2,9 @@
 
 #include "efile/booking.h"
 #include "efile/docstatus.h"
+#include "efile/processx12.h"
 #include "efile/stamp.h"
 #include "efile/stampfile.h"
-#include "efile/processx12.h"
 #include "efile/stampx12.h"
 #include "efile/tables.h"
 #include "kernel/kreport.h"

@@ -76,7 +76,9 @@ std::string X12Time(const KClockTime& now) {
     return field::Number((s / 3600) % 100, 2) + field::Number((s % 3600) / 60, 2);
 }
 
-std::string X12Number(uint32_t value) { return field::Number(value, 9); }
+std::string X12Number(uint32_t value) {
+    return field::Number(value, 9);
+}
 
 namespace {
 

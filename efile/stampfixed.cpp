@@ -44,7 +44,8 @@ int StampFixedBatch(const char* file, SendTables& t, int32_t* transmitRecord) {
         !TakeCounter(INI_KEY_GS_NUMBER, &gs))
         return 0;
     bytes.replace(kGroupOffset, kGroupWidth, field::Number(gs, kGroupWidth));
-    if (!WriteFileInPlace(file, f, bytes) || !AppendTransmitRow(t.transmit, tr, file, transmitRecord))
+    if (!WriteFileInPlace(file, f, bytes) ||
+        !AppendTransmitRow(t.transmit, tr, file, transmitRecord))
         return 0;
     const auto row = [&](DbfTable& b) {
         int32_t nost = 0;

@@ -67,7 +67,8 @@ bool CanStampElement(std::string_view text, int n, size_t width) {
 
 bool StampElement(std::string& bytes, const X12Span& seg, int n, std::string_view value) {
     const size_t skip = LeadingLineFeeds(bytes, seg);
-    const std::string_view text = std::string_view(bytes).substr(seg.offset + skip, seg.length - skip);
+    const std::string_view text =
+        std::string_view(bytes).substr(seg.offset + skip, seg.length - skip);
     std::string_view e;
     if (!CanStampElement(text, n, value.size()) || !SegmentElement(text, n, e))
         return false;

@@ -26,8 +26,7 @@ bool CheckSegments(std::string_view bytes, bool answer, X12Envelope& env) {
         int32_t number = 0;
         if (id == "ISA") {
             if (inIsa || !CanStampElement(text, 9, kDateWidth) ||
-                !CanStampElement(text, 10, kTimeWidth) ||
-                !CanStampElement(text, 13, kControlWidth))
+                !CanStampElement(text, 10, kTimeWidth) || !CanStampElement(text, 13, kControlWidth))
                 return false;
             inIsa = true;
             ++env.interchanges;

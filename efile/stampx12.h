@@ -34,9 +34,9 @@ struct X12StampState {
 };
 
 // One segment of the walk (id, text, its place, the file's bytes): 1, or 0 after a message.
-using X12SegmentStep = std::function<int(std::string_view id, std::string_view text,
-                                         const X12Span& seg, std::string& bytes,
-                                         X12StampState& state)>;
+using X12SegmentStep =
+    std::function<int(std::string_view id, std::string_view text, const X12Span& seg,
+                      std::string& bytes, X12StampState& state)>;
 
 // The frame of both X12 stamps: reads and checks the file (CheckX12Envelope), takes its
 // Transmission_Number and books its transmit.dbf row, runs step over every segment, then

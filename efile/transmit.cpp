@@ -184,8 +184,8 @@ int ExchangeFiles(tk::StringList& list, int transmit, tk::StringList* notSent) {
     std::string described;
     if (!BuildXmitIni(list, transmit, described) || !PrepareFilesToSend(list))
         return 0;
-    const int ran = WriteXmitIni(list, transmit) &&
-                    RunProgramAndWait(COMMUNICATION_PROGRAM, nullptr, transmit);
+    const int ran =
+        WriteXmitIni(list, transmit) && RunProgramAndWait(COMMUNICATION_PROGRAM, nullptr, transmit);
     RemoveExchangeSecrets();
     if (!ran) {
         BookNotSent(list, notSent);

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-constexpr uint16_t MSG_PROGRAM_NOT_STARTED = 30250;   // the outside program's name
-constexpr uint16_t MSG_NOT_PREPARED = 30251;          // a file's path: kept, not sent
-constexpr uint16_t MSG_NOT_ENCRYPTED = 30252;         // the step's name, the batch's path
-constexpr uint16_t MSG_NUMBER_TOO_LARGE = 30253;      // a control number, the file's path
-constexpr uint16_t MSG_NOT_A_BATCH_LAYOUT = 30254;    // a file's path
+constexpr uint16_t MSG_PROGRAM_NOT_STARTED = 30250;  // the outside program's name
+constexpr uint16_t MSG_NOT_PREPARED = 30251;         // a file's path: kept, not sent
+constexpr uint16_t MSG_NOT_ENCRYPTED = 30252;        // the step's name, the batch's path
+constexpr uint16_t MSG_NUMBER_TOO_LARGE = 30253;     // a control number, the file's path
+constexpr uint16_t MSG_NOT_A_BATCH_LAYOUT = 30254;   // a file's path

@@ -42,16 +42,22 @@ struct Contacts {
     bool AnyOxa() const { return oxaEdi || oxaFed || oxa2000; }
 };
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-char FirstLetter(const std::string& path) { return Upper(*GetFileNamePart(path.c_str())); }
+char FirstLetter(const std::string& path) {
+    return Upper(*GetFileNamePart(path.c_str()));
+}
 
 bool IsFederalFile(const std::string& path) {
     const char c = FirstLetter(path);
     return c == 'F' || c == 'S';
 }
 
-bool IsOtherFile(const std::string& path) { return FirstLetter(path) == 'O'; }
+bool IsOtherFile(const std::string& path) {
+    return FirstLetter(path) == 'O';
+}
 
 bool HasLineBreak(std::string_view text) {
     return text.find('\r') != std::string_view::npos || text.find('\n') != std::string_view::npos;
@@ -195,10 +201,10 @@ int WriteMessage(XmitText& x) {
     static constexpr Slot kBefore[] = {{ModemStrings::Init, "Init"},
                                        {ModemStrings::HangUp, "HangUp"}};
     static constexpr Slot kAfter[] = {
-        {ModemStrings::Ok, "Ok"},          {ModemStrings::Connect, "Connect"},
-        {ModemStrings::Busy, "Busy"},      {ModemStrings::NoAnswer, "NoAnswer"},
-        {ModemStrings::Voice, "Voice"},    {ModemStrings::NoCarrier, "NoCarrier"},
-        {ModemStrings::NoDial, "NoDial"},  {ModemStrings::Error, "Error1"},
+        {ModemStrings::Ok, "Ok"},         {ModemStrings::Connect, "Connect"},
+        {ModemStrings::Busy, "Busy"},     {ModemStrings::NoAnswer, "NoAnswer"},
+        {ModemStrings::Voice, "Voice"},   {ModemStrings::NoCarrier, "NoCarrier"},
+        {ModemStrings::NoDial, "NoDial"}, {ModemStrings::Error, "Error1"},
     };
     x.Section("Message");
     for (const Slot& s : kBefore) {
@@ -301,7 +307,9 @@ int WriteOxa2000(XmitText& x, const tk::StringList& list) {
 
 }  // namespace
 
-bool XmitIniCanList(const std::string& path) { return !HasLineBreak(path); }
+bool XmitIniCanList(const std::string& path) {
+    return !HasLineBreak(path);
+}
 
 int BuildXmitIni(const tk::StringList& list, int transmit, std::string& text) {
     int fedDest = 0;

@@ -38,8 +38,8 @@ RunnerState& R() {
 }
 
 bool NameCharOk(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
 }
 
 // The executable's file name for a logical name, or empty when the name is refused.
@@ -140,8 +140,7 @@ bool AnyNewlyEnded() {
         if (t.endSeen)
             continue;
         siginfo_t info{};
-        const int r =
-            waitid(P_PID, static_cast<id_t>(t.pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        const int r = waitid(P_PID, static_cast<id_t>(t.pid), &info, WEXITED | WNOHANG | WNOWAIT);
         if (r < 0 || info.si_pid == t.pid) {
             t.endSeen = true;
             ended = true;
@@ -152,11 +151,17 @@ bool AnyNewlyEnded() {
 
 }  // namespace
 
-void SetProgramDirectories(std::string_view spec) { R().programDirs = std::string(spec); }
+void SetProgramDirectories(std::string_view spec) {
+    R().programDirs = std::string(spec);
+}
 
-void ResetProgramDirectories() { R().programDirs.reset(); }
+void ResetProgramDirectories() {
+    R().programDirs.reset();
+}
 
-void SetStartupDirectory(std::string_view dir) { R().startupDir = std::string(dir); }
+void SetStartupDirectory(std::string_view dir) {
+    R().startupDir = std::string(dir);
+}
 
 std::string FindProgram(std::string_view logicalName) {
     const std::string base = BaseName(logicalName);
@@ -219,7 +224,9 @@ bool TaskFirst(TASKENTRY* entry) {
     return FillEntry(entry);
 }
 
-bool TaskNext(TASKENTRY* entry) { return entry != nullptr && FillEntry(entry); }
+bool TaskNext(TASKENTRY* entry) {
+    return entry != nullptr && FillEntry(entry);
+}
 
 uint32_t WaitForTask(uint32_t maxMs) {
     using Clock = std::chrono::steady_clock;

@@ -35,6 +35,8 @@ bool KillTimer(uint32_t id) {
     return true;
 }
 
-void EnableWindow(tk::Window w, bool enable) { tk::SetEnabled(w, enable); }
+void EnableWindow(tk::Window w, bool enable) {
+    tk::SetEnabled(w, enable);
+}
 
 }  // namespace win

@@ -46,8 +46,8 @@ protected:
         win::ResetProgramDirectories();
         SetProgramWaitClock(nullptr);
         tk::headless::Reset();
-        for (const char* v : {"RAVOT_NETWORK", "RAVOT_PEER", "SENDORA_DOWNLOAD_DIR", "RAVOT_FAULT",
-                              "ENC_FAULT"})
+        for (const char* v :
+             {"RAVOT_NETWORK", "RAVOT_PEER", "SENDORA_DOWNLOAD_DIR", "RAVOT_FAULT", "ENC_FAULT"})
             unsetenv(v);
         TransmitTest::TearDown();
     }
@@ -390,8 +390,8 @@ TEST_F(efile_TransmitExchange, FaultSwitchesOfTheStandInEndWithTheTruth) {
         EXPECT_EQ(Texts(notSent), f.left);
         std::vector<std::string> statuses;
         for (const Row& r : Rows(TABLE_TRANSMIT)) {
-            const bool kept = std::find(f.left.begin(), f.left.end(), r.at("BATCH_NAME")) !=
-                              f.left.end();
+            const bool kept =
+                std::find(f.left.begin(), f.left.end(), r.at("BATCH_NAME")) != f.left.end();
             EXPECT_EQ(r.at("STATUS"), kept ? "99" : "0") << r.at("BATCH_NAME");
         }
         EXPECT_FALSE(Exists("XMIT.INI"));

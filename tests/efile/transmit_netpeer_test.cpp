@@ -49,8 +49,8 @@ TEST_F(efile_TransmitNetpeer, FixedBatchGetsStatusReportAndAcknowledgment) {
     std::string error;
     // Only the encryption step's form is what the network receives.
     EXPECT_FALSE(netpeer::AnswerFile("F0000012.PRO", with, o, answers, error));
-    ASSERT_TRUE(netpeer::AnswerFile("F0000012.PRO", standin::WrapperLine(133) + with, o, answers,
-                                    error))
+    ASSERT_TRUE(
+        netpeer::AnswerFile("F0000012.PRO", standin::WrapperLine(133) + with, o, answers, error))
         << error;
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(Kind(answers[0]), 21);  // .TSR
@@ -72,8 +72,8 @@ TEST_F(efile_TransmitNetpeer, FixedBatchGetsStatusReportAndAcknowledgment) {
 
     o.encryptionError = true;
     answers.clear();
-    ASSERT_TRUE(netpeer::AnswerFile("F0000012.PRO", standin::WrapperLine(133) + with, o, answers,
-                                    error));
+    ASSERT_TRUE(
+        netpeer::AnswerFile("F0000012.PRO", standin::WrapperLine(133) + with, o, answers, error));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(Kind(answers[0]), 10);  // .EER
     EXPECT_EQ(answers[0].bytes.substr(22, 10), "0000070000");

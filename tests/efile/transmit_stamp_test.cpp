@@ -48,17 +48,21 @@ TEST_F(efile_TransmitStamp, FixedBatchGetsItsGroupNumberAtOffset28) {
     ExpectOnlyPlaceholdersChanged(before, after, '0');
     EXPECT_EQ(record, 1);
 
-    EXPECT_EQ(Rows(TABLE_TRANSMIT),
-              (std::vector<Row>{{{"NOTRANSMIT", "9"}, {"BATCH_NAME", "F0000012.PRO"},
-                                 {"DATE", "20010305"}, {"TIME", "50829"}, {"STATUS", "0"}}}));
+    EXPECT_EQ(Rows(TABLE_TRANSMIT), (std::vector<Row>{{{"NOTRANSMIT", "9"},
+                                                       {"BATCH_NAME", "F0000012.PRO"},
+                                                       {"DATE", "20010305"},
+                                                       {"TIME", "50829"},
+                                                       {"STATUS", "0"}}}));
     EXPECT_EQ(Rows(TABLE_TISA), (std::vector<Row>{{{"NOTRANSMIT", "9"}, {"NOISA", "41"}}}));
-    EXPECT_EQ(Rows(TABLE_TGS),
-              (std::vector<Row>{{{"NOISA", "41"}, {"NOGS", "70000"}, {"GSSENT", "1"},
-                                 {"ACKREC", "0"}, {"ACKANSWER", "0"}}}));
-    EXPECT_EQ(Rows(TABLE_TST),
-              (std::vector<Row>{
-                  {{"NOGS", "70000"}, {"NOST", "12"}, {"ACK", "0"}, {"ACKANSWER", "0"}},
-                  {{"NOGS", "70000"}, {"NOST", "13"}, {"ACK", "0"}, {"ACKANSWER", "0"}}}));
+    EXPECT_EQ(Rows(TABLE_TGS), (std::vector<Row>{{{"NOISA", "41"},
+                                                  {"NOGS", "70000"},
+                                                  {"GSSENT", "1"},
+                                                  {"ACKREC", "0"},
+                                                  {"ACKANSWER", "0"}}}));
+    EXPECT_EQ(
+        Rows(TABLE_TST),
+        (std::vector<Row>{{{"NOGS", "70000"}, {"NOST", "12"}, {"ACK", "0"}, {"ACKANSWER", "0"}},
+                          {{"NOGS", "70000"}, {"NOST", "13"}, {"ACK", "0"}, {"ACKANSWER", "0"}}}));
     const auto batch = Rows(TABLE_BATCH);
     ASSERT_EQ(batch.size(), 3u);
     for (int i : {0, 2}) {
@@ -84,8 +88,8 @@ TEST_F(efile_TransmitStamp, FixedBatchGetsItsGroupNumberAtOffset28) {
 
 TEST_F(efile_TransmitStamp, WhatIsNotABatchIsLeftAlone) {
     const std::vector<std::pair<std::string, std::string>> files = {
-        {"F0000001.PRO", "0100010"},                              // too short
-        {"F0000002.PRO", "0137040" + std::string(100, '0')},      // not record 01
+        {"F0000001.PRO", "0100010"},                          // too short
+        {"F0000002.PRO", "0137040" + std::string(100, '0')},  // not record 01
         {"F0000003.PRO", "010001" + std::string(22, '0') + "00000x0000" + std::string(62, '0')},
         {"F0000004.PRO", "ENC-STANDIN\r\n" + std::string(100, '0')},  // an encrypted form
     };
@@ -182,15 +186,18 @@ TEST_F(efile_TransmitStamp, NumbersThatDoNotFitAreRefusedBeforeAnythingIsWritten
 }
 
 TEST_F(efile_TransmitStamp, EdiLayoutsThatCannotBeStamped) {
-    const std::string good = "ISA*00*          *00*          *ZZ*A*ZZ*B*!!!!!!*!!!!*U*00300*!!!!!!!!!*1*T*:\r"
-                             "GS*TF*A*B*010305*1407*!!!!!!!!!*X*003041\rST*813*0001\rSE*2*0001\r"
-                             "GE*1*!!!!!!!!!\rIEA*1*!!!!!!!!!\r";
+    const std::string good =
+        "ISA*00*          *00*          *ZZ*A*ZZ*B*!!!!!!*!!!!*U*00300*!!!!!!!!!*1*T*:\r"
+        "GS*TF*A*B*010305*1407*!!!!!!!!!*X*003041\rST*813*0001\rSE*2*0001\r"
+        "GE*1*!!!!!!!!!\rIEA*1*!!!!!!!!!\r";
     const std::vector<std::pair<const char*, std::string>> bad = {
-        {"short ISA13", "ISA*00*          *00*          *ZZ*A*ZZ*B*!!!!!!*!!!!*U*00300*!!!!!!!!*1*T*:\r"},
+        {"short ISA13",
+         "ISA*00*          *00*          *ZZ*A*ZZ*B*!!!!!!*!!!!*U*00300*!!!!!!!!*1*T*:\r"},
         {"no IEA", good.substr(0, good.find("IEA"))},
         {"GS outside ISA", "GS*TF*A*B*010305*1407*!!!!!!!!!*X*003041\r"},
-        {"a letter in GE02", "ISA*00*          *00*          *ZZ*A*ZZ*B*!!!!!!*!!!!*U*00300*!!!!!!!!!*1*T*:\r"
-                             "GS*TF*A*B*010305*1407*!!!!!!!!!*X*003041\rGE*1*!!!!x!!!!\rIEA*1*!!!!!!!!!\r"},
+        {"a letter in GE02",
+         "ISA*00*          *00*          *ZZ*A*ZZ*B*!!!!!!*!!!!*U*00300*!!!!!!!!!*1*T*:\r"
+         "GS*TF*A*B*010305*1407*!!!!!!!!!*X*003041\rGE*1*!!!!x!!!!\rIEA*1*!!!!!!!!!\r"},
         {"empty", ""},
     };
     ASSERT_EQ(tables_.Open(), 1);
@@ -226,12 +233,11 @@ TEST_F(efile_TransmitStamp, AnswerFoundByElementWhateverTheIdLengths) {
         EXPECT_NE(after.find("*" + partner + "*010305*1407*U*00300*0000000"), std::string::npos)
             << after;
     }
-    EXPECT_EQ(Rows(TABLE_TISA),
-              (std::vector<Row>{{{"NOTRANSMIT", "70"}, {"NOISA", "50"}},
-                                {{"NOTRANSMIT", "71"}, {"NOISA", "51"}}}));
+    EXPECT_EQ(Rows(TABLE_TISA), (std::vector<Row>{{{"NOTRANSMIT", "70"}, {"NOISA", "50"}},
+                                                  {{"NOTRANSMIT", "71"}, {"NOISA", "51"}}}));
     EXPECT_EQ(Rows(TABLE_TGS).at(1).at("NOGS"), "61");
-    EXPECT_EQ(Rows(TABLE_TST).at(1), (Row{{"NOGS", "61"}, {"NOST", "1"}, {"ACK", "0"},
-                                         {"ACKANSWER", "0"}}));
+    EXPECT_EQ(Rows(TABLE_TST).at(1),
+              (Row{{"NOGS", "61"}, {"NOST", "1"}, {"ACK", "0"}, {"ACKANSWER", "0"}}));
     const auto rgs = Rows(TABLE_RGS);
     EXPECT_EQ(rgs[0].at("ACKSENT"), "0");
     EXPECT_EQ(rgs[1].at("ACKSENT"), "1");

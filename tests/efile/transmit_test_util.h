@@ -100,8 +100,12 @@ protected:
     // A fixed-record batch: record 01 (group number zeros at 28), two records 04 of the
     // returns 1 and 2, record 99.
     std::string MakePro(const std::string& name) {
-        std::string header = "0100010" "2" "TRANS" "12345" + std::string(10, '0') +
-                             std::string(10, '0') + std::string(62, '0');
+        std::string header =
+            "0100010"
+            "2"
+            "TRANS"
+            "12345" +
+            std::string(10, '0') + std::string(10, '0') + std::string(62, '0');
         std::string bytes = header + "\r\n";
         for (const char* id : {"TRANS00000001", "TRANS00000002"})
             bytes += "013704" + std::string(id) + std::string(118, 'x') + "\r\n";
@@ -112,9 +116,10 @@ protected:
 
     // An X12 813 batch of `sets` returns with the writers' placeholders.
     std::string MakeEdi(const std::string& name, int sets, const std::string& segmentEnd = "\r") {
-        std::string s = "ISA*00*          *00*          *ZZ*OURBOX         *ZZ*REVCANTR       *"
-                        "!!!!!!*!!!!*U*00300*!!!!!!!!!*1*T*:" + segmentEnd +
-                        "GS*TF*T1234*GCRCCETT1*010305*1407*!!!!!!!!!*X*003041" + segmentEnd;
+        std::string s =
+            "ISA*00*          *00*          *ZZ*OURBOX         *ZZ*REVCANTR       *"
+            "!!!!!!*!!!!*U*00300*!!!!!!!!!*1*T*:" +
+            segmentEnd + "GS*TF*T1234*GCRCCETT1*010305*1407*!!!!!!!!!*X*003041" + segmentEnd;
         for (int i = 1; i <= sets; ++i) {
             char st[16];
             std::snprintf(st, sizeof st, "%04d", i);
@@ -135,7 +140,8 @@ protected:
         const std::string s = "ISA*00*          *00*          *ZZ*" + ownId + "*ZZ*" + partnerId +
                               "*!!!!!!*!!!!*U*00300*!!!!!!!!!*1*T*:\r"
                               "GS*FA*T1234*REVCAN*010305*1407*!!!!!!!!!*X*003041\r"
-                              "ST*997*0001\r" + std::string(ak1) +
+                              "ST*997*0001\r" +
+                              std::string(ak1) +
                               "AK2*151*000000001\rAK5*A\rAK9*A*000001*000001*000001\r"
                               "SE*6*0001\rGE*1*!!!!!!!!!\rIEA*1*!!!!!!!!!\r";
         Write("Batch/" + name, s);

@@ -47,8 +47,9 @@ record 30010 21 { u16 1 1 211 }
 record 30010 211 { u16 1 1 7 text "5550121" }
 record 30010 31 { u16 1 1 311 }
 record 30010 311 { u16 1 1 7 text "5550131" }
-)" + Modem(201, {"ATZ", "ATH0", "ATDT", "OK", "CONNECT", "BUSY", "", "VOICE", "NO CARRIER", "",
-                 "ERROR"}) +
+)" +
+           Modem(201, {"ATZ", "ATH0", "ATDT", "OK", "CONNECT", "BUSY", "", "VOICE", "NO CARRIER",
+                       "", "ERROR"}) +
            Modem(202, {"ATZ", "", "atdt", "", "", "", "", "", "", "", ""}) +
            Modem(203, {"", "", "", "OK", "", "", "", "", "", "", ""}) +
            Modem(204, {"", "", "ATX3DT", "", "", "", "", "", "", "", ""});
@@ -86,22 +87,32 @@ TEST_F(efile_XmitIni, CasesByteForByte) {
     const std::string head = kEnvironmentE;
     const std::string radio = std::string(kModem) + kMessage201;
     const XmitCase cases[] = {
-        {"receive with destination 11", "11", 0, {},
+        {"receive with destination 11",
+         "11",
+         0,
+         {},
          head + "Contact=F\r\n\r\n" + radio +
              "[Federal]\r\nManual=No\r\nPhone=5550101\r\nProtocol=X\r\nCarrier=D\r\n"
              "NodeAddress=92100120\r\nNui=NU11\r\nNuiPassword=NP11\r\nBoxId=BX11\r\n"
              "BoxPassword=BP11\r\n\r\n"},
-        {"destination 15 with one Send file", "15", 1, {"C:\\TAX\\BATCH\\S0000007.EDI"},
+        {"destination 15 with one Send file",
+         "15",
+         1,
+         {"C:\\TAX\\BATCH\\S0000007.EDI"},
          head + "Contact=I\r\n\r\n" + radio +
              "[Oxa]\r\nManual=No\r\nPhone=5550105\r\nBoxId=SB15\r\nBoxPassword=PW15\r\n\r\n"
              "[OxaEDI]\r\n1=C:\\TAX\\BATCH\\S0000007.EDI\r\n\r\n"},
-        {"destination 13, an X12 batch and an answer", "13", 1,
+        {"destination 13, an X12 batch and an answer",
+         "13",
+         1,
          {"C:\\TAX\\BATCH\\F0000004.997", "c:\\tax\\batch\\f0000003.edi"},
          head + "Contact=F\r\n\r\n" + radio +
              "[Federal]\r\nManual=No\r\nPhone=5550103\r\nProtocol=X\r\nCarrier=F\r\n"
              "NodeAddress=30600140\r\nBoxId=SB13\r\nBoxPassword=PW13\r\nEDI=Yes\r\n"
              "1=C:\\TAX\\BATCH\\F0000004.997\r\n2=c:\\tax\\batch\\f0000003.edi\r\n\r\n"},
-        {"an O file with EPS_Dest 31, beside a Federal batch", "11", 1,
+        {"an O file with EPS_Dest 31, beside a Federal batch",
+         "11",
+         1,
          {"C:\\B\\O0000005.ESP", "C:\\B\\F0000006.PRO"},
          head + "Contact=FI\r\n\r\n" + radio +
              "[Federal]\r\nManual=No\r\nPhone=5550101\r\nProtocol=X\r\nCarrier=D\r\n"
@@ -109,14 +120,22 @@ TEST_F(efile_XmitIni, CasesByteForByte) {
              "BoxPassword=BP11\r\n1=C:\\B\\F0000006.PRO\r\n\r\n"
              "[Oxa]\r\nManual=No\r\nPhone=5550101\r\nBoxId=\r\nBoxPassword=\r\n\r\n"
              "[Oxa2000]\r\n1=C:\\B\\O0000005.ESP\r\n\r\n"},
-        {"destination 16 and destination 18 list their own", "16", 1,
+        {"destination 16 and destination 18 list their own",
+         "16",
+         1,
          {"/srv/tax/batch/S0000009.PRO", "/srv/tax/batch/Q0000001.EDI"},
          head + "Contact=I\r\n\r\n" + radio +
              "[Oxa]\r\nManual=No\r\nPhone=\r\nBoxId=\r\nBoxPassword=\r\n\r\n"
              "[OxaFed]\r\n1=/srv/tax/batch/S0000009.PRO\r\n\r\n"},
-        {"destination 18: the letter H and no file", "18", 1, {"C:\\B\\F0000002.PRO"},
+        {"destination 18: the letter H and no file",
+         "18",
+         1,
+         {"C:\\B\\F0000002.PRO"},
          head + "Contact=H\r\n\r\n" + radio},
-        {"destination 21: another destination's fixed node address", "21", 0, {},
+        {"destination 21: another destination's fixed node address",
+         "21",
+         0,
+         {},
          head + "Contact=F\r\n\r\n" + radio +
              "[Federal]\r\nManual=No\r\nPhone=5550121\r\nProtocol=X\r\nCarrier=D\r\n"
              "NodeAddress=92100999\r\nBoxId=\r\nBoxPassword=\r\nEDI=Yes\r\n\r\n"},
@@ -196,11 +215,16 @@ TEST_F(efile_XmitIni, MissingSettingsWriteNothing) {
     };
     const Missing cases[] = {
         {"no Federal_Dest", {"Modem=201", "Port=115", "Baud=121", "Line=124"}, {}},
-        {"unknown destination", {"Federal_Dest=77", "Modem=201", "Port=115", "Baud=121", "Line=124"}, {}},
-        {"no modem record", {"Federal_Dest=18", "Modem=299", "Port=115", "Baud=121", "Line=124"}, {}},
+        {"unknown destination",
+         {"Federal_Dest=77", "Modem=201", "Port=115", "Baud=121", "Line=124"},
+         {}},
+        {"no modem record",
+         {"Federal_Dest=18", "Modem=299", "Port=115", "Baud=121", "Line=124"},
+         {}},
         {"no Line", {"Federal_Dest=18", "Modem=201", "Port=115", "Baud=121"}, {}},
         {"no Protocol for [Federal]",
-         {"Federal_Dest=11", "Modem=201", "Port=115", "Baud=121", "Line=124", "Transmission_Type=132"},
+         {"Federal_Dest=11", "Modem=201", "Port=115", "Baud=121", "Line=124",
+          "Transmission_Type=132"},
          {}},
         {"Transmission_Type neither 132 nor 133",
          {"Federal_Dest=13", "Modem=201", "Port=115", "Baud=121", "Line=124", "Protocol=127",

@@ -79,9 +79,8 @@ TEST_F(platform_WinRunner, LogicalNamesResolveOnlyInTheNamedDirectories) {
     EXPECT_EQ(win::FindProgram("ravot.exe"), bin_ / "ravot");
     EXPECT_EQ(win::FindProgram("RAVOT.EXE").empty(), true);  // the file is named in lower case
     EXPECT_EQ(win::FindProgram("enc93b.pif"), bin_ / "enc93b");
-    for (const char* refused :
-         {"ravot", "ravot.txt", "../bin/ravot.exe", "x/ravot.exe", "C:ravot.exe", ".exe",
-          "ra vot.exe", "ravot.exe.exe"}) {
+    for (const char* refused : {"ravot", "ravot.txt", "../bin/ravot.exe", "x/ravot.exe",
+                                "C:ravot.exe", ".exe", "ra vot.exe", "ravot.exe.exe"}) {
         EXPECT_EQ(win::FindProgram(refused), "") << refused;
     }
     // The current directory and relative entries of the setting are never searched.
@@ -105,9 +104,14 @@ TEST_F(platform_WinRunner, SettingFromTheEnvironment) {
 }
 
 TEST_F(platform_WinRunner, ArgumentsTravelAsTheyAreInTheStartupDirectory) {
-    WriteScript(bin_ / "enc", "pwd > args.txt\nfor a in \"$@\"; do echo \"[$a]\" >> args.txt; done\n");
-    const std::vector<std::string> args = {"C:\\TAX\\BATCH\\F0000001.PRO", "with blank.enc",
-                                           "x; touch pwned", "$(touch pwned2)", "'\"", ""};
+    WriteScript(bin_ / "enc",
+                "pwd > args.txt\nfor a in \"$@\"; do echo \"[$a]\" >> args.txt; done\n");
+    const std::vector<std::string> args = {"C:\\TAX\\BATCH\\F0000001.PRO",
+                                           "with blank.enc",
+                                           "x; touch pwned",
+                                           "$(touch pwned2)",
+                                           "'\"",
+                                           ""};
     const uint32_t h = win::WinExec("enc.pif", args, win::SW_SHOWMINIMIZED);
     ASSERT_GE(h, win::EXEC_FIRST_INSTANCE);
     WaitUntilNoTask();

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "enc: cannot read %s\n", argv[1]);
         return 1;
     }
-    const std::string out = mode == "empty" ? std::string() : standin::WrapperLine(TypeOf(argv[0])) + batch;
+    const std::string out =
+        mode == "empty" ? std::string() : standin::WrapperLine(TypeOf(argv[0])) + batch;
     if (!standin::WriteWhole(argv[2], out)) {
         std::fprintf(stderr, "enc: cannot write %s\n", argv[2]);
         return 1;

@@ -5,12 +5,13 @@
 //   NETPEER_EER      "1": fixed-record batches come back with an encryption error report only
 //   NETPEER_EXTRAS   "1": a news message and the statistics files come with every round
 // The answers are dated by the local clock.
+#include "tools/netpeer/answer_cli.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
-#include "tools/netpeer/answer_cli.h"
 #include "tools/netpeer/core/answer.h"
 
 namespace {

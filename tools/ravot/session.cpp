@@ -52,8 +52,8 @@ public:
         }
         if (contact.find('H') != std::string::npos)
             Trace("service H: called, nothing to send for it");
-        if (!WriteList("FILETRSF.INI", o_.fault == "bad-list" ? "FileTransmitted" : "[FileTransmitted]",
-                       sent_))
+        if (!WriteList("FILETRSF.INI",
+                       o_.fault == "bad-list" ? "FileTransmitted" : "[FileTransmitted]", sent_))
             return 1;
         RunPeer();
         Fetch();
@@ -107,7 +107,7 @@ private:
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
         Trace(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "the peer answered"
-                                                             : "the peer failed");
+                                                            : "the peer failed");
     }
 
     void Fetch() {
@@ -158,6 +158,8 @@ private:
 
 }  // namespace
 
-int RunSession(const Options& options) { return Session(options).Run(); }
+int RunSession(const Options& options) {
+    return Session(options).Run();
+}
 
 }  // namespace ravot

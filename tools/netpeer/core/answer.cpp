@@ -20,9 +20,13 @@ constexpr const char* kServices[] = {"Federal", "Oxa2000", "OxaEDI", "OxaFed"};
 
 std::string NewsMessage() {
     // Bytes 6-7 "00": a plain message of the tax authority's news; the text from offset 104.
-    std::string header = "010400" "00" + field::Text("", 44) + field::Text("NEWSNEWS", 52);
-    return header + "!A\r\nNew forms for the coming year are on their way.\r\n!END\r\n"
-                    "!F\r\nLes nouveaux formulaires de l'an prochain sont en route.\r\n!END\r\n";
+    std::string header =
+        "010400"
+        "00" +
+        field::Text("", 44) + field::Text("NEWSNEWS", 52);
+    return header +
+           "!A\r\nNew forms for the coming year are on their way.\r\n!END\r\n"
+           "!F\r\nLes nouveaux formulaires de l'an prochain sont en route.\r\n!END\r\n";
 }
 
 }  // namespace

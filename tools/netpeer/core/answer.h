@@ -31,7 +31,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace netpeer {
 
 struct AnswerOptions {

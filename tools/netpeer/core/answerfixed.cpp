@@ -45,7 +45,9 @@ bool Digits(std::string_view s, int32_t* value) {
     return v <= INT32_MAX;
 }
 
-std::string Pad(std::string s, size_t width) { return field::Text(s, width); }
+std::string Pad(std::string s, size_t width) {
+    return field::Text(s, width);
+}
 
 }  // namespace
 
@@ -81,8 +83,8 @@ bool AnswerFixedBatch(std::string_view stem, std::string_view bytes, const Answe
         const std::string who = Pad("RETURN " + std::to_string(r.nost), 60);
         if (refused) {
             ++rejected;
-            records += "013606" + r.id + who + Pad("", 9) + "000101000102" + std::string(36, '0') +
-                       "\r\n";
+            records +=
+                "013606" + r.id + who + Pad("", 9) + "000101000102" + std::string(36, '0') + "\r\n";
         } else {
             ++accepted;
             records += "008805" + r.id + who + Pad("", 9) + "\r\n";
@@ -92,10 +94,9 @@ bool AnswerFixedBatch(std::string_view stem, std::string_view bytes, const Answe
                              Pad(header.substr(13, 5), 5) + std::string(10, '0') + group +
                              Pad(options.date, 8) + Pad(options.time, 6) + Pad("ACK" + name, 8) +
                              Pad("", 7) + field::Number(accepted, 4) + field::Number(rejected, 4);
-    out.push_back({name + "-ack.txt",
-                   Pad(head, 137) + "\r\n" + records + "001899" + field::Number(accepted, 4) +
-                       field::Number(rejected, 4) + field::Number(accepted + rejected, 4) +
-                       "\r\n"});
+    out.push_back({name + "-ack.txt", Pad(head, 137) + "\r\n" + records + "001899" +
+                                          field::Number(accepted, 4) + field::Number(rejected, 4) +
+                                          field::Number(accepted + rejected, 4) + "\r\n"});
     return true;
 }
 

@@ -92,13 +92,33 @@ bool Make997(const std::vector<SentInterchange>& sent, const AnswerOptions& o, s
     };
     for (const SentInterchange& i : sent) {
         const uint32_t control = Own(kAnswer997Base, i.control);
-        put(X12Segment("ISA").Add("00").Field("", 10).Add("00").Field("", 10).Add("ZZ")
-                .Field("REVCAN", 15).Add("ZZ").Field(i.sender, 15).Add(date).Add(time).Add("U")
-                .Add("00300").Number(control, 9).Add("0").Add(std::string(1, i.usage))
+        put(X12Segment("ISA")
+                .Add("00")
+                .Field("", 10)
+                .Add("00")
+                .Field("", 10)
+                .Add("ZZ")
+                .Field("REVCAN", 15)
+                .Add("ZZ")
+                .Field(i.sender, 15)
+                .Add(date)
+                .Add(time)
+                .Add("U")
+                .Add("00300")
+                .Number(control, 9)
+                .Add("0")
+                .Add(std::string(1, i.usage))
                 .SubElementSeparator());
         for (const SentGroup& g : i.groups) {
-            put(X12Segment("GS").Add("FA").Add("REVCAN").Add(g.app).Add(date).Add(time)
-                    .Whole(Own(kAnswer997Base, g.control)).Add("X").Add("003041"));
+            put(X12Segment("GS")
+                    .Add("FA")
+                    .Add("REVCAN")
+                    .Add(g.app)
+                    .Add(date)
+                    .Add(time)
+                    .Whole(Own(kAnswer997Base, g.control))
+                    .Add("X")
+                    .Add("003041"));
             put(X12Segment("ST").Add("997").Add("0001"));
             put(X12Segment("AK1").Add("TF").Number(g.control, 9));
             for (int32_t st : g.sets) {
@@ -137,7 +157,8 @@ File151 Make151File(const std::vector<SentInterchange>& sent, const AnswerOption
                 Set151 s;
                 s.control = ++n;
                 s.returnNumber = static_cast<uint32_t>(st);
-                s.accepted = std::find(o.rejected.begin(), o.rejected.end(), st) == o.rejected.end();
+                s.accepted =
+                    std::find(o.rejected.begin(), o.rejected.end(), st) == o.rejected.end();
                 y.sets.push_back(s);
             }
             x.groups.push_back(y);

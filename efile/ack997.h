@@ -46,14 +46,13 @@
 
 #include <cstdint>
 
+#include "efile/transmissiontype.h"
+
 class KFile;
 
 // The answer cannot carry a received id or number (the answer's name).
 constexpr uint16_t MSG_ANSWER_REFUSED = 30210;
 
-// [EFile] Transmission_Type values.
-constexpr int16_t TRANSMISSION_PRODUCTION = 132;
-constexpr int16_t TRANSMISSION_TEST = 133;
 
 int Write997ISA(KFile& file, const char* ownId, const char* partnerId);
 int Write997GS(KFile& file, const char* ownId, const char* partnerId);

@@ -52,6 +52,8 @@
 #include <span>
 #include <string>
 
+#include "efile/transmissiontype.h"
+
 class KFile;
 class KForm;
 class KFormCopy;
@@ -73,9 +75,6 @@ constexpr uint16_t ELT_FEDERAL_ID = 3;  // form 6: batch key and sequence number
 constexpr uint16_t ELT_SEND_ID = 25;    // form 1: batch key and sequence number
 constexpr uint16_t ELT_SLIP_KIND = 1;   // form 3: "03" for the slips filed
 
-// Transmission types of [EFile] Transmission_Type.
-constexpr int TRANSMISSION_PRODUCTION = 132;
-constexpr int TRANSMISSION_TEST = 133;
 
 // One row of a line-code table; the table ends with the row whose element is -1.
 struct LineCodeRow {

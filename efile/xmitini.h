@@ -53,6 +53,7 @@
 
 #include <string>
 
+#include "efile/transmissiontype.h"
 #include "platform/toolkit/strlist.h"
 
 constexpr const char* XMIT_INI = "XMIT.INI";
@@ -68,8 +69,6 @@ constexpr int PROTOCOL_XMODEM = 126;
 constexpr int PROTOCOL_XMODEM_1K = 127;
 constexpr int PROTOCOL_ZMODEM = 128;
 constexpr int PROTOCOL_KERMIT = 129;
-constexpr int TRANSMISSION_PRODUCTION = 132;
-constexpr int TRANSMISSION_TEST = 133;
 
 // Federal destinations with a service of their own.
 constexpr int DEST_OXA_EDI = 15;

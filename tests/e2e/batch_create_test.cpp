@@ -79,7 +79,7 @@ TEST_F(e2e_BatchCreate, FederalBatchOfEveryEligibleDocument) {
     });
     tk::headless::Match built;
     built.text = "Federal batch has been created";
-    tk::headless::OnModal(built, tk::headless::PressButton(1));
+    tk::headless::OnModal(built, tk::headless::PressButton(2));
     tk::headless::OnIdle([] { tk::headless::Command(tk::TaskWindow(), CMD_BATCH_FEDERAL); });
 
     char name[] = "sendora";

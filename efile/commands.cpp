@@ -1,8 +1,10 @@
 #include "efile/commands.h"
 
 #include "efile/batchcmd.h"
+#include "efile/dirdlg.h"
 #include "efile/esp.h"
 #include "efile/receive.h"
+#include "efile/setup.h"
 #include "efile/startuphelp.h"
 #include "efile/transmit.h"
 #include "gui_util/xwindow.h"
@@ -27,6 +29,8 @@ const TaskCommand kTaskCommands[] = {
     {CMD_RECEIVE, RunFunction<ReceiveFiles>},
     {CMD_TRANSMIT, RunFunction<TransmitBatches>},
     {CMD_BATCH_ESP, RunFunction<CreateEspFile>},
+    {CMD_CLIENT_PATH, RunDialog<ClientPathDialog>},
+    {CMD_TRANSMIT_SETUP, RunDialog<TransmitSetupDialog>},
     {CMD_EXIT, ExitApplication},
     {CMD_HELP_INDEX, ShowHelpIndex},
 };

@@ -8,6 +8,11 @@ void RegisterProgramResources() {
       &kMsgBox2Button,
       &kMsgBox1Button,
       &kStringPrompt,
+      &kTransmitSetup,
+      &kTransmitSetupFrench,
+      &kDestinationDefault,
+      &kModemDefault,
+      &kDirectoryDialog,
   };
   static const bool done = [] {
     tk::RegisterResources(kAll, sizeof kAll / sizeof kAll[0]);

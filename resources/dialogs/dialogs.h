@@ -17,5 +17,10 @@ extern const tk::ResourceSpec kMsgBox3Button;  // 104
 extern const tk::ResourceSpec kMsgBox2Button;  // 105
 extern const tk::ResourceSpec kMsgBox1Button;  // 106
 extern const tk::ResourceSpec kStringPrompt;   // 132
+extern const tk::ResourceSpec kTransmitSetup;        // 30011 (setup.cpp)
+extern const tk::ResourceSpec kTransmitSetupFrench;  // 31011
+extern const tk::ResourceSpec kDestinationDefault;   // 30012
+extern const tk::ResourceSpec kModemDefault;         // 30013
+extern const tk::ResourceSpec kDirectoryDialog;      // 5501 (dirdlg.cpp)
 
 }  // namespace resources

@@ -164,11 +164,11 @@ bool AppendDate(std::string& out, int32_t dayNumber, bool fullYear) {
     return ok;
 }
 
-// Fills the fields of spec from the copy. codeValue is the long coded under the
+// Fills the fields of fields from the copy. codeValue is the long coded under the
 // destination-18 rule.
-int AppendFields(std::string& out, std::span<const FieldSpec> spec, const KFormCopy* copy,
+int AppendFields(std::string& out, std::span<const FieldSpec> fields, const KFormCopy* copy,
                  int32_t codeValue, const RecordContext& context) {
-    for (const FieldSpec& f : spec) {
+    for (const FieldSpec& f : fields) {
         switch (f.conv) {
             case Conv::kConst:
                 out += field::Text(f.text, f.width);

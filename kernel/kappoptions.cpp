@@ -73,12 +73,12 @@ void SetPrintFormatName(const char* name, KAppOptions* o) {
     o->DefaultPrintFormat[sizeof o->DefaultPrintFormat - 1] = '\0';
 }
 
-void GetPrintFormatSpec(KFileSpec* spec, KAppOptions* o) {
+void GetPrintFormatSpec(KFileSpec* fileSpec, KAppOptions* o) {
     KString path;
     ReadIniString(INI_SECTION_PATH, INI_KEY_FMTS, path);
-    if (!PathToDirectory(&spec->dir, path))
+    if (!PathToDirectory(&fileSpec->dir, path))
         KReportFatal(43, {path});
-    spec->type = ".fmt";
-    spec->name = o->DefaultPrintFormat;
+    fileSpec->type = ".fmt";
+    fileSpec->name = o->DefaultPrintFormat;
     o->dirty = true;
 }

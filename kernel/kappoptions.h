@@ -10,7 +10,7 @@
 //
 // SaveAppOptions writes the same keys to the user INI (the 1-bit fields as 0 or 1, the others as
 // their signed values) and clears the dirty bit. GetPrintFormatSpec turns [Path] Fmts into the
-// file-spec's directory (fatal message 43 with the path when that fails), with type ".fmt" and
+// file name record's directory (fatal message 43 with the path when that fails), with type ".fmt" and
 // the name DefaultPrintFormat, and sets the dirty bit.
 //
 // KAppOptions::UseFrench answers -1 (all bits set) when Use_French is set, else 0: the language
@@ -43,4 +43,4 @@ void ResetAppOptions();
 void LoadAppOptions(const char* ini, KAppOptions* options);
 void SaveAppOptions(KAppOptions* options);
 void SetPrintFormatName(const char* name, KAppOptions* options);
-void GetPrintFormatSpec(KFileSpec* spec, KAppOptions* options);
+void GetPrintFormatSpec(KFileSpec* fileSpec, KAppOptions* options);

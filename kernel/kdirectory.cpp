@@ -58,10 +58,10 @@ int PathToDirectory(KDirectory* dir, const char* path) {
     return 1;
 }
 
-void FileSpecToPath(KString& out, const KFileSpec* spec) {
-    std::string text = spec->dir.path;
+void FileSpecToPath(KString& out, const KFileSpec* fileSpec) {
+    std::string text = fileSpec->dir.path;
     if (text.empty() || !dos::IsSeparator(text.back()))
         text += '\\';
-    text += spec->name;
+    text += fileSpec->name;
     out.Assign(text.c_str());
 }

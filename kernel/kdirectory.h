@@ -1,4 +1,4 @@
-// Directory and file-spec records and their helpers.
+// Directory and file name records and their helpers.
 //
 // A KDirectory holds a directory as DOS text ("C:\TAX\CLIENTS", "..\DATA", or a host path such
 // as "/srv/tax"); a KFileSpec is a directory, a file type and a file name, as the file dialogs
@@ -10,7 +10,7 @@
 // PathToDirectory(dir, path): an absolute path ('\' or '/' first, or a drive letter and ':')
 //     becomes the directory as it stands; any other path is taken relative to the current
 //     directory; 1 on success, 0 for an empty path.
-// FileSpecToPath(out, spec): the directory's text, a '\' unless it ends in one, the name.
+// FileSpecToPath(out, fileSpec): the directory's text, a '\' unless it ends in one, the name.
 #pragma once
 
 #include <string>
@@ -32,4 +32,4 @@ void KSetCurrentDirectory(const KDirectory& dir);
 
 int AppendDirectoryName(KDirectory* dir, const char* name);
 int PathToDirectory(KDirectory* dir, const char* path);
-void FileSpecToPath(KString& out, const KFileSpec* spec);
+void FileSpecToPath(KString& out, const KFileSpec* fileSpec);

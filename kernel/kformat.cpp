@@ -37,12 +37,12 @@ int ClampField(int64_t v) {
 
 // Runs snprintf on a conversion that we built ourselves from checked pieces.
 template <class T>
-void PutNumber(Sink& sink, const Spec& spec, char conv, const char* length, T value) {
-    std::string f = "%" + spec.flags;
-    if (spec.width >= 0)
-        f += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        f += "." + std::to_string(spec.precision);
+void PutNumber(Sink& sink, const Spec& fmtSpec, char conv, const char* length, T value) {
+    std::string f = "%" + fmtSpec.flags;
+    if (fmtSpec.width >= 0)
+        f += std::to_string(fmtSpec.width);
+    if (fmtSpec.precision >= 0)
+        f += "." + std::to_string(fmtSpec.precision);
     f += length;
     f += conv;
     char buf[kMaxField * 2 + 400];
@@ -57,14 +57,14 @@ void PutNumber(Sink& sink, const Spec& spec, char conv, const char* length, T va
     sink.Put(std::string_view(buf, static_cast<size_t>(n)));
 }
 
-void PutText(Sink& sink, const Spec& spec, std::string_view text) {
-    if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision)) {
-        text = text.substr(0, static_cast<size_t>(spec.precision));
+void PutText(Sink& sink, const Spec& fmtSpec, std::string_view text) {
+    if (fmtSpec.precision >= 0 && text.size() > static_cast<size_t>(fmtSpec.precision)) {
+        text = text.substr(0, static_cast<size_t>(fmtSpec.precision));
     }
-    const size_t pad = spec.width > 0 && text.size() < static_cast<size_t>(spec.width)
-                           ? static_cast<size_t>(spec.width) - text.size()
+    const size_t pad = fmtSpec.width > 0 && text.size() < static_cast<size_t>(fmtSpec.width)
+                           ? static_cast<size_t>(fmtSpec.width) - text.size()
                            : 0;
-    const bool left = spec.flags.find('-') != std::string::npos;
+    const bool left = fmtSpec.flags.find('-') != std::string::npos;
     if (!left)
         sink.Put(std::string(pad, ' '));
     sink.Put(text);
@@ -88,28 +88,28 @@ uint64_t NarrowUnsigned(uint64_t v, int narrow) {
     return v;
 }
 
-void Convert(Sink& sink, const Spec& spec, const KFormatArg& arg) {
-    switch (spec.conv) {
+void Convert(Sink& sink, const Spec& fmtSpec, const KFormatArg& arg) {
+    switch (fmtSpec.conv) {
         case 'd':
         case 'i':
             if (arg.kind() == KFormatArg::Kind::Text)
-                return PutText(sink, spec, arg.text());
-            return PutNumber(sink, spec, 'd', "ll",
-                             static_cast<long long>(NarrowSigned(arg.AsSigned(), spec.narrow)));
+                return PutText(sink, fmtSpec, arg.text());
+            return PutNumber(sink, fmtSpec, 'd', "ll",
+                             static_cast<long long>(NarrowSigned(arg.AsSigned(), fmtSpec.narrow)));
         case 'u':
         case 'x':
         case 'X':
         case 'o':
             if (arg.kind() == KFormatArg::Kind::Text)
-                return PutText(sink, spec, arg.text());
+                return PutText(sink, fmtSpec, arg.text());
             return PutNumber(
-                sink, spec, spec.conv, "ll",
-                static_cast<unsigned long long>(NarrowUnsigned(arg.AsUnsigned(), spec.narrow)));
+                sink, fmtSpec, fmtSpec.conv, "ll",
+                static_cast<unsigned long long>(NarrowUnsigned(arg.AsUnsigned(), fmtSpec.narrow)));
         case 'p': {
-            Spec s = spec;
+            Spec s = fmtSpec;
             s.flags += '#';
             if (arg.kind() == KFormatArg::Kind::Text)
-                return PutText(sink, spec, arg.text());
+                return PutText(sink, fmtSpec, arg.text());
             return PutNumber(sink, s, 'x', "ll", static_cast<unsigned long long>(arg.AsUnsigned()));
         }
         case 'f':
@@ -121,18 +121,18 @@ void Convert(Sink& sink, const Spec& spec, const KFormatArg& arg) {
         case 'a':
         case 'A':
             if (arg.kind() == KFormatArg::Kind::Text)
-                return PutText(sink, spec, arg.text());
-            return PutNumber(sink, spec, spec.conv, "", arg.AsReal());
+                return PutText(sink, fmtSpec, arg.text());
+            return PutNumber(sink, fmtSpec, fmtSpec.conv, "", arg.AsReal());
         case 'c': {
             char c = arg.kind() == KFormatArg::Kind::Text
                          ? (arg.text().empty() ? '\0' : arg.text()[0])
                          : static_cast<char>(arg.AsSigned());
-            Spec s = spec;
+            Spec s = fmtSpec;
             s.precision = -1;
             return PutText(sink, s, std::string_view(&c, c == '\0' ? 0 : 1));
         }
         case 's':
-            return PutText(sink, spec, arg.AsText());
+            return PutText(sink, fmtSpec, arg.AsText());
         default:
             return;
     }
@@ -179,11 +179,11 @@ void FormatInto(std::string& out, const char* format, const KFormatArgs& args) {
             ++p;
             continue;
         }
-        Spec spec;
+        Spec fmtSpec;
         bool missing = false;
         while (*p && std::string_view("-+ #0").find(*p) != std::string_view::npos) {
-            if (spec.flags.find(*p) == std::string::npos)
-                spec.flags += *p;
+            if (fmtSpec.flags.find(*p) == std::string::npos)
+                fmtSpec.flags += *p;
             ++p;
         }
         if (*p == '*') {
@@ -191,11 +191,11 @@ void FormatInto(std::string& out, const char* format, const KFormatArgs& args) {
             if (next < args.size()) {
                 int64_t w = args[next++].AsSigned();
                 if (w < 0) {
-                    if (spec.flags.find('-') == std::string::npos)
-                        spec.flags += '-';
+                    if (fmtSpec.flags.find('-') == std::string::npos)
+                        fmtSpec.flags += '-';
                     w = w == std::numeric_limits<int64_t>::min() ? kMaxField : -w;
                 }
-                spec.width = ClampField(w);
+                fmtSpec.width = ClampField(w);
             } else {
                 missing = true;
             }
@@ -206,15 +206,15 @@ void FormatInto(std::string& out, const char* format, const KFormatArgs& args) {
                 if (w > kMaxField)
                     w = kMaxField;
             }
-            spec.width = ClampField(w);
+            fmtSpec.width = ClampField(w);
         }
         if (*p == '.') {
             ++p;
-            spec.precision = 0;
+            fmtSpec.precision = 0;
             if (*p == '*') {
                 ++p;
                 if (next < args.size()) {
-                    spec.precision = ClampField(args[next++].AsSigned());
+                    fmtSpec.precision = ClampField(args[next++].AsSigned());
                 } else {
                     missing = true;
                 }
@@ -225,15 +225,15 @@ void FormatInto(std::string& out, const char* format, const KFormatArgs& args) {
                     if (v > kMaxField)
                         v = kMaxField;
                 }
-                spec.precision = ClampField(v);
+                fmtSpec.precision = ClampField(v);
             }
         }
         if (*p == 'h') {
             ++p;
-            spec.narrow = 16;
+            fmtSpec.narrow = 16;
             if (*p == 'h') {
                 ++p;
-                spec.narrow = 8;
+                fmtSpec.narrow = 8;
             }
         } else {
             while (*p == 'l' || *p == 'L' || *p == 'j' || *p == 'z' || *p == 't' || *p == 'q')
@@ -244,14 +244,14 @@ void FormatInto(std::string& out, const char* format, const KFormatArgs& args) {
             sink.Put(std::string_view(start, static_cast<size_t>(p - start)));
             continue;
         }
-        spec.conv = *p++;
-        if (spec.conv == 'n')
+        fmtSpec.conv = *p++;
+        if (fmtSpec.conv == 'n')
             continue;
         if (missing || next >= args.size()) {
             sink.Put(std::string_view(start, static_cast<size_t>(p - start)));
             continue;
         }
-        Convert(sink, spec, args[next++]);
+        Convert(sink, fmtSpec, args[next++]);
     }
 }
 

@@ -37,14 +37,14 @@ struct DriveMap {
     std::array<std::string, 26> roots;
 };
 
-DriveMap ParseDriveMap(std::string_view spec) {
+DriveMap ParseDriveMap(std::string_view desc) {
     DriveMap map;
     map.roots.fill("/");
     size_t pos = 0;
-    while (pos <= spec.size()) {
-        size_t end = spec.find(';', pos);
-        if (end == std::string_view::npos) end = spec.size();
-        std::string_view item = spec.substr(pos, end - pos);
+    while (pos <= desc.size()) {
+        size_t end = desc.find(';', pos);
+        if (end == std::string_view::npos) end = desc.size();
+        std::string_view item = desc.substr(pos, end - pos);
         if (item.size() >= 3 && item[1] == '=') {
             const char letter = FoldCase(item[0]);
             if (letter >= 'a' && letter <= 'z') {
@@ -98,7 +98,7 @@ bool StatHost(std::string_view path, struct stat& st) {
 
 }  // namespace
 
-void SetDriveMap(std::string_view spec) { CurrentMap() = ParseDriveMap(spec); }
+void SetDriveMap(std::string_view desc) { CurrentMap() = ParseDriveMap(desc); }
 
 void ResetDriveMap() { CurrentMap().reset(); }
 

@@ -21,8 +21,8 @@
 
 namespace dos {
 
-// Replaces the drive map (same syntax as DOS_DRIVES). An empty spec means every letter -> "/".
-void SetDriveMap(std::string_view spec);
+// Replaces the drive map (same syntax as DOS_DRIVES). An empty map text means every letter -> "/".
+void SetDriveMap(std::string_view desc);
 // Goes back to the map read from the environment.
 void ResetDriveMap();
 // Host directory of a drive letter (either case).

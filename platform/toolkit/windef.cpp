@@ -26,10 +26,10 @@ const ResourceSpec* FindSpec(ResourceKind kind, int32_t id) {
   return nullptr;
 }
 
-bool CopySpec(const ResourceSpec* spec, WinDef* out) {
-  if (spec == nullptr || spec->items == nullptr) return false;
+bool CopySpec(const ResourceSpec* desc, WinDef* out) {
+  if (desc == nullptr || desc->items == nullptr) return false;
   WinDef def;
-  for (const ItemSpec* it = spec->items;; ++it) {
+  for (const ItemSpec* it = desc->items;; ++it) {
     WinDefItem item;
     item.type = it->type;
     if (it->type == WinType::kNone) {
@@ -37,7 +37,7 @@ bool CopySpec(const ResourceSpec* spec, WinDef* out) {
       break;
     }
     item.id = it->id;
-    if (spec->units == Units::kDialogUnits) {
+    if (desc->units == Units::kDialogUnits) {
       int32_t x = metrics::DluToPixelX(it->x), y = metrics::DluToPixelY(it->y);
       item.rect = {x, y, x + metrics::DluToPixelX(it->w), y + metrics::DluToPixelY(it->h)};
     } else {
@@ -91,14 +91,14 @@ bool LoadDialogDef(int32_t id, WinDef* out) { return CopySpec(FindSpec(ResourceK
 bool LoadWindowDef(int32_t id, WinDef* out) { return CopySpec(FindSpec(ResourceKind::kWindow, id), out); }
 
 bool LoadMenuBar(int32_t id, MenuBar* out) {
-  const MenuSpec* spec = nullptr;
+  const MenuSpec* desc = nullptr;
   const auto& tables = MenuTables();
-  for (auto it = tables.rbegin(); it != tables.rend() && spec == nullptr; ++it) {
-    if ((*it)->id == id) spec = *it;
+  for (auto it = tables.rbegin(); it != tables.rend() && desc == nullptr; ++it) {
+    if ((*it)->id == id) desc = *it;
   }
-  if (spec == nullptr || spec->items == nullptr) return false;
+  if (desc == nullptr || desc->items == nullptr) return false;
   MenuBar bar;
-  for (const MenuItemSpec* it = spec->items; it->level >= 0; ++it) {
+  for (const MenuItemSpec* it = desc->items; it->level >= 0; ++it) {
     MenuItem item;
     item.tag = it->tag;
     item.separator = it->text == nullptr;

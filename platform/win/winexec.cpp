@@ -79,19 +79,19 @@ std::string ExecutableDirectory() {
 }
 
 std::vector<std::string> SearchDirectories() {
-    std::string spec;
+    std::string desc;
     if (R().programDirs) {
-        spec = *R().programDirs;
+        desc = *R().programDirs;
     } else if (const char* env = std::getenv(PROGRAMS_SETTING)) {
-        spec = env;
+        desc = env;
     }
     std::vector<std::string> dirs;
     size_t start = 0;
-    while (start <= spec.size()) {
-        size_t end = spec.find(':', start);
+    while (start <= desc.size()) {
+        size_t end = desc.find(':', start);
         if (end == std::string::npos)
-            end = spec.size();
-        std::string entry = spec.substr(start, end - start);
+            end = desc.size();
+        std::string entry = desc.substr(start, end - start);
         // Relative entries (the empty one included) would mean the current directory.
         if (!entry.empty() && entry[0] == '/')
             dirs.push_back(entry);
@@ -151,8 +151,8 @@ bool AnyNewlyEnded() {
 
 }  // namespace
 
-void SetProgramDirectories(std::string_view spec) {
-    R().programDirs = std::string(spec);
+void SetProgramDirectories(std::string_view desc) {
+    R().programDirs = std::string(desc);
 }
 
 void ResetProgramDirectories() {

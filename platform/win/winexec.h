@@ -52,7 +52,7 @@ constexpr uint32_t EXEC_FIRST_INSTANCE = 32;
 constexpr const char* PROGRAMS_SETTING = "SENDORA_PROGRAMS";
 
 // Replaces the directories of the setting (the environment's value until then).
-void SetProgramDirectories(std::string_view spec);
+void SetProgramDirectories(std::string_view desc);
 // Back to the environment's value.
 void ResetProgramDirectories();
 // The start-up directory given to started programs; empty: the working directory.

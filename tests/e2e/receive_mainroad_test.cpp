@@ -176,7 +176,7 @@ TEST_F(e2e_MainRoad, CreateBatchTransmitReceive) {
          // A 151 of the tax authority rejecting the same return of the batch's group comes
          // in: its answer waits in the Batch folder.
          [&] {
-             ASSERT_TRUE(ktest::WriteAll(Work("ack.spec"),
+             ASSERT_TRUE(ktest::WriteAll(Work("ack.desc"),
                                          "interchange control=71\n"
                                          "group control=81 ackgroup=1 ackisa=1\n"
                                          "set control=1 return=" +
@@ -184,7 +184,7 @@ TEST_F(e2e_MainRoad, CreateBatchTransmitReceive) {
              int status = -1;
              const std::string out = ktest::RunCommand(
                  std::string(TAX_BINARY_DIR) + "/tools/netpeer/netpeer gen151 '" +
-                     Work("ack.spec") + "' '" + Network("inbox/ack.x12") + "' 2>&1",
+                     Work("ack.desc") + "' '" + Network("inbox/ack.x12") + "' 2>&1",
                  &status);
              ASSERT_EQ(status, 0) << out;
              tk::headless::Command(tk::TaskWindow(), CMD_RECEIVE);

@@ -44,7 +44,7 @@ TEST_F(receive_Answer, EveryAnswerParsesOnceStamped) {
         GTEST_SKIP() << "node-x12 is not installed";
     const struct {
         const char* what;
-        std::string spec;
+        std::string desc;
         std::string outline;
     } cases[] = {
         {"one group of three sets",
@@ -83,7 +83,7 @@ TEST_F(receive_Answer, EveryAnswerParsesOnceStamped) {
         EarlierTransmissions();
         reporter_.Clear();
         const std::string answer = "F00000" + std::to_string(batchNumber) + ".997";
-        ASSERT_EQ(ReceiveOne(receivetest::Spec151(c.spec)), answer);
+        ASSERT_EQ(ReceiveOne(receivetest::Spec151(c.desc)), answer);
         EXPECT_TRUE(reporter_.entries().empty());
         EXPECT_EQ(Outline("batch/" + answer), c.outline);
         EXPECT_EQ(ReadEFileCounter(INI_KEY_BATCH_NUMBER), batchNumber + 1);
@@ -119,12 +119,12 @@ TEST_F(receive_Answer, EachGroupHasItsOwnStatus) {
 TEST_F(receive_Answer, AnswerToAnotherKindIsKeptAndNeverOverwritten) {
     EarlierTransmissions();
     // Two 151s acknowledging the fixed batch of group 9: each answer is kept without a row.
-    const std::string spec =
+    const std::string desc =
         "interchange control=31\ngroup control=41 ackgroup=9 ackisa=5\nset control=1 return=1\n";
-    ReceiveOne(receivetest::Spec151(spec));
+    ReceiveOne(receivetest::Spec151(desc));
     ASSERT_EQ(Folder("batch"), "F0000032.997");
     const std::string first = Read("batch/F0000032.997");
-    ReceiveOne(receivetest::Spec151(spec));
+    ReceiveOne(receivetest::Spec151(desc));
     EXPECT_EQ(Folder("batch"), "F0000032.997 F0000033.997");
     EXPECT_EQ(Read("batch/F0000032.997"), first);
     EXPECT_EQ(ReadEFileCounter(INI_KEY_BATCH_NUMBER), 34u);

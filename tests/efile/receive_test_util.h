@@ -186,10 +186,10 @@ tst NOGS=12 NOST=1
 inline const char* const kDocuments[] = {"a.95", "b.95", "c.95", "d.95", "e.95", "f.95"};
 
 // The bytes of a received 151 from netpeer's description (tools/netpeer/core/spec151.h).
-inline std::string Spec151(const std::string& spec) {
+inline std::string Spec151(const std::string& desc) {
     netpeer::File151 file;
     std::string error, out;
-    EXPECT_TRUE(netpeer::ParseSpec151(spec, file, error)) << error;
+    EXPECT_TRUE(netpeer::ParseSpec151(desc, file, error)) << error;
     EXPECT_TRUE(netpeer::Make151(file, out, error)) << error;
     return out;
 }

@@ -26,7 +26,7 @@ const std::string kGs = "GS*FA*TRANSMITTER*REVCAN*030305*1407*!!!!!!!!!*X*003041
 
 struct Case {
     const char* name;
-    const char* spec;  // the received 151 (tools/netpeer/core/spec151.h)
+    const char* desc;  // the received 151 (tools/netpeer/core/spec151.h)
     const char* transmissionType;
     std::vector<std::string> answer;
 };
@@ -121,11 +121,11 @@ protected:
         WriteEfileIni({"[EFile]", (std::string("Transmission_Type=") + value).c_str()});
     }
 
-    // The received file of the spec and the answer to it.
+    // The received file of the description and the answer to it.
     void Answer(const Case& c, std::string& received, std::string& answer) {
         netpeer::File151 file;
         std::string error;
-        ASSERT_TRUE(netpeer::ParseSpec151(c.spec, file, error)) << error;
+        ASSERT_TRUE(netpeer::ParseSpec151(c.desc, file, error)) << error;
         ASSERT_TRUE(netpeer::Make151(file, received, error)) << error;
         SetTransmissionType(c.transmissionType);
         {

@@ -65,7 +65,7 @@ TEST(efile_X12Netpeer, RefusesWhatAnInterchangeCannotCarry) {
 
 TEST(efile_X12Netpeer, DescriptionErrorsNameTheirLine) {
     const struct {
-        const char* spec;
+        const char* desc;
         const char* error;
     } cases[] = {
         {"group control=1\n", "line 1: a group needs an enclosing interchange"},
@@ -79,17 +79,17 @@ TEST(efile_X12Netpeer, DescriptionErrorsNameTheirLine) {
     for (const auto& c : cases) {
         netpeer::File151 file;
         std::string error;
-        EXPECT_FALSE(netpeer::ParseSpec151(c.spec, file, error)) << c.spec;
+        EXPECT_FALSE(netpeer::ParseSpec151(c.desc, file, error)) << c.desc;
         EXPECT_EQ(error, c.error);
     }
 }
 
 TEST(efile_X12Netpeer, ToolWritesTheFileItIsGiven) {
     ktest::TempDir dir;
-    ASSERT_TRUE(ktest::WriteAll(dir / "spec.txt", kSpec));
+    ASSERT_TRUE(ktest::WriteAll(dir / "desc.txt", kSpec));
     ASSERT_TRUE(ktest::WriteAll(dir / "bad.txt", "set\n"));
     int status = -1;
-    ktest::RunCommand(std::string(TAX_NETPEER) + " gen151 " + (dir / "spec.txt") + " " +
+    ktest::RunCommand(std::string(TAX_NETPEER) + " gen151 " + (dir / "desc.txt") + " " +
                           (dir / "R.151") + " 2>&1",
                       &status);
     EXPECT_EQ(status, 0);

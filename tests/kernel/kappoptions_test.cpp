@@ -66,18 +66,18 @@ TEST(kernel_AppOptions, PrintFormatSpec) {
     ASSERT_TRUE(WriteAll(dir / "user.ini", "[Path]\r\nFmts=C:\\FMTS\r\n"));
     KAppOptions o;
     SetPrintFormatName("LASER", &o);
-    KFileSpec spec;
-    GetPrintFormatSpec(&spec, &o);
-    EXPECT_EQ(spec.dir.path, "C:\\FMTS");
-    EXPECT_EQ(spec.type, ".fmt");
-    EXPECT_EQ(spec.name, "LASER");
+    KFileSpec fileSpec;
+    GetPrintFormatSpec(&fileSpec, &o);
+    EXPECT_EQ(fileSpec.dir.path, "C:\\FMTS");
+    EXPECT_EQ(fileSpec.type, ".fmt");
+    EXPECT_EQ(fileSpec.name, "LASER");
     EXPECT_TRUE(o.dirty);
 
     ASSERT_TRUE(WriteAll(dir / "user.ini", "[Path]\r\n"));
     EXPECT_EXIT(
         {
             KRecordingReporter rec;
-            GetPrintFormatSpec(&spec, &o);
+            GetPrintFormatSpec(&fileSpec, &o);
         },
         testing::ExitedWithCode(1), "fatal message 43");
     ResetIniNames();

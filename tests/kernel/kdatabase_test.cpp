@@ -89,10 +89,10 @@ TEST_F(kernel_Database, MalformedFilesLeaveAnEmptyDatabase) {
          }},
     };
     for (const Case& c : cases) {
-        fixtures::FrmsDb spec = Parse();
-        c.spoil(spec);
+        fixtures::FrmsDb desc = Parse();
+        c.spoil(desc);
         KDatabase db;
-        EXPECT_EQ(db.Load(Write(spec).c_str()), 0) << c.what;
+        EXPECT_EQ(db.Load(Write(desc).c_str()), 0) << c.what;
         EXPECT_EQ(db.GetMaxForms(), 0) << c.what;
         EXPECT_FALSE(AppFormTableExists()) << c.what << ": a failed load takes its table back";
     }

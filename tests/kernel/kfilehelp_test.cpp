@@ -148,11 +148,11 @@ TEST(kernel_Directory, Helpers) {
     EXPECT_EQ(PathToDirectory(&out, ""), 0);
 
     KString path;
-    KFileSpec spec{{"C:\\FMTS"}, ".fmt", "DEFAULT.FMT"};
-    FileSpecToPath(path, &spec);
+    KFileSpec fileSpec{{"C:\\FMTS"}, ".fmt", "DEFAULT.FMT"};
+    FileSpecToPath(path, &fileSpec);
     EXPECT_EQ(path, "C:\\FMTS\\DEFAULT.FMT");
-    spec.dir.path = "C:\\";
-    FileSpecToPath(path, &spec);
+    fileSpec.dir.path = "C:\\";
+    FileSpecToPath(path, &fileSpec);
     EXPECT_EQ(path, "C:\\DEFAULT.FMT");
     KSetCurrentDirectory(KDirectory{std::filesystem::current_path().string()});
 }

@@ -106,11 +106,11 @@ TEST_F(main_Document, WriterMatchesTheGoldenFileAndRoundTrips) {
     ASSERT_EQ(WriteDocument(*db, first.c_str(), GoldenHeader()), 1);
     EXPECT_EQ(doctest::Difference(ToBytes(ktest::ReadAll(first)), golden), "same");
     // The fixture writer, written apart from the product's, agrees.
-    fixtures::DocSpec spec;
+    fixtures::DocSpec desc;
     bool bProfile = false;
     std::string err;
-    ASSERT_TRUE(fixtures::ParseDocDescription(kGoldenDescription, &spec, &bProfile, &err)) << err;
-    EXPECT_EQ(doctest::Difference(fixtures::EncodeDocument(spec), golden), "same");
+    ASSERT_TRUE(fixtures::ParseDocDescription(kGoldenDescription, &desc, &bProfile, &err)) << err;
+    EXPECT_EQ(doctest::Difference(fixtures::EncodeDocument(desc), golden), "same");
 
     // Read back, linked, written again: the same bytes.
     KDocReadContext c;

@@ -59,10 +59,10 @@ TEST(main_Listers, SourceErrorsNameTheirLine) {
         EXPECT_FALSE(fixtures::ParseFrmsSource(c.text, &db, &err)) << c.text;
         EXPECT_EQ(err, c.error);
     }
-    fixtures::DocSpec spec;
+    fixtures::DocSpec desc;
     bool bProfile = false;
     std::string err;
-    EXPECT_FALSE(fixtures::ParseDocDescription("form towsnd\n  copy 1\n    0 Q 1\n", &spec,
+    EXPECT_FALSE(fixtures::ParseDocDescription("form towsnd\n  copy 1\n    0 Q 1\n", &desc,
                                                &bProfile, &err));
     EXPECT_EQ(err, "line 3: unknown element value");
 }

@@ -41,14 +41,14 @@ bool WriteFile(const char* path, const std::string& bytes) {
 }
 
 int Gen151(const char* specPath, const char* outPath) {
-    std::string spec;
-    if (!ReadFile(specPath, spec)) {
+    std::string desc;
+    if (!ReadFile(specPath, desc)) {
         std::fprintf(stderr, "netpeer: cannot read %s\n", specPath);
         return 1;
     }
     netpeer::File151 file;
     std::string error, bytes;
-    if (!netpeer::ParseSpec151(spec, file, error) || !netpeer::Make151(file, bytes, error)) {
+    if (!netpeer::ParseSpec151(desc, file, error) || !netpeer::Make151(file, bytes, error)) {
         std::fprintf(stderr, "netpeer: %s: %s\n", specPath, error.c_str());
         return 1;
     }

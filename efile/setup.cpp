@@ -2,6 +2,7 @@
 
 #include "efile/dest.h"
 #include "efile/efileini.h"
+#include "efile/transmissiontype.h"
 #include "kernel/kini.h"
 
 namespace {
@@ -27,7 +28,8 @@ constexpr RadioGroup kPort{INI_KEY_PORT, SETUP_PORT_FIRST, SETUP_PORT_LAST, 115}
 constexpr RadioGroup kBaud{INI_KEY_BAUD, SETUP_BAUD_FIRST, SETUP_BAUD_LAST, 119};
 constexpr RadioGroup kLine{INI_KEY_LINE, SETUP_LINE_FIRST, SETUP_LINE_LAST, 123};
 constexpr RadioGroup kProtocol{INI_KEY_PROTOCOL, SETUP_PROTOCOL_FIRST, SETUP_PROTOCOL_LAST, 126};
-constexpr RadioGroup kType{INI_KEY_TRANSMISSION_TYPE, SETUP_TYPE_FIRST, SETUP_TYPE_LAST, 132};
+constexpr RadioGroup kType{INI_KEY_TRANSMISSION_TYPE, TRANSMISSION_PRODUCTION, TRANSMISSION_TEST,
+                           TRANSMISSION_PRODUCTION};
 constexpr RadioGroup kGroups[] = {kPort, kBaud, kLine, kProtocol, kType};
 
 int StoredRadio(const RadioGroup& g) { return ReadSetting(g.keyId, g.first, g.last, g.fallback); }

@@ -7,6 +7,7 @@
 #include "engine/enginehooks.h"
 #include "engine/enginesetup.h"
 #include "engine/formbasetable.h"
+#include "engine/formsdir.h"
 #include "engine/resourcelibrary.h"
 #include "engine/setstrings.h"
 #include "engine/tempcells.h"
@@ -23,6 +24,7 @@ void ResetEngineState() {
     ResetEngineHooks();
     SetDefaultYear(kStartDefaultYear);
     ClearFormBaseTable();
+    FormDirectory::FreeTables();
     SetStringTable::FreeSetStrings();
     ResetEngineSetup();
     SetTempNameDirectory("");

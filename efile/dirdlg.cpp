@@ -17,18 +17,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// dir resolved against from: the normalized directory, or empty when it names none. A host
-// path takes the case of the names on disk; a DOS path keeps its text.
-std::string ResolveDirectory(const std::string& from, const std::string& dir) {
-  if (dir.empty()) return {};
-  std::string text = dos::IsAbsolute(dir) ? dir : filedialog::JoinPath(from, dir);
-  if (text.size() == 2 && dos::HasDrive(text)) text += '\\';
-  text = filedialog::NormalizeDirectory(text);
-  if (!dos::IsDirectory(text)) return {};
-  if (text[0] == '/') text = filedialog::NormalizeDirectory(dos::ToHostPath(text));
-  return text;
-}
-
 }  // namespace
 
 DirectoryDialog::DirectoryDialog() : XDialog(DLG_DIRECTORY) {
@@ -42,7 +30,7 @@ DirectoryDialog::~DirectoryDialog() = default;
 
 void DirectoryDialog::OnCreate() {
   XDialog::OnCreate();
-  const std::string start = ResolveDirectory(mCurrentDir, mPath);
+  const std::string start = filedialog::ResolveDirectory(mCurrentDir, mPath);
   if (!start.empty()) mCurrentDir = start;
   mList = GetCtl(DIR_LIST);
   mSubDirs.Clear();
@@ -72,7 +60,7 @@ int DirectoryDialog::EnterEntry(const std::string& entry) {
   if (dir.size() == 5 && dir[0] == '[' && dir[1] == '-' && dir[3] == '-' && dir[4] == ']') {
     dir = std::string(1, dir[2]) + ":";
   }
-  const std::string next = ResolveDirectory(mCurrentDir, dir);
+  const std::string next = filedialog::ResolveDirectory(mCurrentDir, dir);
   if (next.empty()) return 0;
   mCurrentDir = next;
   FillList();

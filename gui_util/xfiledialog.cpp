@@ -85,6 +85,19 @@ std::vector<std::string> DriveEntries() {
   return drives;
 }
 
+std::string ResolveDirectory(std::string_view from, std::string_view dir) {
+  if (dir.empty()) return {};
+  std::string text = dos::IsAbsolute(dir) ? std::string(dir) : JoinPath(from, dir);
+  // "X:" alone is the root of drive X.
+  if (text.size() == 2 && dos::HasDrive(text)) text += '\\';
+  text = NormalizeDirectory(text);
+  if (!dos::IsDirectory(text)) return {};
+  // A host path takes the case of the names on disk; a DOS path keeps its text and is
+  // matched without case whenever it is opened.
+  if (text[0] == '/') text = NormalizeDirectory(dos::ToHostPath(text));
+  return text;
+}
+
 }  // namespace filedialog
 
 XFileDialog::XFileDialog(int16_t dialogId, const char* pattern) : XDialog(dialogId), mpszPattern(pattern) {
@@ -107,14 +120,8 @@ int XFileDialog::AllowDuplicates(const char*) { return 1; }
 
 int XFileDialog::SetDirectory(const char* dir) {
   if (dir == nullptr || *dir == '\0') return 0;
-  std::string text = dos::IsAbsolute(dir) ? std::string(dir) : filedialog::JoinPath(mCurrentDir, dir);
-  // "X:" alone is the root of drive X.
-  if (text.size() == 2 && dos::HasDrive(text)) text += '\\';
-  text = filedialog::NormalizeDirectory(text);
-  if (!dos::IsDirectory(text)) return 0;
-  // A host path takes the case of the names on disk; a DOS path keeps its text and is
-  // matched without case whenever it is opened.
-  if (text[0] == '/') text = filedialog::NormalizeDirectory(dos::ToHostPath(text));
+  std::string text = filedialog::ResolveDirectory(mCurrentDir, dir);
+  if (text.empty()) return 0;
   mCurrentDir = text;
   return 1;
 }

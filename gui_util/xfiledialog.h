@@ -112,4 +112,7 @@ std::string NormalizeDirectory(std::string_view dir);
 std::string CanonicalPath(std::string_view path);
 // The drive entries of list 1010.
 std::vector<std::string> DriveEntries();
+// The directory `dir` (absolute, relative to `from`, or "X:" for the root of drive X) as the
+// dialogs keep it, or an empty string when it is not an existing directory.
+std::string ResolveDirectory(std::string_view from, std::string_view dir);
 }  // namespace filedialog

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/enginesetup.h"
+#include "engine/formhash.h"
 #include "engine/formbasetable.h"
 #include "engine/resourcestream.h"
 
@@ -115,20 +116,8 @@ FormDirectory::FormDirectory() {
 }
 
 int16_t FormDirectory::HashName(const char* name) {
-    char buffer[80] = {};
-    if (name)
-        std::strncpy(buffer, name, sizeof buffer - 1);
-    uint16_t sum = 0;
-    uint16_t before = 2;
-    uint16_t weight = 3;
-    for (const char* p = buffer; *p && *p != ' ' && *p != '.'; ++p) {
-        const uint8_t c = static_cast<uint8_t>(FoldAscii(*p));
-        sum = static_cast<uint16_t>(sum + c * weight);
-        const uint16_t next = static_cast<uint16_t>(before + weight);
-        before = weight;
-        weight = next;
-    }
-    return static_cast<int16_t>(static_cast<int16_t>(sum) % kFormHashSize);
+    // The name is copied into an 80-byte buffer: at most 79 characters count.
+    return FormNameHash(name, 79);
 }
 
 int16_t FormDirectory::Lookup(const char* name, uint8_t kind) {

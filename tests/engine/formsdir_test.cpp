@@ -1,14 +1,20 @@
 // Forms directory: the hash, look-ups along the chains, names of numbers, "wks" ranges and
 // libraries whose tables are missing, short or inconsistent.
 #include "engine/formsdir.h"
+#include "engine/fieldmap.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/formbasetable.h"
 #include "engine/resourcelibrary.h"
+#include "engine/resourcestream.h"
 #include "testsupport.h"
 
 namespace engine {
@@ -243,6 +249,121 @@ TEST(engine_FormsDirectory, MissingOrDamagedTables) {
         EXPECT_EQ(FormIndexByName("TOCBA"), 6);
         EXPECT_EQ(FormIndexByName("TOCBB"), -1);  // the walk ends
     }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+Bytes MapResource(std::initializer_list<int> words, int sizeWord = -1) {
+    Bytes out = I16(sizeWord >= 0 ? sizeWord : static_cast<int>(2 + 2 * words.size()));
+    for (int w : words) {
+        const Bytes b = I16(w);
+        out.insert(out.end(), b.begin(), b.end());
+    }
+    return out;
+}
+
+std::vector<std::vector<int>> EntriesOf(const CellFieldMap& map) {
+    std::vector<std::vector<int>> out;
+    for (int i = 0; i < map.Count(); ++i)
+        out.push_back({map.Entry(i).field, map.Entry(i).flagField, map.Entry(i).offset});
+    return out;
+}
+
+TEST(engine_FormsDirectory, CellFieldMapLoading) {
+    test::TempDir dir;
+    ResetFormBaseTable();
+    ASSERT_NE(BaseCellOfForm(8), 0);
+    OpenWith(dir, {{"$TO", "402 ", Directory({{"T1", 1, 8, 1, ""}, {"ZERO", 2, 0, 1, ""}})},
+                   {"TOT1", "cmp ", MapResource({0, -1, 5, 0xFF85, 0xFFFF, 0x8002})},
+                   {"towfa", "cmp ", MapResource({1, 2, 3})},
+                   {"TOZERO", "cmp ", MapResource({1, 2, 3})},
+                   {"cut", "cmp ", MapResource({1, 2, 3, 4, 5}, 200)}});
+    using E = std::vector<std::vector<int>>;
+    {
+        CellFieldMap map;
+        EXPECT_EQ(map.LoadForForm("TOT1.rpt"), 0);
+        EXPECT_EQ(map.Name(), EngineString("TOT1"));
+        EXPECT_EQ(map.BaseCell(), BaseCellOfForm(8));
+        EXPECT_EQ(EntriesOf(map), (E{{0, -1, 5}, {133, -1, 2}}));
+    }
+    {
+        CellFieldMap map;  // not a form: the offsets are cell numbers
+        EXPECT_EQ(map.LoadForForm("towfa.rpt"), 0);
+        EXPECT_EQ(map.BaseCell(), 0);
+        EXPECT_EQ(EntriesOf(map), (E{{1, 2, 3}}));
+        EXPECT_EQ(map.Load(7, "missing"), 1);  // a missing map leaves it empty
+        EXPECT_EQ(map.Count(), 0);
+    }
+    {
+        CellFieldMap map;
+        EXPECT_EQ(map.LoadForForm("TOZERO"), 1);  // form number 0 counts as no form
+        EXPECT_EQ(map.Count(), 0);
+        EXPECT_EQ(map.LoadForForm("nothing"), 1);
+    }
+    {
+        CellFieldMap map;  // the size word claims more than the resource holds
+        EXPECT_EQ(map.Load(0, "cut"), 0);
+        EXPECT_EQ(EntriesOf(map), (E{{1, 2, 3}}));
+    }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A copy of the model whose forms 1, 2 and 8 have names, compiled by modelc into one library.
+int CompileNamedModel(const test::TempDir& dir, const std::string& names8) {
+    std::ifstream in(std::string(TAX_SOURCE_DIR) + "/resources/model/lastyear-forms.model");
+    std::ostringstream forms;
+    std::string line;
+    const std::map<std::string, std::string> named = {{"1", "RCBA"}, {"2", "wfaa"}, {"8", names8}};
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string number, name;
+        if (words >> number >> name && named.count(number) && name == "-")
+            line.replace(line.find(" - "), 3, " " + named.at(number) + " ");
+        forms << line << "\n";
+    }
+    test::WriteFile(dir / "forms.model", test::Text(forms.str()));
+    test::WriteFile(dir / "lib.model", test::Text("[library TEST.RES]\n$TO\n"));
+    const std::string command = std::string(TAX_MODELC) + " --libraries " + dir.path() + " " +
+                                (dir / "forms.model") + " " + (dir / "lib.model") +
+                                " 2>/dev/null && " + TAX_RESLIB + " -o " + (dir / "TEST.RES") +
+                                " " + (dir / "TEST.RES.rsrc");
+    return std::system(command.c_str());
+}
+
+TEST(engine_FormsDirectory, TheModelNamesTheForms) {
+    test::TempDir dir;
+    ASSERT_EQ(CompileNamedModel(dir, "T1XX"), 0);
+    ResetFormBaseTable();
+    ASSERT_EQ(OpenResourceLibrary((dir / "TEST.RES").c_str()), 1);
+    EXPECT_EQ(FormIndexByName("TORCBA"), 1);
+    EXPECT_EQ(FormIndexByName("towfaa"), 2);
+    int16_t token = -1;
+    EXPECT_EQ(FormNumberByName("TOT1XX", &token), 8);
+    EXPECT_EQ(token, 8);
+    EXPECT_EQ(BaseCellByName("TORCBA"), BaseCellOfForm(1));
+    EXPECT_EQ(NameOf(2), "TOwfaa");
+    EXPECT_EQ(NameOf(3), "failed");
+    // Two forms of one name (without regard to case) are refused.
+    test::TempDir twice;
+    EXPECT_NE(CompileNamedModel(twice, "Rcba"), 0);
+}
+
+// The shipped model names no form yet: its directory is there and empty.
+TEST(engine_FormsDirectory, TheShippedModelHasADirectory) {
+    test::TempDir state;
+    ASSERT_EQ(OpenResourceLibrary((std::string(TAX_MODEL_DIR) + "/QB1D.RES").c_str()), 1);
+    ResourceStream r;
+    EXPECT_EQ(r.OpenResource("$TO", "402 "), 1);
+    EXPECT_EQ(NameOf(1), "failed");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/enginedims.h"
+#include "engine/formhash.h"
 #include "tools/reslib/textsource.h"
 
 namespace {
@@ -221,10 +222,19 @@ void ReadModelFile(const std::string& path, Model& model) {
 void CheckForms(const Model& model) {
     std::map<int, int> uses;  // base -> number of forms
     std::map<int, int> blockEnd;
+    std::map<std::string, std::string> names;  // folded name -> where
     for (int n = 0; n < engine::kFormBaseEntries; ++n) {
         const Form& f = model.forms[static_cast<size_t>(n)];
         if (!f.present)
             throw Failure{"the model gives form " + std::to_string(n) + " no row"};
+        if (!f.name.empty()) {
+            std::string folded = f.name;
+            for (char& c : folded)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (names.count(folded))
+                Fail(f.where, "the form name " + f.name + " is already at " + names[folded]);
+            names[folded] = f.where;
+        }
         if (f.base == 0) {
             if (f.cells != 0)
                 Fail(f.where, "a form without a base has no cells");
@@ -453,6 +463,52 @@ std::string KindTableName() {
     return std::string(engine::kFormPrefix) + "1";
 }
 
+std::string DirectoryName() {
+    return std::string("$") + engine::kFormPrefix;
+}
+
+// The forms directory: every named form in number order after the unused entry 0, kind 1,
+// its token index its form number; each entry joins the end of the chain of its full name's
+// hash; then the 507 chain heads.
+std::vector<uint8_t> FormsDirectory(const Model& model) {
+    std::vector<uint8_t> entries(12, 0);
+    std::vector<int> heads(507, 0);
+    std::vector<int> last(507, 0);
+    int index = 0;
+    for (int n = 0; n < engine::kFormBaseEntries; ++n) {
+        const Form& f = model.forms[static_cast<size_t>(n)];
+        if (f.name.empty())
+            continue;
+        ++index;
+        const std::string full = std::string(engine::kFormPrefix) + f.name;
+        const int h = engine::FormNameHash(full.c_str(), full.size());
+        if (h < 0)
+            Fail(f.where, "the form name has no hash chain");
+        const auto chain = static_cast<size_t>(h);
+        if (last[chain]) {
+            const auto next = static_cast<size_t>(12 * last[chain] + 4);
+            entries[next] = static_cast<uint8_t>(index);
+            entries[next + 1] = static_cast<uint8_t>(index >> 8);
+        } else {
+            heads[chain] = index;
+        }
+        last[chain] = index;
+        entries.insert(entries.end(), f.name.begin(), f.name.end());
+        Put16(entries, 0);
+        Put16(entries, static_cast<uint32_t>(n));
+        Put16(entries, static_cast<uint32_t>(n));
+        entries.push_back(1);
+        entries.push_back(0);
+    }
+    std::vector<uint8_t> out;
+    Put16(out, static_cast<uint32_t>(entries.size()));
+    out.insert(out.end(), entries.begin(), entries.end());
+    Put16(out, static_cast<uint32_t>(heads.size() * 2));
+    for (int h : heads)
+        Put16(out, static_cast<uint32_t>(h));
+    return out;
+}
+
 void CheckModel(const Model& model) {
     CheckForms(model);
     CheckLayouts(model);
@@ -466,7 +522,8 @@ void CheckModel(const Model& model) {
         throw Failure{"the model names no library"};
     static const std::set<std::string> kKnown = {"header",        "local",   "setstr",
                                                  "dgntoken",      "diagn",   "cells",
-                                                 KindTableName(), "strings", "locstr"};
+                                                 KindTableName(), "strings", "locstr",
+                                                 DirectoryName()};
     std::set<std::string> placed;
     for (const Library& lib : model.libraries) {
         if (lib.name.empty() || lib.name.size() > 12 ||
@@ -536,6 +593,8 @@ void WriteResource(std::ostream& out, const Model& model, const Derived& derived
         EmitBytes(out, derived.kinds);
     } else if (name == "strings") {
         EmitBytes(out, derived.strings);
+    } else if (name == DirectoryName()) {
+        EmitBytes(out, FormsDirectory(model));
     } else if (name == "setstr") {
         out << "  u16 " << model.choices.size() << "\n";
         size_t offset = 0;

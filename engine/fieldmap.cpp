@@ -1,0 +1,61 @@
+#include "engine/fieldmap.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/formsdir.h"
+#include "engine/resourcestream.h"
+
+namespace engine {
+
+namespace {
+
+std::string CutAtFirstDot(const char* name) {
+    std::string text = name ? name : "";
+    const size_t dot = text.find('.');
+    if (dot != std::string::npos)
+        text.resize(dot);
+    return text;
+}
+
+// A negative word other than -1 keeps only its low byte.
+int16_t MapWord(const uint8_t* p) {
+    const auto v = static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+    return v < -1 ? static_cast<int16_t>(v & 0xFF) : v;
+}
+
+}  // namespace
+
+int CellFieldMap::LoadForForm(const char* name) {
+    const std::string cut = CutAtFirstDot(name);
+    FormDirectory directory;
+    if (directory.Lookup(cut.c_str(), 1) == 0)
+        return 1;
+    return Load(directory.BaseCell(), cut.c_str());
+}
+
+int CellFieldMap::Load(int16_t base, const char* name) {
+    const std::string cut = CutAtFirstDot(name);
+    mName = cut.c_str();
+    mEntries.clear();
+    ResourceStream r;
+    if (!r.OpenResource(cut.c_str(), "cmp "))
+        return 1;
+    r.SeekToBegin();
+    uint8_t word[2];
+    uint32_t size = 0;
+    if (r.Read(word, 2) == 2)
+        size = static_cast<uint32_t>(word[0] | (word[1] << 8));
+    uint32_t count = size >= 2 ? (size - 2) / 6 : 0;
+    const uint32_t there = r.Size() >= 2 ? (r.Size() - 2) / 6 : 0;
+    if (count > there)
+        count = there;
+    std::vector<uint8_t> bytes(count * 6);
+    bytes.resize(r.Read(bytes.data(), static_cast<uint32_t>(bytes.size())) / 6 * 6);
+    for (size_t i = 0; i + 6 <= bytes.size(); i += 6)
+        mEntries.push_back({MapWord(&bytes[i]), MapWord(&bytes[i + 2]), MapWord(&bytes[i + 4])});
+    mBase = base;
+    return 0;
+}
+
+}  // namespace engine

@@ -1,6 +1,7 @@
 #include "efile/commands.h"
 
 #include "efile/batchcmd.h"
+#include "efile/batchlist.h"
 #include "efile/dirdlg.h"
 #include "efile/esp.h"
 #include "efile/receive.h"
@@ -31,6 +32,7 @@ const TaskCommand kTaskCommands[] = {
     {CMD_BATCH_ESP, RunFunction<CreateEspFile>},
     {CMD_CLIENT_PATH, RunDialog<ClientPathDialog>},
     {CMD_TRANSMIT_SETUP, RunDialog<TransmitSetupDialog>},
+    {CMD_BATCH_LIST, OpenWindow<BatchListWindow>},
     {CMD_EXIT, ExitApplication},
     {CMD_HELP_INDEX, ShowHelpIndex},
 };

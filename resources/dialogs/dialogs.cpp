@@ -13,6 +13,10 @@ void RegisterProgramResources() {
       &kDestinationDefault,
       &kModemDefault,
       &kDirectoryDialog,
+      &kBatchListWindow,
+      &kBatchListWindowFrench,
+      &kBatchContentWindow,
+      &kBatchContentWindowFrench,
   };
   static const bool done = [] {
     tk::RegisterResources(kAll, sizeof kAll / sizeof kAll[0]);

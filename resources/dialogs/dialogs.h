@@ -22,5 +22,9 @@ extern const tk::ResourceSpec kTransmitSetupFrench;  // 31011
 extern const tk::ResourceSpec kDestinationDefault;   // 30012
 extern const tk::ResourceSpec kModemDefault;         // 30013
 extern const tk::ResourceSpec kDirectoryDialog;      // 5501 (dirdlg.cpp)
+extern const tk::ResourceSpec kBatchListWindow;           // 30004
+extern const tk::ResourceSpec kBatchListWindowFrench;     // 31004
+extern const tk::ResourceSpec kBatchContentWindow;        // 30005
+extern const tk::ResourceSpec kBatchContentWindowFrench;  // 31005
 
 }  // namespace resources

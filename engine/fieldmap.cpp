@@ -5,6 +5,7 @@
 
 #include "engine/formsdir.h"
 #include "engine/resourcestream.h"
+#include "kernel/kbytes.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ std::string CutAtFirstDot(const char* name) {
 
 // A negative word other than -1 keeps only its low byte.
 int16_t MapWord(const uint8_t* p) {
-    const auto v = static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+    const auto v = static_cast<int16_t>(GetLE16(p));
     return v < -1 ? static_cast<int16_t>(v & 0xFF) : v;
 }
 
@@ -45,7 +46,7 @@ int CellFieldMap::Load(int16_t base, const char* name) {
     uint8_t word[2];
     uint32_t size = 0;
     if (r.Read(word, 2) == 2)
-        size = static_cast<uint32_t>(word[0] | (word[1] << 8));
+        size = GetLE16(word);
     uint32_t count = size >= 2 ? (size - 2) / 6 : 0;
     const uint32_t there = r.Size() >= 2 ? (r.Size() - 2) / 6 : 0;
     if (count > there)

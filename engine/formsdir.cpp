@@ -8,6 +8,7 @@
 #include "engine/formhash.h"
 #include "engine/formbasetable.h"
 #include "engine/resourcestream.h"
+#include "kernel/kbytes.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ SharedTables& Tables() {
 }
 
 int16_t I16At(const uint8_t* p) {
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+    return static_cast<int16_t>(GetLE16(p));
 }
 
 // Reads a u16; 0 when the resource ends first.
@@ -36,7 +37,7 @@ int ReadU16(ResourceStream& r, uint16_t& value) {
     uint8_t b[2];
     if (r.Read(b, 2) != 2)
         return 0;
-    value = static_cast<uint16_t>(b[0] | (b[1] << 8));
+    value = GetLE16(b);
     return 1;
 }
 

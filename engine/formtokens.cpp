@@ -7,6 +7,7 @@
 #include "engine/enginesetup.h"
 #include "engine/enginestring.h"
 #include "engine/resourcestream.h"
+#include "kernel/kbytes.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ int ReadWord(FileStream& stream, uint16_t& word) {
     uint8_t b[2];
     if (stream.Read(b, 2) != 2)
         return 0;
-    word = static_cast<uint16_t>(b[0] | (b[1] << 8));
+    word = GetLE16(b);
     return 1;
 }
 
@@ -37,7 +38,8 @@ uint16_t EntryAt(ResourceStream& table, uint32_t k) {
 }
 
 void WriteWord(FileStream& stream, uint16_t word) {
-    const uint8_t b[2] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)};
+    uint8_t b[2];
+    PutLE16(b, word);
     stream.Write(b, 2);
 }
 

@@ -2,6 +2,7 @@
 
 #include "efile/batchcmd.h"
 #include "efile/batchlist.h"
+#include "efile/datapac.h"
 #include "efile/dirdlg.h"
 #include "efile/esp.h"
 #include "efile/receive.h"
@@ -33,6 +34,7 @@ const TaskCommand kTaskCommands[] = {
     {CMD_CLIENT_PATH, RunDialog<ClientPathDialog>},
     {CMD_TRANSMIT_SETUP, RunDialog<TransmitSetupDialog>},
     {CMD_BATCH_LIST, OpenWindow<BatchListWindow>},
+    {CMD_DATAPAC, OpenWindow<DatapacWindow>},
     {CMD_EXIT, ExitApplication},
     {CMD_HELP_INDEX, ShowHelpIndex},
 };

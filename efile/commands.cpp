@@ -1,5 +1,6 @@
 #include "efile/commands.h"
 
+#include "efile/acklist.h"
 #include "efile/batchcmd.h"
 #include "efile/batchlist.h"
 #include "efile/datapac.h"
@@ -35,6 +36,7 @@ const TaskCommand kTaskCommands[] = {
     {CMD_TRANSMIT_SETUP, RunDialog<TransmitSetupDialog>},
     {CMD_BATCH_LIST, OpenWindow<BatchListWindow>},
     {CMD_DATAPAC, OpenWindow<DatapacWindow>},
+    {CMD_ACK_LIST, RunFunction<OpenAcknowledgmentList>},
     {CMD_EXIT, ExitApplication},
     {CMD_HELP_INDEX, ShowHelpIndex},
 };

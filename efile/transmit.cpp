@@ -15,6 +15,7 @@
 #include "efile/tablesearch.h"
 #include "efile/transmitmsg.h"
 #include "efile/xmitini.h"
+#include "efile/xmiterr.h"
 #include "kernel/kfilehelp.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
@@ -205,7 +206,10 @@ int TransmitBatches() {
     if (chosen)
         list = std::move(*chosen);
     tk::SetBusyCursor();
-    if (!ExchangeFiles(list, 1))
+    tk::StringList notSent;
+    const int exchanged = ExchangeFiles(list, 1, &notSent);
+    ShowTransmissionErrors(notSent);
+    if (!exchanged)
         return 0;
     ProcessReceivedFiles();
     KReportInfo(MSG_EXCHANGE_DONE);

@@ -17,6 +17,10 @@ void RegisterProgramResources() {
       &kBatchListWindowFrench,
       &kBatchContentWindow,
       &kBatchContentWindowFrench,
+      &kAckListWindow,
+      &kAckListWindowFrench,
+      &kXmitErrorWindow,
+      &kXmitErrorWindowFrench,
   };
   static const bool done = [] {
     tk::RegisterResources(kAll, sizeof kAll / sizeof kAll[0]);

@@ -26,5 +26,9 @@ extern const tk::ResourceSpec kBatchListWindow;           // 30004
 extern const tk::ResourceSpec kBatchListWindowFrench;     // 31004
 extern const tk::ResourceSpec kBatchContentWindow;        // 30005
 extern const tk::ResourceSpec kBatchContentWindowFrench;  // 31005
+extern const tk::ResourceSpec kAckListWindow;          // 30010 (acklist.cpp)
+extern const tk::ResourceSpec kAckListWindowFrench;    // 31010
+extern const tk::ResourceSpec kXmitErrorWindow;        // 30014
+extern const tk::ResourceSpec kXmitErrorWindowFrench;  // 31014
 
 }  // namespace resources

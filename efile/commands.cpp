@@ -9,6 +9,7 @@
 #include "efile/receive.h"
 #include "efile/setup.h"
 #include "efile/startuphelp.h"
+#include "efile/stats.h"
 #include "efile/transmit.h"
 #include "gui_util/xwindow.h"
 #include "platform/toolkit/toolkit.h"
@@ -37,6 +38,7 @@ const TaskCommand kTaskCommands[] = {
     {CMD_BATCH_LIST, OpenWindow<BatchListWindow>},
     {CMD_DATAPAC, OpenWindow<DatapacWindow>},
     {CMD_ACK_LIST, RunFunction<OpenAcknowledgmentList>},
+    {CMD_STATISTICS, RunFunction<OpenStatistics>},
     {CMD_EXIT, ExitApplication},
     {CMD_HELP_INDEX, ShowHelpIndex},
 };

@@ -21,6 +21,8 @@ void RegisterProgramResources() {
       &kAckListWindowFrench,
       &kXmitErrorWindow,
       &kXmitErrorWindowFrench,
+      &kStatisticsWindow,
+      &kStatisticsWindowFrench,
   };
   static const bool done = [] {
     tk::RegisterResources(kAll, sizeof kAll / sizeof kAll[0]);

@@ -30,5 +30,7 @@ extern const tk::ResourceSpec kAckListWindow;          // 30010 (acklist.cpp)
 extern const tk::ResourceSpec kAckListWindowFrench;    // 31010
 extern const tk::ResourceSpec kXmitErrorWindow;        // 30014
 extern const tk::ResourceSpec kXmitErrorWindowFrench;  // 31014
+extern const tk::ResourceSpec kStatisticsWindow;        // 30008 (stats.cpp)
+extern const tk::ResourceSpec kStatisticsWindowFrench;  // 31008
 
 }  // namespace resources

@@ -1,0 +1,46 @@
+// The statistics window (menu command 1260): the five counts of the last statistics file,
+// "R0000000.STA" in the Received directory.
+//
+// The text: the title (30018, 10) and an empty line; then, when the file cannot be opened,
+// "    " and the text (30018, 0) and an empty line; otherwise five lines "    label: count"
+// (labels (30018, 1-5), counts the five decimal digits at offsets 4, 10, 16, 22 and 28 of the
+// file's first 33 bytes) and an empty line. A file shorter than 33 bytes: message 23 with its
+// path and no window. The window (30008, 31008 in French; Print 10, placeholder 11) prints
+// the list on "lpt1" without a title.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "efile/acklistbase.h"
+
+inline constexpr int32_t WIN_STATISTICS = 30008;
+inline constexpr int32_t WIN_STATISTICS_FRENCH = 31008;
+inline constexpr int32_t STATISTICS_PRINT = 10;
+inline constexpr int32_t STATISTICS_PLACE = 11;
+inline constexpr uint16_t TEXT_STATISTICS = 30018;
+
+// The lines of the text above into lines. 1, or 0 after message 23.
+int ReadStatisticsLines(std::vector<std::string>& lines);
+
+class StatisticsList : public XLister {
+ public:
+  tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
+  int32_t GetFontSize() override { return 10; }
+  uint8_t GetFontStyle() override { return 0; }
+};
+
+class StatisticsWindow : public ReportListWindow {
+ public:
+  explicit StatisticsWindow(std::vector<std::string> lines);
+  void OnCreate() override;
+  void OnControl(int32_t id, tk::ControlInfo info) override;
+  XLister* List() { return mpList; }
+
+ private:
+  std::vector<std::string> mLines;
+};
+
+// The menu command. 1 when a window was made.
+int OpenStatistics();

@@ -53,7 +53,6 @@ class KFile;
 // The answer cannot carry a received id or number (the answer's name).
 constexpr uint16_t MSG_ANSWER_REFUSED = 30210;
 
-
 int Write997ISA(KFile& file, const char* ownId, const char* partnerId);
 int Write997GS(KFile& file, const char* ownId, const char* partnerId);
 int Write997ST(KFile& file, uint16_t* counter, int32_t setControl);

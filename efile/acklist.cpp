@@ -15,89 +15,104 @@ constexpr size_t kNameWidth = 12;
 constexpr size_t kKindWidth = 39;
 
 std::string Padded(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
 }
 
 std::string ShownDate(std::string_view date) {
-  if (date.size() != 8) return std::string(date);
-  std::string out;
-  out.append(date.substr(0, 4)).append("/").append(date.substr(4, 2)).append("/").append(date.substr(6, 2));
-  return out;
+    if (date.size() != 8)
+        return std::string(date);
+    std::string out;
+    out.append(date.substr(0, 4))
+        .append("/")
+        .append(date.substr(4, 2))
+        .append("/")
+        .append(date.substr(6, 2));
+    return out;
 }
 
 std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
 }
 
 }  // namespace
 
-std::string FormatAcknowledgmentLine(int32_t received, std::string_view name, std::string_view kindText,
-                                     std::string_view date, int32_t time) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%04ld", static_cast<long>(received));
-  char clock[40];
-  std::snprintf(clock, sizeof clock, "%02ld:%02ld:%02ld", static_cast<long>(time / 3600),
-                static_cast<long>(time / 60 % 60), static_cast<long>(time % 60));
-  std::string line = number;
-  line.append("  ").append(Padded(name, kNameWidth));
-  line.append("  ").append(Padded(kindText, kKindWidth));
-  line.append("  ").append(Padded(ShownDate(date), 10));
-  line.append("  ").append(clock);
-  return line;
+std::string FormatAcknowledgmentLine(int32_t received, std::string_view name,
+                                     std::string_view kindText, std::string_view date,
+                                     int32_t time) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%04ld", static_cast<long>(received));
+    char clock[40];
+    std::snprintf(clock, sizeof clock, "%02ld:%02ld:%02ld", static_cast<long>(time / 3600),
+                  static_cast<long>(time / 60 % 60), static_cast<long>(time % 60));
+    std::string line = number;
+    line.append("  ").append(Padded(name, kNameWidth));
+    line.append("  ").append(Padded(kindText, kKindWidth));
+    line.append("  ").append(Padded(ShownDate(date), 10));
+    line.append("  ").append(clock);
+    return line;
 }
 
 int ReadAcknowledgmentLines(tk::StringList& lines) {
-  lines.Clear();
-  DbfTable table;
-  if (!OpenTable(table, TABLE_RECEIVED)) return 0;  // message 30008 shown
-  int ok = 1;
-  for (table.Go(1); ok && !table.Eof(); table.Skip()) {
-    if (table.IsDeleted()) continue;
-    int32_t received = 0;
-    int32_t time = 0;
-    std::string name;
-    std::string date;
-    if (!table.GetField(FIELD_NORECEIVED, received) || !table.GetField(FIELD_BATCH_NAME, name) ||
-        !table.GetField(FIELD_DATE, date) || !table.GetField(FIELD_TIME, time)) {
-      ok = 0;
-      break;
-    }
-    const std::string_view shownName = Trimmed(name);
-    const std::string kind = GuiLoadString(TEXT_FILE_KINDS, GetFileTypeFromName(std::string(shownName).c_str()));
-    lines.AddFront(FormatAcknowledgmentLine(received, shownName, kind, Trimmed(date), time));
-  }
-  table.Close();
-  if (!ok) {
-    ReportTableError(MSG_TABLE_READ, TABLE_RECEIVED);
     lines.Clear();
-  }
-  return ok;
+    DbfTable table;
+    if (!OpenTable(table, TABLE_RECEIVED))
+        return 0;  // message 30008 shown
+    int ok = 1;
+    for (table.Go(1); ok && !table.Eof(); table.Skip()) {
+        if (table.IsDeleted())
+            continue;
+        int32_t received = 0;
+        int32_t time = 0;
+        std::string name;
+        std::string date;
+        if (!table.GetField(FIELD_NORECEIVED, received) ||
+            !table.GetField(FIELD_BATCH_NAME, name) || !table.GetField(FIELD_DATE, date) ||
+            !table.GetField(FIELD_TIME, time)) {
+            ok = 0;
+            break;
+        }
+        const std::string_view shownName = Trimmed(name);
+        const std::string kind =
+            GuiLoadString(TEXT_FILE_KINDS, GetFileTypeFromName(std::string(shownName).c_str()));
+        lines.AddFront(FormatAcknowledgmentLine(received, shownName, kind, Trimmed(date), time));
+    }
+    table.Close();
+    if (!ok) {
+        ReportTableError(MSG_TABLE_READ, TABLE_RECEIVED);
+        lines.Clear();
+    }
+    return ok;
 }
 
 const char* AcknowledgmentPrintTitle() {
-  // The French title carries the e acute of the Windows character set, as the lines do.
-  return gbUseFrench ? "Liste des r\xE9" "ceptions" : "Receptions List";
+    // The French title carries the e acute of the Windows character set, as the lines do.
+    return gbUseFrench ? "Liste des r\xE9"
+                         "ceptions"
+                       : "Receptions List";
 }
 
 AcknowledgmentListWindow::AcknowledgmentListWindow(const tk::StringList& lines)
     : ReportListWindow(ACK_LIST_PRINT), mLines(lines) {
-  CreateWinRes(gbUseFrench ? WIN_ACK_LIST_FRENCH : WIN_ACK_LIST, tk::TaskWindow());
+    CreateWinRes(gbUseFrench ? WIN_ACK_LIST_FRENCH : WIN_ACK_LIST, tk::TaskWindow());
 }
 
 void AcknowledgmentListWindow::OnCreate() {
-  ShowWithList(new (std::nothrow) AcknowledgmentList, ACK_LIST_PLACE, mLines);
-  mLines.Clear();
+    ShowWithList(new (std::nothrow) AcknowledgmentList, ACK_LIST_PLACE, mLines);
+    mLines.Clear();
 }
 
 void AcknowledgmentListWindow::OnControl(int32_t id, tk::ControlInfo) {
-  if (id == ACK_LIST_PRINT && mpList != nullptr) PrintList(*mpList, AcknowledgmentPrintTitle());
+    if (id == ACK_LIST_PRINT && mpList != nullptr)
+        PrintList(*mpList, AcknowledgmentPrintTitle());
 }
 
 int OpenAcknowledgmentList() {
-  tk::StringList lines;
-  if (!ReadAcknowledgmentLines(lines)) return 0;
-  return new (std::nothrow) AcknowledgmentListWindow(lines) != nullptr ? 1 : 0;
+    tk::StringList lines;
+    if (!ReadAcknowledgmentLines(lines))
+        return 0;
+    return new (std::nothrow) AcknowledgmentListWindow(lines) != nullptr ? 1 : 0;
 }

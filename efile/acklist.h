@@ -31,8 +31,9 @@ inline constexpr uint16_t TEXT_FILE_KINDS = 30015;
 
 // One line of the list. date: the stored "YYYYMMDD" (another text is shown as it stands);
 // time: seconds since midnight.
-std::string FormatAcknowledgmentLine(int32_t received, std::string_view name, std::string_view kindText,
-                                     std::string_view date, int32_t time);
+std::string FormatAcknowledgmentLine(int32_t received, std::string_view name,
+                                     std::string_view kindText, std::string_view date,
+                                     int32_t time);
 
 // The lines of "received.dbf", newest first, into lines (emptied first). 1, or 0 after
 // message 30008 or 30009.
@@ -44,17 +45,17 @@ const char* AcknowledgmentPrintTitle();
 class AcknowledgmentList : public ReportSelLister {};
 
 class AcknowledgmentListWindow : public ReportListWindow {
- public:
-  // Keeps a copy of the lines and makes the window.
-  explicit AcknowledgmentListWindow(const tk::StringList& lines);
+public:
+    // Keeps a copy of the lines and makes the window.
+    explicit AcknowledgmentListWindow(const tk::StringList& lines);
 
-  void OnCreate() override;
-  void OnControl(int32_t id, tk::ControlInfo info) override;
+    void OnCreate() override;
+    void OnControl(int32_t id, tk::ControlInfo info) override;
 
-  AcknowledgmentList* List() { return static_cast<AcknowledgmentList*>(mpList); }
+    AcknowledgmentList* List() { return static_cast<AcknowledgmentList*>(mpList); }
 
- private:
-  tk::StringList mLines;
+private:
+    tk::StringList mLines;
 };
 
 // The menu command: reads the table and opens the window. 1 when a window was made.

@@ -27,31 +27,31 @@ int PrintList(XLister& list, const char* title);
 
 // The selection lists of the report windows: font "fixed", size 10, plain.
 class ReportSelLister : public XSelLister {
- public:
-  tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
-  int32_t GetFontSize() override { return 10; }
-  uint8_t GetFontStyle() override { return 0; }
+public:
+    tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
+    int32_t GetFontSize() override { return 10; }
+    uint8_t GetFontStyle() override { return 0; }
 };
 
 class ReportListWindow : public XWindow {
- public:
-  // printId: the id of the window's Print button.
-  explicit ReportListWindow(int32_t printId) : mPrintId(printId) {}
+public:
+    // printId: the id of the window's Print button.
+    explicit ReportListWindow(int32_t printId) : mPrintId(printId) {}
 
-  void OnChar(int32_t ch, bool shift, bool control) override;
-  void OnClose() override;
-  void OnUpdate(tk::Rect rect) override;
+    void OnChar(int32_t ch, bool shift, bool control) override;
+    void OnClose() override;
+    void OnUpdate(tk::Rect rect) override;
 
-  // Greys (enable false) or enables the task window's e-filing popups.
-  static void EnableEfileMenus(bool enable);
+    // Greys (enable false) or enables the task window's e-filing popups.
+    static void EnableEfileMenus(bool enable);
 
- protected:
-  // Makes `list` (new, or null) over the outer rectangle of control placeId with the lines,
-  // then greys the menus, centres and shows the window: what the windows' OnCreate does.
-  // A list whose window cannot be made is deleted and mpList stays null.
-  void ShowWithList(XSelLister* list, int32_t placeId, const tk::StringList& lines);
+protected:
+    // Makes `list` (new, or null) over the outer rectangle of control placeId with the lines,
+    // then greys the menus, centres and shows the window: what the windows' OnCreate does.
+    // A list whose window cannot be made is deleted and mpList stays null.
+    void ShowWithList(XSelLister* list, int32_t placeId, const tk::StringList& lines);
 
-  // The list over the outer rectangle of the placeholder control, or null.
-  XLister* mpList = nullptr;
-  int32_t mPrintId;
+    // The list over the outer rectangle of the placeholder control, or null.
+    XLister* mpList = nullptr;
+    int32_t mPrintId;
 };

@@ -18,78 +18,93 @@ constexpr int kFrenchOffset = 1000;
 
 }  // namespace
 
-void BatchContentList::PaintMargin(const tk::Rect& r) { PaintBackground(r); }
+void BatchContentList::PaintMargin(const tk::Rect& r) {
+    PaintBackground(r);
+}
 
 int WriteBatchContent(const std::string& name, KVios& out, bool* opened) {
-  if (opened != nullptr) *opened = false;
-  DbfTable table;
-  if (!OpenTable(table, TABLE_BATCH)) return 0;
-  if (opened != nullptr) *opened = true;
-  bool inBatch = false;
-  int written = 0;
-  for (table.Go(1); !table.Eof(); table.Skip()) {
-    std::string row, path, file;
-    if (!table.GetField(FIELD_BATCH_NAME, row)) {
-      table.Close();
-      ReportTableError(MSG_TABLE_READ, TABLE_BATCH);
-      return 0;
+    if (opened != nullptr)
+        *opened = false;
+    DbfTable table;
+    if (!OpenTable(table, TABLE_BATCH))
+        return 0;
+    if (opened != nullptr)
+        *opened = true;
+    bool inBatch = false;
+    int written = 0;
+    for (table.Go(1); !table.Eof(); table.Skip()) {
+        std::string row, path, file;
+        if (!table.GetField(FIELD_BATCH_NAME, row)) {
+            table.Close();
+            ReportTableError(MSG_TABLE_READ, TABLE_BATCH);
+            return 0;
+        }
+        if (row != name) {
+            if (inBatch)
+                break;
+            continue;
+        }
+        inBatch = true;
+        if (!table.GetField(FIELD_PATH, path) || !table.GetField(FIELD_NAME, file)) {
+            table.Close();
+            ReportTableError(MSG_TABLE_READ, TABLE_BATCH);
+            return 0;
+        }
+        const std::string line = (path + file).substr(0, MAX_XLISTER_LINE_LENGTH - 1);
+        // Line ends go between the lines, so the list ends on its last path, not on an empty line.
+        if (written++ > 0)
+            out.PutChar('\n');
+        out.Printf("%s", line.c_str());
     }
-    if (row != name) {
-      if (inBatch) break;
-      continue;
-    }
-    inBatch = true;
-    if (!table.GetField(FIELD_PATH, path) || !table.GetField(FIELD_NAME, file)) {
-      table.Close();
-      ReportTableError(MSG_TABLE_READ, TABLE_BATCH);
-      return 0;
-    }
-    const std::string line = (path + file).substr(0, MAX_XLISTER_LINE_LENGTH - 1);
-    // Line ends go between the lines, so the list ends on its last path, not on an empty line.
-    if (written++ > 0) out.PutChar('\n');
-    out.Printf("%s", line.c_str());
-  }
-  table.Close();
-  return 1;
+    table.Close();
+    return 1;
 }
 
 BatchContentWindow::BatchContentWindow(const char* name) {
-  std::strncpy(szBatch, name != nullptr ? name : "", sizeof szBatch - 1);
-  CreateWinRes(BATCH_CONTENT_WINDOW + (gbUseFrench ? kFrenchOffset : 0), tk::TaskWindow());
+    std::strncpy(szBatch, name != nullptr ? name : "", sizeof szBatch - 1);
+    CreateWinRes(BATCH_CONTENT_WINDOW + (gbUseFrench ? kFrenchOffset : 0), tk::TaskWindow());
 }
 
 void BatchContentWindow::OnCreate() {
-  pList = new BatchContentList;
-  pList->Attach(this, tk::GetOuterRect(GetCtl(kListPlace)));
-  bool opened = false;
-  if (!WriteBatchContent(szBatch, *pList, &opened)) {
-    if (!opened) tk::Destroy(mWin);  // deletes this object
-    return;
-  }
-  pList->MeasureAll();
-  pList->UpdateLayout(nullptr);
-  CenterOnParent();
-  Show(true);
-  pList->SetFocus();
+    pList = new BatchContentList;
+    pList->Attach(this, tk::GetOuterRect(GetCtl(kListPlace)));
+    bool opened = false;
+    if (!WriteBatchContent(szBatch, *pList, &opened)) {
+        if (!opened)
+            tk::Destroy(mWin);  // deletes this object
+        return;
+    }
+    pList->MeasureAll();
+    pList->UpdateLayout(nullptr);
+    CenterOnParent();
+    Show(true);
+    pList->SetFocus();
 }
 
 void BatchContentWindow::OnControl(int32_t id, tk::ControlInfo) {
-  if (id == kPrint) Print();
+    if (id == kPrint)
+        Print();
 }
 
 int BatchContentWindow::Print() {
-  XPrinter printer;
-  printer.Open("lpt1", KVios::out);
-  if (printer.good()) {
-    printer.Printf(gbUseFrench ? "Liste des fichiers dans le lot %s\n\n" : "File List in batch %s\n\n", szBatch);
-    if (pList != nullptr) pList->WriteTo(printer);
-  }
-  const int ok = printer.good();
-  return printer.Close() == 0 && ok ? 1 : 0;
+    XPrinter printer;
+    printer.Open("lpt1", KVios::out);
+    if (printer.good()) {
+        printer.Printf(
+            gbUseFrench ? "Liste des fichiers dans le lot %s\n\n" : "File List in batch %s\n\n",
+            szBatch);
+        if (pList != nullptr)
+            pList->WriteTo(printer);
+    }
+    const int ok = printer.good();
+    return printer.Close() == 0 && ok ? 1 : 0;
 }
 
 void BatchContentWindow::OnChar(int32_t ch, bool, bool) {
-  if (ch == tk::K_ESC) tk::Destroy(mWin);
+    if (ch == tk::K_ESC)
+        tk::Destroy(mWin);
 }
 
-void BatchContentWindow::OnUpdate(tk::Rect rect) { PaintBatchWindowBackground(mWin, rect); }
+void BatchContentWindow::OnUpdate(tk::Rect rect) {
+    PaintBatchWindowBackground(mWin, rect);
+}

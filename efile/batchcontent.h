@@ -18,14 +18,14 @@
 constexpr int32_t BATCH_CONTENT_WINDOW = 30005;  // French: 31005
 
 class BatchContentList : public XLister {
- public:
-  tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
-  int32_t GetFontSize() override { return 10; }
-  uint8_t GetFontStyle() override { return 0; }
-  int GetUpdateEachChar() override { return 0; }
-  int GetUpdateEachLine() override { return 0; }
-  // The margin is erased with the background colour.
-  void PaintMargin(const tk::Rect& r) override;
+public:
+    tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
+    int32_t GetFontSize() override { return 10; }
+    uint8_t GetFontStyle() override { return 0; }
+    int GetUpdateEachChar() override { return 0; }
+    int GetUpdateEachLine() override { return 0; }
+    // The margin is erased with the background colour.
+    void PaintMargin(const tk::Rect& r) override;
 };
 
 // Writes the documents of batch `name` to `out` as above. 1; or 0 after message 30008 (the
@@ -33,17 +33,17 @@ class BatchContentList : public XLister {
 int WriteBatchContent(const std::string& name, KVios& out, bool* opened = nullptr);
 
 class BatchContentWindow : public XWindow {
- public:
-  // `name` is cut to 12 characters.
-  explicit BatchContentWindow(const char* name);
-  void OnCreate() override;
-  void OnControl(int32_t id, tk::ControlInfo info) override;
-  void OnChar(int32_t ch, bool shift, bool control) override;
-  void OnUpdate(tk::Rect rect) override;
+public:
+    // `name` is cut to 12 characters.
+    explicit BatchContentWindow(const char* name);
+    void OnCreate() override;
+    void OnControl(int32_t id, tk::ControlInfo info) override;
+    void OnChar(int32_t ch, bool shift, bool control) override;
+    void OnUpdate(tk::Rect rect) override;
 
-  // Prints the heading with the batch name, an empty line and the list. 1 when all went.
-  int Print();
+    // Prints the heading with the batch name, an empty line and the list. 1 when all went.
+    int Print();
 
-  BatchContentList* pList = nullptr;
-  char szBatch[13] = {};
+    BatchContentList* pList = nullptr;
+    char szBatch[13] = {};
 };

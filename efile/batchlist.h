@@ -35,8 +35,8 @@ constexpr int BATCH_LIST_LINE_LENGTH = 75;
 constexpr int BATCH_LIST_NAME_LENGTH = 12;
 
 // Messages (type 900) with the batch name.
-constexpr uint16_t MSG_DELETE_BATCH = 30011;     // yes/no: delete the batch?
-constexpr uint16_t MSG_BATCH_ELIGIBLE = 30014;   // yes/no: make its documents eligible again?
+constexpr uint16_t MSG_DELETE_BATCH = 30011;    // yes/no: delete the batch?
+constexpr uint16_t MSG_BATCH_ELIGIBLE = 30014;  // yes/no: make its documents eligible again?
 
 // Fills `lines` from batch.dbf as above, newest batch first. 1; or 0 with the message shown
 // (30008 the table cannot be opened, 30009 a field cannot be read) and `lines` as it stood.
@@ -55,36 +55,36 @@ int DeleteBatchRows(const std::string& name);
 bool RemoveBatchFile(const std::string& name);
 
 class BatchList : public XSelLister {
- public:
-  tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
-  int32_t GetFontSize() override { return 10; }
-  uint8_t GetFontStyle() override { return 0; }
-  void OnChar(int32_t ch, bool shift, bool control) override;
-  void OnMouseDbl(tk::Point where, bool shift, bool control, int32_t button) override;
+public:
+    tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
+    int32_t GetFontSize() override { return 10; }
+    uint8_t GetFontStyle() override { return 0; }
+    void OnChar(int32_t ch, bool shift, bool control) override;
+    void OnMouseDbl(tk::Point where, bool shift, bool control, int32_t button) override;
 
-  // The first 12 characters of the selected line; empty when the list has no lines.
-  std::string SelectedBatch();
+    // The first 12 characters of the selected line; empty when the list has no lines.
+    std::string SelectedBatch();
 
- private:
-  void DeleteSelectedBatch(const std::string& name);
+private:
+    void DeleteSelectedBatch(const std::string& name);
 };
 
 class BatchListWindow : public XWindow {
- public:
-  BatchListWindow();
-  void OnCreate() override;
-  void OnControl(int32_t id, tk::ControlInfo info) override;
-  void OnChar(int32_t ch, bool shift, bool control) override;
-  void OnClose() override;
-  void OnUpdate(tk::Rect rect) override;
+public:
+    BatchListWindow();
+    void OnCreate() override;
+    void OnControl(int32_t id, tk::ControlInfo info) override;
+    void OnChar(int32_t ch, bool shift, bool control) override;
+    void OnClose() override;
+    void OnUpdate(tk::Rect rect) override;
 
-  // Prints the heading, an empty line and the list to the printer. 1 when every write went.
-  int Print();
+    // Prints the heading, an empty line and the list to the printer. 1 when every write went.
+    int Print();
 
-  BatchList* pList = nullptr;
+    BatchList* pList = nullptr;
 
- private:
-  void EnableMenus(bool enable);
+private:
+    void EnableMenus(bool enable);
 };
 
 // The solid light-grey background of the batch windows, without an outline.

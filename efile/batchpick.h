@@ -64,76 +64,76 @@ constexpr int BATCH_KEY_LENGTH = 5;
 
 // The client-document pickers: one rule each (below), the same steps.
 class ClientBatchDialog : public XClientFileDialog {
- public:
-  enum class Listed { SendStatus, FederalStatus };
-  struct Rule {
-    int16_t dialogId;       // English
-    uint16_t form;          // the form that carries the batch key
-    uint16_t element;
-    int16_t limit;
-    bool silentRefusal;     // a different key is refused without a message
-    Listed listed;
-  };
+public:
+    enum class Listed { SendStatus, FederalStatus };
+    struct Rule {
+        int16_t dialogId;  // English
+        uint16_t form;     // the form that carries the batch key
+        uint16_t element;
+        int16_t limit;
+        bool silentRefusal;  // a different key is refused without a message
+        Listed listed;
+    };
 
-  ClientBatchDialog(const Rule& rule, const char* batchPath);
-  ~ClientBatchDialog() override;
+    ClientBatchDialog(const Rule& rule, const char* batchPath);
+    ~ClientBatchDialog() override;
 
-  void OnCreate() override;
-  int CheckFile(const char* path) override;
-  int AcceptFile(const char* path) override;
-  int AllowDuplicates(const char* path) override;
+    void OnCreate() override;
+    int CheckFile(const char* path) override;
+    int AcceptFile(const char* path) override;
+    int AllowDuplicates(const char* path) override;
 
-  const char* BatchKey() const { return mszBatchKey; }
+    const char* BatchKey() const { return mszBatchKey; }
 
- protected:
-  Rule mRule;
-  KString mBatchPath;  // the file the command will make
-  char mszBatchKey[BATCH_KEY_LENGTH + 1] = {};
+protected:
+    Rule mRule;
+    KString mBatchPath;  // the file the command will make
+    char mszBatchKey[BATCH_KEY_LENGTH + 1] = {};
 };
 
 class SendBatchDialog : public ClientBatchDialog {
- public:
-  explicit SendBatchDialog(const char* batchPath);
+public:
+    explicit SendBatchDialog(const char* batchPath);
 };
 
 class FederalBatchDialog : public ClientBatchDialog {
- public:
-  explicit FederalBatchDialog(const char* batchPath);
+public:
+    explicit FederalBatchDialog(const char* batchPath);
 };
 
 // The Federal picker of the X12 branch of the Federal command.
 class FederalEdiBatchDialog : public ClientBatchDialog {
- public:
-  explicit FederalEdiBatchDialog(const char* batchPath);
+public:
+    explicit FederalEdiBatchDialog(const char* batchPath);
 };
 
 class Form11BatchDialog : public ClientBatchDialog {
- public:
-  explicit Form11BatchDialog(const char* batchPath);
+public:
+    explicit Form11BatchDialog(const char* batchPath);
 };
 
 class TransmitBatchDialog : public XFileDialog {
- public:
-  TransmitBatchDialog();
-  ~TransmitBatchDialog() override;
+public:
+    TransmitBatchDialog();
+    ~TransmitBatchDialog() override;
 
-  void OnCreate() override;
-  int CheckFile(const char* path) override;
-  int AcceptFile(const char* path) override;
-  int AllowDuplicates(const char* path) override;
+    void OnCreate() override;
+    int CheckFile(const char* path) override;
+    int AcceptFile(const char* path) override;
+    int AllowDuplicates(const char* path) override;
 };
 
 class EspBatchDialog : public XFileDialog {
- public:
-  explicit EspBatchDialog(const char* outputPath);
-  ~EspBatchDialog() override;
+public:
+    explicit EspBatchDialog(const char* outputPath);
+    ~EspBatchDialog() override;
 
-  void OnCreate() override;
-  int CheckFile(const char* path) override;
-  int AllowDuplicates(const char* path) override;
+    void OnCreate() override;
+    int CheckFile(const char* path) override;
+    int AllowDuplicates(const char* path) override;
 
- protected:
-  KString mOutputPath;
+protected:
+    KString mOutputPath;
 };
 
 // The dialog id for the interface language.

@@ -2,9 +2,9 @@
 //
 // One work buffer serves the whole program: AllocCompressBuffer at start-up, FreeCompressBuffer
 // when the task window goes. It holds the codec's working memory for both directions (about
-// half a megabyte, where the library needed 35256 bytes). The wrappers compress (binary literals, 4096-byte dictionary) or
-// expand between files named by path (DOS or host paths, opened "rb" / "wb") and open C
-// streams. A compressed stream is exactly the codec's output, nothing around it.
+// half a megabyte, where the library needed 35256 bytes). The wrappers compress (binary literals,
+// 4096-byte dictionary) or expand between files named by path (DOS or host paths, opened "rb" /
+// "wb") and open C streams. A compressed stream is exactly the codec's output, nothing around it.
 //
 // Results: 0 success; 4 a file cannot be opened or created; otherwise the codec's result
 // (dcl::Result): 1-3 the data is damaged or has an unknown header, 5 a read error, 6 a write

@@ -26,26 +26,26 @@ constexpr uint16_t TEXT_DATAPAC_TITLE_ID = 3;
 std::string AdvancedUserCode(int year, int month, int day);
 
 class DatapacList : public XLister {
- public:
-  void OnChar(int32_t ch, bool shift, bool control) override;
-  // The area outside the text is plain background, not hatched.
-  void PaintMargin(const tk::Rect& r) override { PaintBackground(r); }
-  tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
-  int32_t GetFontSize() override { return 10; }
-  uint8_t GetFontStyle() override { return 0; }
-  int GetUpdateEachChar() override { return 0; }
-  int GetUpdateEachLine() override { return 0; }
+public:
+    void OnChar(int32_t ch, bool shift, bool control) override;
+    // The area outside the text is plain background, not hatched.
+    void PaintMargin(const tk::Rect& r) override { PaintBackground(r); }
+    tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
+    int32_t GetFontSize() override { return 10; }
+    uint8_t GetFontStyle() override { return 0; }
+    int GetUpdateEachChar() override { return 0; }
+    int GetUpdateEachLine() override { return 0; }
 
-  char szTyped[5] = {};  // the last four characters typed, the newest last
+    char szTyped[5] = {};  // the last four characters typed, the newest last
 };
 
 class DatapacWindow : public XWindow {
- public:
-  DatapacWindow();
-  void OnChar(int32_t ch, bool shift, bool control) override;
-  void OnCreate() override;
-  void OnSize(int16_t height, int16_t width) override;
-  void OnUpdate(tk::Rect rect) override;
+public:
+    DatapacWindow();
+    void OnChar(int32_t ch, bool shift, bool control) override;
+    void OnCreate() override;
+    void OnSize(int16_t height, int16_t width) override;
+    void OnUpdate(tk::Rect rect) override;
 
-  DatapacList* pList = nullptr;
+    DatapacList* pList = nullptr;
 };

@@ -35,35 +35,35 @@ constexpr int32_t DIR_LABEL = 5503;
 constexpr int32_t DIR_TEXT = 5504;
 
 class DirectoryDialog : public XDialog {
- public:
-  DirectoryDialog();
-  ~DirectoryDialog() override;
+public:
+    DirectoryDialog();
+    ~DirectoryDialog() override;
 
-  void OnControl(int32_t id, tk::ControlInfo info) override;
-  void OnCreate() override;
-  void OnDestroy() override;
-  virtual void FillList();
+    void OnControl(int32_t id, tk::ControlInfo info) override;
+    void OnCreate() override;
+    void OnDestroy() override;
+    virtual void FillList();
 
-  // The chosen path text (after OK: the directory the user chose).
-  const std::string& PathText() const { return mPath; }
-  // The dialog's current directory.
-  const std::string& CurrentDirectory() const { return mCurrentDir; }
+    // The chosen path text (after OK: the directory the user chose).
+    const std::string& PathText() const { return mPath; }
+    // The dialog's current directory.
+    const std::string& CurrentDirectory() const { return mCurrentDir; }
 
- protected:
-  // Enters a list entry as described above; 1 when the directory changed.
-  int EnterEntry(const std::string& entry);
+protected:
+    // Enters a list entry as described above; 1 when the directory changed.
+    int EnterEntry(const std::string& entry);
 
-  std::string mPath;
-  std::string mCurrentDir;
-  tk::Window mList = tk::kNullWindow;
-  tk::StringList mSubDirs;
-  int mDriveCount = 0;
+    std::string mPath;
+    std::string mCurrentDir;
+    tk::Window mList = tk::kNullWindow;
+    tk::StringList mSubDirs;
+    int mDriveCount = 0;
 };
 
 class ClientPathDialog : public DirectoryDialog {
- public:
-  ClientPathDialog();
-  ~ClientPathDialog() override;
+public:
+    ClientPathDialog();
+    ~ClientPathDialog() override;
 
-  void OnOk() override;
+    void OnOk() override;
 };

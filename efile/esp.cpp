@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "efile/basecodes.h"
-#include "efile/batchpick.h"
 #include "efile/batchbuild.h"
+#include "efile/batchpick.h"
 #include "efile/compress.h"
 #include "efile/counters.h"
 #include "efile/dest.h"

@@ -75,7 +75,6 @@ constexpr uint16_t ELT_FEDERAL_ID = 3;  // form 6: batch key and sequence number
 constexpr uint16_t ELT_SEND_ID = 25;    // form 1: batch key and sequence number
 constexpr uint16_t ELT_SLIP_KIND = 1;   // form 3: "03" for the slips filed
 
-
 // One row of a line-code table; the table ends with the row whose element is -1.
 struct LineCodeRow {
     int16_t elt;

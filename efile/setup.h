@@ -48,85 +48,90 @@ constexpr uint16_t MSG_RECORD_MISSING = 30242;   // the record id
 
 // Controls of dialog 30011.
 enum TransmitSetupControl : int32_t {
-  SETUP_RADIO_ESP = 101,
-  SETUP_RADIO_FEDERAL = 102,
-  SETUP_RADIO_QUEBEC = 103,
-  SETUP_DEST_COMBO = 105,
-  SETUP_DEST_DEFAULT = 106,
-  SETUP_ZERBIN = 109,
-  SETUP_MODEM_COMBO = 111,
-  SETUP_MODEM_DEFAULT = 112,
-  SETUP_PORT_FIRST = 114, SETUP_PORT_LAST = 117,
-  SETUP_BAUD_FIRST = 119, SETUP_BAUD_LAST = 121,
-  SETUP_LINE_FIRST = 123, SETUP_LINE_LAST = 124,
-  SETUP_PROTOCOL_GROUP = 125,
-  SETUP_PROTOCOL_FIRST = 126, SETUP_PROTOCOL_XMODEM_1K = 127, SETUP_PROTOCOL_LAST = 129,
+    SETUP_RADIO_ESP = 101,
+    SETUP_RADIO_FEDERAL = 102,
+    SETUP_RADIO_QUEBEC = 103,
+    SETUP_DEST_COMBO = 105,
+    SETUP_DEST_DEFAULT = 106,
+    SETUP_ZERBIN = 109,
+    SETUP_MODEM_COMBO = 111,
+    SETUP_MODEM_DEFAULT = 112,
+    SETUP_PORT_FIRST = 114,
+    SETUP_PORT_LAST = 117,
+    SETUP_BAUD_FIRST = 119,
+    SETUP_BAUD_LAST = 121,
+    SETUP_LINE_FIRST = 123,
+    SETUP_LINE_LAST = 124,
+    SETUP_PROTOCOL_GROUP = 125,
+    SETUP_PROTOCOL_FIRST = 126,
+    SETUP_PROTOCOL_XMODEM_1K = 127,
+    SETUP_PROTOCOL_LAST = 129,
 };
 
 class TransmitSetupDialog : public XDialog {
- public:
-  TransmitSetupDialog();
+public:
+    TransmitSetupDialog();
 
-  void OnCreate() override;
-  void OnControl(int32_t id, tk::ControlInfo info) override;
+    void OnCreate() override;
+    void OnControl(int32_t id, tk::ControlInfo info) override;
 
-  // The id of the selected entry of combo 105; 0 when none is selected.
-  int GetSelectedDestination(uint16_t* id) const;
-  // Lists the destinations of the checked radio (101 ESP, 102 Federal) in combo 105.
-  void FillDestinations();
+    // The id of the selected entry of combo 105; 0 when none is selected.
+    int GetSelectedDestination(uint16_t* id) const;
+    // Lists the destinations of the checked radio (101 ESP, 102 Federal) in combo 105.
+    void FillDestinations();
 
-  uint16_t FederalDest() const { return wFederalDest; }
-  uint16_t EspDest() const { return wEspDest; }
-  uint16_t Modem() const { return wModem; }
+    uint16_t FederalDest() const { return wFederalDest; }
+    uint16_t EspDest() const { return wEspDest; }
+    uint16_t Modem() const { return wModem; }
 
- private:
-  void StoreSettings();
-  uint16_t& CurrentDest();
+private:
+    void StoreSettings();
+    uint16_t& CurrentDest();
 
-  uint16_t wFederalDest = 15;
-  uint16_t wEspDest = 31;
-  uint16_t wModem = 201;
-  tk::StringList mDestinations;
-  tk::StringList mModems;
+    uint16_t wFederalDest = 15;
+    uint16_t wEspDest = 31;
+    uint16_t wModem = 201;
+    tk::StringList mDestinations;
+    tk::StringList mModems;
 };
 
 // The stored fields of one destination: a label and an edit per field, at most five.
 // What the two Default dialogs share: 1 runs the dialog's OnOk, 2 cancels, the other
 // controls go to XDialog; OnDestroy does nothing.
 class RecordDefaultDialog : public XDialog {
- public:
-  explicit RecordDefaultDialog(int16_t resId) : XDialog(resId) {}
-  void OnDestroy() override;
-  void OnControl(int32_t id, tk::ControlInfo info) override;
+public:
+    explicit RecordDefaultDialog(int16_t resId) : XDialog(resId) {}
+    void OnDestroy() override;
+    void OnControl(int32_t id, tk::ControlInfo info) override;
 };
 
 // A destination whose records do not load gets message 30242 and no dialog (DoModal 2).
 class DestinationDefaultDialog : public RecordDefaultDialog {
- public:
-  static constexpr int kRows = 5;
-  explicit DestinationDefaultDialog(uint16_t destinationId);
+public:
+    static constexpr int kRows = 5;
+    explicit DestinationDefaultDialog(uint16_t destinationId);
 
-  int32_t DoModal() override;
-  void OnCreate() override;
-  void OnOk() override;
+    int32_t DoModal() override;
+    void OnCreate() override;
+    void OnOk() override;
 
- private:
-  uint16_t wId;
-  Destination mDest;
+private:
+    uint16_t wId;
+    Destination mDest;
 };
 
 // The eleven command strings of one modem record; a record that does not load gets message
 // 30242 and no dialog (DoModal 2).
 class ModemDefaultDialog : public RecordDefaultDialog {
- public:
-  static constexpr int32_t kFirstEdit = 111;
-  explicit ModemDefaultDialog(uint16_t modemId);
+public:
+    static constexpr int32_t kFirstEdit = 111;
+    explicit ModemDefaultDialog(uint16_t modemId);
 
-  int32_t DoModal() override;
-  void OnCreate() override;
-  void OnOk() override;
+    int32_t DoModal() override;
+    void OnCreate() override;
+    void OnOk() override;
 
- private:
-  uint16_t wId;
-  ModemStrings mModem;
+private:
+    uint16_t wId;
+    ModemStrings mModem;
 };

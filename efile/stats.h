@@ -25,21 +25,21 @@ inline constexpr uint16_t TEXT_STATISTICS = 30018;
 int ReadStatisticsLines(std::vector<std::string>& lines);
 
 class StatisticsList : public XLister {
- public:
-  tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
-  int32_t GetFontSize() override { return 10; }
-  uint8_t GetFontStyle() override { return 0; }
+public:
+    tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
+    int32_t GetFontSize() override { return 10; }
+    uint8_t GetFontStyle() override { return 0; }
 };
 
 class StatisticsWindow : public ReportListWindow {
- public:
-  explicit StatisticsWindow(std::vector<std::string> lines);
-  void OnCreate() override;
-  void OnControl(int32_t id, tk::ControlInfo info) override;
-  XLister* List() { return mpList; }
+public:
+    explicit StatisticsWindow(std::vector<std::string> lines);
+    void OnCreate() override;
+    void OnControl(int32_t id, tk::ControlInfo info) override;
+    XLister* List() { return mpList; }
 
- private:
-  std::vector<std::string> mLines;
+private:
+    std::vector<std::string> mLines;
 };
 
 // The menu command. 1 when a window was made.

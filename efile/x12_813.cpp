@@ -119,7 +119,8 @@ Seg813& Seg813::Date(int32_t dayNumber, bool bFull, uint16_t elt) {
     int32_t day = 0, month = 0, year = 0;
     DayNumberToDate(dayNumber, &day, &month, &year);
     std::string date;
-    if (!(bFull ? field::Number(date, year, 4) : field::Number(date, (year % 100 + 100) % 100, 2)) ||
+    if (!(bFull ? field::Number(date, year, 4)
+                : field::Number(date, (year % 100 + 100) % 100, 2)) ||
         !field::Number(date, month, 2) || !field::Number(date, day, 2))
         Refuse(elt);
     else
@@ -290,7 +291,7 @@ int Write813Fixed(KFile& stream, uint16_t* counter, const char* id, const char* 
 
 // "<id>*<lead><element's text>"; conditional writers skip an empty text.
 int Write813Text(KFile& stream, uint16_t* counter, const KFormCopy* copy, const char* id,
-            const char* lead, uint16_t elt, bool bSkipEmpty) {
+                 const char* lead, uint16_t elt, bool bSkipEmpty) {
     if (bSkipEmpty && X12Text(copy, elt).empty())
         return 1;
     Seg813 seg(id, copy);
@@ -300,7 +301,7 @@ int Write813Text(KFile& stream, uint16_t* counter, const KFormCopy* copy, const 
 
 // "<id>*<lead><element's long as %ld>"; conditional writers skip 0.
 int Write813Long(KFile& stream, uint16_t* counter, const KFormCopy* copy, const char* id,
-            const char* lead, uint16_t elt, bool bSkipZero) {
+                 const char* lead, uint16_t elt, bool bSkipZero) {
     const int32_t value = GetCopyLong(copy, elt);
     if (bSkipZero && value == 0)
         return 1;
@@ -310,7 +311,7 @@ int Write813Long(KFile& stream, uint16_t* counter, const KFormCopy* copy, const 
 }
 
 int Write813Date(KFile& stream, uint16_t* counter, const KFormCopy* copy, const char* lead,
-            uint16_t elt, bool bFull) {
+                 uint16_t elt, bool bFull) {
     Seg813 seg("DTM", copy);
     seg.Lit(lead).Date(GetCopyLong(copy, elt), bFull, elt);
     return Write813(stream, counter, seg);
@@ -320,22 +321,21 @@ int BuildX12Batch(KFile& stream, tk::StringList& list, const std::vector<uint16_
                   const std::function<int(KFile&)>& isa,
                   const std::function<int(KFile&, const KForm*)>& gs, const X12SetWriter& set,
                   BatchProgress* progress, std::vector<int32_t>* rows) {
-    const BatchOutline outline{
-        FILE_FEDERAL_X12,
-        forms,
-        isa,
-        [&](KFile& out, const KReadForms& first, RecordContext&) {
-            return gs(out, first[0].get());
-        },
-        [&](KFile& out, const KReadForms& read, const RecordContext& context, int32_t number,
-            int&, int&) {
-            X12ReturnScope scope(context.source);
-            uint16_t counter = 0;
-            return set(out, &counter, number, read);
-        },
-        [](const KReadForms&, int32_t number) { return number; },
-        [](KFile& out, int32_t returns, int, int) {
-            return Write813Ge(out, returns) && Write813Iea(out, 1);
-        }};
+    const BatchOutline outline{FILE_FEDERAL_X12,
+                               forms,
+                               isa,
+                               [&](KFile& out, const KReadForms& first, RecordContext&) {
+                                   return gs(out, first[0].get());
+                               },
+                               [&](KFile& out, const KReadForms& read, const RecordContext& context,
+                                   int32_t number, int&, int&) {
+                                   X12ReturnScope scope(context.source);
+                                   uint16_t counter = 0;
+                                   return set(out, &counter, number, read);
+                               },
+                               [](const KReadForms&, int32_t number) { return number; },
+                               [](KFile& out, int32_t returns, int, int) {
+                                   return Write813Ge(out, returns) && Write813Iea(out, 1);
+                               }};
     return BuildBatch(stream, list, outline, progress, rows);
 }

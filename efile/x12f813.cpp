@@ -19,12 +19,11 @@ constexpr uint16_t kDateLineCode = 3;
 
 // The rows of line-code table 02 (line code, element) that take "TIA*<code>**<value>".
 constexpr std::pair<uint16_t, int16_t> kDoubleStarRows[] = {
-    {3, 470},   {490, 348}, {534, 281}, {566, 347}, {568, 427}, {569, 394}, {570, 209},
-    {631, 84},  {639, 415}, {641, 191}, {641, 247}, {658, 135}, {683, 322}, {684, 227},
-    {700, 319}, {701, 320}, {702, 316}, {703, 317}, {704, 318}, {705, 313}, {706, 314},
-    {707, 315}, {726, 434}, {727, 435}, {728, 436}, {733, 438}, {734, 439}, {735, 440},
-    {768, 252}, {770, 284}, {773, 43},  {932, 357}, {933, 249}, {973, 416}, {975, 321},
-    {995, 308},
+    {3, 470},   {490, 348}, {534, 281}, {566, 347}, {568, 427}, {569, 394}, {570, 209}, {631, 84},
+    {639, 415}, {641, 191}, {641, 247}, {658, 135}, {683, 322}, {684, 227}, {700, 319}, {701, 320},
+    {702, 316}, {703, 317}, {704, 318}, {705, 313}, {706, 314}, {707, 315}, {726, 434}, {727, 435},
+    {728, 436}, {733, 438}, {734, 439}, {735, 440}, {768, 252}, {770, 284}, {773, 43},  {932, 357},
+    {933, 249}, {973, 416}, {975, 321}, {995, 308},
 };
 
 bool TakesDoubleStar(const LineCodeRow& row) {
@@ -103,18 +102,30 @@ using FormWriter = int (*)(KFile&, uint16_t*, const KForm*);
 using CopyWriter = int (*)(KFile&, uint16_t*, const KFormCopy*);
 
 constexpr FormWriter kReturnWriters[] = {
-    WriteFedBti,    WriteFedDtm222, WriteFedDtm168, WriteFedTiaInr, WriteFedTiaSfd,
-    WriteFedRefVu,  WriteFedRefNm,  WriteFedN1Tp,   WriteFedIn205,  WriteFedIn202,
-    WriteFedN3,     WriteFedN4,     WriteFedPer,    WriteFedTfsDtr, WriteFedFgsFx,
-    WriteFedN1Sy,   WriteFedTiaMrs, WriteFedTiaGst, WriteFedTiaSse, WriteFedTiaLan,
-    WriteFedTiaAaa, WriteFedTiaSnc, WriteFedTiaNoc, WriteFedTiaSni, WriteFedFgsFf,
+    WriteFedBti,        WriteFedDtm222, WriteFedDtm168, WriteFedTiaInr, WriteFedTiaSfd,
+    WriteFedRefVu,      WriteFedRefNm,  WriteFedN1Tp,   WriteFedIn205,  WriteFedIn202,
+    WriteFedN3,         WriteFedN4,     WriteFedPer,    WriteFedTfsDtr, WriteFedFgsFx,
+    WriteFedN1Sy,       WriteFedTiaMrs, WriteFedTiaGst, WriteFedTiaSse, WriteFedTiaLan,
+    WriteFedTiaAaa,     WriteFedTiaSnc, WriteFedTiaNoc, WriteFedTiaSni, WriteFedFgsFf,
     WriteFedTiaLines02,
 };
 
 constexpr CopyWriter kCopyWriters[] = {
-    WriteFedTfsSfd,   WriteFedRefIj,    WriteFedRefM8,  WriteFedRefM9,  WriteFedRefGt,
-    WriteFedDtm193,   WriteFedDtm194,   WriteFedN1Dh,   WriteFedN3Copy, WriteFedTiaPsb,
-    WriteFedTiaBtc,   WriteFedTiaTao,   WriteFedTiaTaf, WriteFedTiaAcm23, WriteFedTiaAcm17,
+    WriteFedTfsSfd,
+    WriteFedRefIj,
+    WriteFedRefM8,
+    WriteFedRefM9,
+    WriteFedRefGt,
+    WriteFedDtm193,
+    WriteFedDtm194,
+    WriteFedN1Dh,
+    WriteFedN3Copy,
+    WriteFedTiaPsb,
+    WriteFedTiaBtc,
+    WriteFedTiaTao,
+    WriteFedTiaTaf,
+    WriteFedTiaAcm23,
+    WriteFedTiaAcm17,
     [](KFile& s, uint16_t* c, const KFormCopy*) { return WriteFedFgsFf(s, c, nullptr); },
     WriteFedTiaLines03,
 };
@@ -163,8 +174,8 @@ int WriteFedSt(KFile& stream, uint16_t* counter, int32_t set) {
 }
 
 int WriteFedBti(KFile& stream, uint16_t* counter, const KForm* form6) {
-    return Write813Bti(stream, counter, FILE_FEDERAL_X12, form6, ELT_FEDERAL_ID,
-                       "T6*T1*47*RCCET", "94*005A");
+    return Write813Bti(stream, counter, FILE_FEDERAL_X12, form6, ELT_FEDERAL_ID, "T6*T1*47*RCCET",
+                       "94*005A");
 }
 
 int WriteFedDtm222(KFile& stream, uint16_t* counter, const KForm* form6) {

@@ -20,16 +20,16 @@ inline constexpr int32_t XMIT_ERROR_PRINT = 17;
 class TransmissionErrorList : public ReportSelLister {};
 
 class TransmissionErrorWindow : public ReportListWindow {
- public:
-  explicit TransmissionErrorWindow(const tk::StringList& names);
+public:
+    explicit TransmissionErrorWindow(const tk::StringList& names);
 
-  void OnCreate() override;
-  void OnControl(int32_t id, tk::ControlInfo info) override;
+    void OnCreate() override;
+    void OnControl(int32_t id, tk::ControlInfo info) override;
 
-  TransmissionErrorList* List() { return static_cast<TransmissionErrorList*>(mpList); }
+    TransmissionErrorList* List() { return static_cast<TransmissionErrorList*>(mpList); }
 
- private:
-  tk::StringList mNames;
+private:
+    tk::StringList mNames;
 };
 
 // Opens the window over the names when there is at least one. 1 when a window was made.

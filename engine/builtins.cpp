@@ -183,14 +183,14 @@ int YesNoTest(Cell cell, int type) {
     const std::string text = Text(cell);
     const char c = text.empty() ? '\0' : text[0];
     switch (type) {
-    case 0:
-        return c == 'N' || c == 'n';
-    case 1:
-        return c == 'Y' || c == 'y' || c == 'O' || c == 'o';
-    case 2:
-        return c == 'X' || c == 'x';
-    default:
-        return 0;
+        case 0:
+            return c == 'N' || c == 'n';
+        case 1:
+            return c == 'Y' || c == 'y' || c == 'O' || c == 'o';
+        case 2:
+            return c == 'X' || c == 'x';
+        default:
+            return 0;
     }
 }
 
@@ -257,14 +257,14 @@ void ClearFlag8(Cell cell) {
 
 int IsEmptyCell(Cell cell) {
     switch (KindOf(cell)) {
-    case kKindInt6:
-        return itst(cell);
-    case kKindText:
-        return stst(cell);
-    case kKindDecimal:
-        return dtst(cell);
-    default:
-        return 0;
+        case kKindInt6:
+            return itst(cell);
+        case kKindText:
+            return stst(cell);
+        case kKindDecimal:
+            return dtst(cell);
+        default:
+            return 0;
     }
 }
 
@@ -281,17 +281,17 @@ void AssignAny(Cell a, Cell b) {
     if (locked)
         UnlockCell(a);
     switch (KindOf(a)) {
-    case kKindInt6:
-        iequ(a, b);
-        break;
-    case kKindText:
-        sse(a, b);
-        break;
-    case kKindDecimal:
-        dde(a, b);
-        break;
-    default:
-        break;
+        case kKindInt6:
+            iequ(a, b);
+            break;
+        case kKindText:
+            sse(a, b);
+            break;
+        case kKindDecimal:
+            dde(a, b);
+            break;
+        default:
+            break;
     }
     if (locked)
         LockCell(a);
@@ -307,26 +307,26 @@ void DefaultNameWithMode(Cell cell) {
     std::string name = GetDefaultName();
     if (name.size() >= 3) {  // a shorter name has no third character to replace
         switch (GetNameMode()[0]) {
-        case 'A':
-        case 'S':
-            name[2] = 'A';
-            break;
-        case 'B':
-        case 'R':
-            name[2] = 'R';
-            break;
-        case 'C':
-            name[2] = 'Z';
-            break;
-        case 'D':
-        case 'W':
-            name[2] = 'W';
-            break;
-        case 'E':
-            name[2] = 'E';
-            break;
-        default:
-            break;
+            case 'A':
+            case 'S':
+                name[2] = 'A';
+                break;
+            case 'B':
+            case 'R':
+                name[2] = 'R';
+                break;
+            case 'C':
+                name[2] = 'Z';
+                break;
+            case 'D':
+            case 'W':
+                name[2] = 'W';
+                break;
+            case 'E':
+                name[2] = 'E';
+                break;
+            default:
+                break;
         }
     }
     Store(cell, name);
@@ -362,23 +362,23 @@ int CellToText(Cell cell, char* out, int size) {
     out[0] = '\0';
     char text[kCellTextSize];
     switch (KindOf(cell)) {
-    case kKindInt6: {
-        const int6* p = Int6CellAddr(cell);
-        Int6ToText(p ? *p : int6{}, text);
-        std::snprintf(out, static_cast<size_t>(size), "%s", text);
-        return 1;
-    }
-    case kKindText:
-        GetCellText(cell, out, size);
-        return 2;
-    case kKindDecimal: {
-        const DecimalCell* p = DecimalCellAddr(cell);
-        DecimalToText(p ? *p : DecimalCell{}, text);
-        std::snprintf(out, static_cast<size_t>(size), "%s", text);
-        return 3;
-    }
-    default:
-        return 0;
+        case kKindInt6: {
+            const int6* p = Int6CellAddr(cell);
+            Int6ToText(p ? *p : int6{}, text);
+            std::snprintf(out, static_cast<size_t>(size), "%s", text);
+            return 1;
+        }
+        case kKindText:
+            GetCellText(cell, out, size);
+            return 2;
+        case kKindDecimal: {
+            const DecimalCell* p = DecimalCellAddr(cell);
+            DecimalToText(p ? *p : DecimalCell{}, text);
+            std::snprintf(out, static_cast<size_t>(size), "%s", text);
+            return 3;
+        }
+        default:
+            return 0;
     }
 }
 
@@ -386,19 +386,19 @@ int TextToCell(const char* text, Cell cell) {
     if (!text)
         text = "";
     switch (KindOf(cell)) {
-    case kKindInt6:
-        if (int6* p = Int6CellWrite(cell))
-            TextToInt6(text, *p);
-        return 1;
-    case kKindText:
-        SetCellText(cell, text);
-        return 2;
-    case kKindDecimal:
-        if (DecimalCell* p = DecimalCellWrite(cell))
-            TextToDecimal(text, *p);
-        return 3;
-    default:
-        return 0;
+        case kKindInt6:
+            if (int6* p = Int6CellWrite(cell))
+                TextToInt6(text, *p);
+            return 1;
+        case kKindText:
+            SetCellText(cell, text);
+            return 2;
+        case kKindDecimal:
+            if (DecimalCell* p = DecimalCellWrite(cell))
+                TextToDecimal(text, *p);
+            return 3;
+        default:
+            return 0;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "engine/cellconvert.h"
 
-#include <cstdio>
 #include <cinttypes>
+#include <cstdio>
 
 namespace engine {
 namespace {

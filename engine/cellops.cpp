@@ -58,8 +58,9 @@ int64_t AmountProduct(int64_t a, int64_t b) {
 }
 
 int64_t AmountQuotient(int64_t a, int64_t b) {
-    return b == 0 ? 0 : RoundedQuotient(static_cast<__int128>(a) * 100 * (b < 0 ? -1 : 1),
-                                        b < 0 ? -static_cast<__int128>(b) : b);
+    return b == 0 ? 0
+                  : RoundedQuotient(static_cast<__int128>(a) * 100 * (b < 0 ? -1 : 1),
+                                    b < 0 ? -static_cast<__int128>(b) : b);
 }
 
 // a = a op b in place unless a is locked; a |= b & 0x0F.
@@ -234,7 +235,8 @@ void dde(Cell a, Cell b) {
     TypeCheckHook(b, kAmount, "dde");
     DecimalCell* p = CheckedAmount(a, "dde");
     if (p && !(FlagByte(*p) & kLock)) {
-        const uint8_t flags = static_cast<uint8_t>((FlagByte(*p) & 0xF0) | (DecimalFlags(b) & 0x0F));
+        const uint8_t flags =
+            static_cast<uint8_t>((FlagByte(*p) & 0xF0) | (DecimalFlags(b) & 0x0F));
         SetAmountValue(*p, DecimalValue(b));
         FlagByte(*p) = flags;
     }

@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "kernel/kbytes.h"
 #include "engine/resourcestream.h"
 #include "engine/tempcells.h"
+#include "kernel/kbytes.h"
 
 namespace engine {
 namespace {

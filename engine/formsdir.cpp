@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/enginesetup.h"
-#include "engine/formhash.h"
 #include "engine/formbasetable.h"
+#include "engine/formhash.h"
 #include "engine/resourcestream.h"
 #include "kernel/kbytes.h"
 
@@ -44,9 +44,8 @@ int ReadU16(ResourceStream& r, uint16_t& value) {
 // Reads up to `want` bytes; the bytes really read.
 std::vector<uint8_t> ReadBytes(ResourceStream& r, uint32_t want) {
     const int32_t at = r.Tell();
-    const uint32_t left = at >= 0 && static_cast<uint32_t>(at) < r.Size()
-                              ? r.Size() - static_cast<uint32_t>(at)
-                              : 0;
+    const uint32_t left =
+        at >= 0 && static_cast<uint32_t>(at) < r.Size() ? r.Size() - static_cast<uint32_t>(at) : 0;
     std::vector<uint8_t> bytes(want < left ? want : left);
     bytes.resize(r.Read(bytes.data(), static_cast<uint32_t>(bytes.size())));
     return bytes;

@@ -9,7 +9,8 @@ namespace engine {
 
 int32_t ImplodedReader::ReadCompressed(uint8_t* buffer, uint32_t size, void* param) {
     auto* self = static_cast<ImplodedReader*>(param);
-    if (self->mLeft == 0) return 0;
+    if (self->mLeft == 0)
+        return 0;
     const uint32_t cut = std::min(size, self->mLeft);
     const uint32_t got = self->mpSource->Read(buffer, cut);
     // The budget shrinks by what was asked for, whatever the stream delivered.
@@ -27,7 +28,8 @@ int ImplodedReader::WriteExpanded(const uint8_t* buffer, uint32_t size, void* pa
 
 int ImplodedReader::Explode(FileStream& source, FileStream& target, uint32_t compressedSize) {
     const std::unique_ptr<dcl::Workspace> work = dcl::Workspace::Create();
-    if (!work) return kNoWorkMemory;
+    if (!work)
+        return kNoWorkMemory;
     mpSource = &source;
     mpTarget = &target;
     mLeft = compressedSize;
@@ -39,8 +41,10 @@ int ImplodedReader::Explode(FileStream& source, FileStream& target, uint32_t com
     // codec had written nothing out yet.
     const bool notImploded =
         result == dcl::kInvalidMode || result == dcl::kInvalidDictSize || mDelivered < 2;
-    if (!mWritten && notImploded) return kNothingWritten;
-    if (result != dcl::kOk) return kDamaged;
+    if (!mWritten && notImploded)
+        return kNothingWritten;
+    if (result != dcl::kOk)
+        return kDamaged;
     return mWritten ? kExploded : kNothingWritten;
 }
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kernel/kbytes.h"
 #include "engine/resourcelibrary.h"
+#include "kernel/kbytes.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "kernel/kbytes.h"
 #include "engine/resourcestream.h"
+#include "kernel/kbytes.h"
 #include "platform/dos/dospath.h"
 
 namespace engine {

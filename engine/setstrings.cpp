@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/enginesetup.h"
-#include "kernel/kbytes.h"
 #include "engine/resourcestream.h"
+#include "kernel/kbytes.h"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/enginedims.h"
-#include "kernel/kbytes.h"
 #include "engine/packed.h"
+#include "kernel/kbytes.h"
 
 namespace engine {
 

@@ -22,12 +22,12 @@
 class KString;
 
 struct MSGBOX_DESC {
-  uint16_t resType = 900;
-  uint16_t msgId = 0;
-  const KFormatArgs* args = nullptr;
-  int16_t icon = tk::kIconAsterisk;
-  int16_t buttons = 1;
-  uint16_t captions[3] = {1, 0, 0};
+    uint16_t resType = 900;
+    uint16_t msgId = 0;
+    const KFormatArgs* args = nullptr;
+    int16_t icon = tk::kIconAsterisk;
+    int16_t buttons = 1;
+    uint16_t captions[3] = {1, 0, 0};
 };
 
 // Always 1; *result gets the id of the control pressed (1, 4 or 2), or 2 for the close box.
@@ -37,9 +37,9 @@ int MsgBoxShow(const MSGBOX_DESC* desc, int16_t* result);
 // characters is broken at the last blank among the first 56 characters of what remains
 // (cut hard at 56 when there is none). Returns the text with the breaks as line feeds.
 struct MsgBoxWrapResult {
-  std::string text;
-  int16_t lines = 1;
-  int16_t widest = 0;
+    std::string text;
+    int16_t lines = 1;
+    int16_t widest = 0;
 };
 MsgBoxWrapResult MsgBoxWrapText(const std::string& text);
 
@@ -65,31 +65,33 @@ int16_t MsgBoxErrorAlt(uint16_t id, const KFormatArgs& args = {});    // type 80
 int16_t MsgBoxWarningAlt(uint16_t id, const KFormatArgs& args = {});  // type 800; 0
 // The caption id of the button pressed: caption 1 for button 1, caption 2 for button 4,
 // otherwise the caption of the last button (also for the close box).
-int16_t MsgBoxCustom(uint16_t id, uint16_t caption1, uint16_t caption2, uint16_t caption3, int16_t icon,
-                     int16_t buttons, const KFormatArgs& args = {});
+int16_t MsgBoxCustom(uint16_t id, uint16_t caption1, uint16_t caption2, uint16_t caption3,
+                     int16_t icon, int16_t buttons, const KFormatArgs& args = {});
 
 // The one-line text prompt on dialog 132: edit 3, prompt text 4, OK 1, Cancel 2. On OK the
 // edit's text (at most 1023 characters) replaces the target; Cancel and the close box leave
 // it unchanged. A password prompt masks the edit and does not show the target's text.
 class XStringPrompt : public XDialog {
- public:
-  XStringPrompt(KString* target, int16_t titleId, int16_t promptId, int16_t resType, const KFormatArgs& args,
-                bool password = false);
-  void OnCreate() override;
-  void OnOk() override;
+public:
+    XStringPrompt(KString* target, int16_t titleId, int16_t promptId, int16_t resType,
+                  const KFormatArgs& args, bool password = false);
+    void OnCreate() override;
+    void OnOk() override;
 
- protected:
-  KString* mpTarget;
-  int16_t mnTitleId;
-  int16_t mnResType;
-  std::string mszPrompt;  // at most 257 characters
-  bool mbPassword;
+protected:
+    KString* mpTarget;
+    int16_t mnTitleId;
+    int16_t mnResType;
+    std::string mszPrompt;  // at most 257 characters
+    bool mbPassword;
 };
 
 // Runs the prompt; 1 OK, 2 Cancel.
-int PromptString(KString* target, int16_t titleId, int16_t promptId, int16_t resType, const KFormatArgs& args = {});
+int PromptString(KString* target, int16_t titleId, int16_t promptId, int16_t resType,
+                 const KFormatArgs& args = {});
 // The same with a masked edit that starts empty (the document password).
-int PromptPassword(KString* target, int16_t titleId, int16_t promptId, int16_t resType, const KFormatArgs& args = {});
+int PromptPassword(KString* target, int16_t titleId, int16_t promptId, int16_t resType,
+                   const KFormatArgs& args = {});
 
 // Makes the message boxes the kernel's reporting seam (Sendora's start-up calls it).
 void InstallMessageBoxReporter();

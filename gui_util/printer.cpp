@@ -2,139 +2,158 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
-#include <strings.h>
 
 extern char** environ;
 
 namespace {
 
 std::optional<PrinterTarget>& Override() {
-  static std::optional<PrinterTarget> target;
-  return target;
+    static std::optional<PrinterTarget> target;
+    return target;
 }
 
 std::vector<std::string> SplitWords(std::string_view text) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    size_t start = i;
-    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-    if (i > start) words.emplace_back(text.substr(start, i - start));
-  }
-  return words;
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
+        size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t')
+            ++i;
+        if (i > start)
+            words.emplace_back(text.substr(start, i - start));
+    }
+    return words;
 }
 
 }  // namespace
 
 PrinterTarget ParsePrinterSetting(std::string_view value) {
-  PrinterTarget t;
-  if (value.empty()) {
-    t.kind = PrinterTarget::Kind::kCommand;
-    t.argv = {"lp", "-o", "raw"};
+    PrinterTarget t;
+    if (value.empty()) {
+        t.kind = PrinterTarget::Kind::kCommand;
+        t.argv = {"lp", "-o", "raw"};
+        return t;
+    }
+    if (value.starts_with("file:") && value.size() > 5) {
+        t.kind = PrinterTarget::Kind::kFile;
+        t.path = std::string(value.substr(5));
+    } else if (value.starts_with("command:")) {
+        t.argv = SplitWords(value.substr(8));
+        if (!t.argv.empty())
+            t.kind = PrinterTarget::Kind::kCommand;
+    }
     return t;
-  }
-  if (value.starts_with("file:") && value.size() > 5) {
-    t.kind = PrinterTarget::Kind::kFile;
-    t.path = std::string(value.substr(5));
-  } else if (value.starts_with("command:")) {
-    t.argv = SplitWords(value.substr(8));
-    if (!t.argv.empty()) t.kind = PrinterTarget::Kind::kCommand;
-  }
-  return t;
 }
 
-void SetPrinterTarget(const PrinterTarget& target) { Override() = target; }
+void SetPrinterTarget(const PrinterTarget& target) {
+    Override() = target;
+}
 
-void ResetPrinterTarget() { Override().reset(); }
+void ResetPrinterTarget() {
+    Override().reset();
+}
 
 PrinterTarget GetPrinterTarget() {
-  if (Override()) return *Override();
-  const char* env = std::getenv(PRINTER_SETTING);
-  return ParsePrinterSetting(env != nullptr ? env : "");
+    if (Override())
+        return *Override();
+    const char* env = std::getenv(PRINTER_SETTING);
+    return ParsePrinterSetting(env != nullptr ? env : "");
 }
 
 bool IsPrinterName(const char* name) {
-  if (name == nullptr) return false;
-  return strcasecmp(name, "lpt1") == 0 || strcasecmp(name, "lpt1:") == 0;
+    if (name == nullptr)
+        return false;
+    return strcasecmp(name, "lpt1") == 0 || strcasecmp(name, "lpt1:") == 0;
 }
 
-XPrinter::~XPrinter() { Close(); }
+XPrinter::~XPrinter() {
+    Close();
+}
 
 int XPrinter::Open(const char* name, int mode) {
-  if (!IsPrinterName(name)) return KTextFile::Open(name, mode);
-  if (file_ != nullptr) Close();
-  name_.Assign(name);
-  mode_ = mode;
-  PrinterTarget t = GetPrinterTarget();
-  if (t.kind == PrinterTarget::Kind::kFile) return KTextFile::Open(t.path.c_str(), KVios::out | KVios::app);
-  if (t.kind == PrinterTarget::Kind::kCommand) return OpenCommand(t.argv);
-  SetBad();
-  return 0;
+    if (!IsPrinterName(name))
+        return KTextFile::Open(name, mode);
+    if (file_ != nullptr)
+        Close();
+    name_.Assign(name);
+    mode_ = mode;
+    PrinterTarget t = GetPrinterTarget();
+    if (t.kind == PrinterTarget::Kind::kFile)
+        return KTextFile::Open(t.path.c_str(), KVios::out | KVios::app);
+    if (t.kind == PrinterTarget::Kind::kCommand)
+        return OpenCommand(t.argv);
+    SetBad();
+    return 0;
 }
 
 int XPrinter::OpenCommand(const std::vector<std::string>& argv) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    SetBad();
-    return 0;
-  }
-  // A command that ends before reading the whole job must not end this program: writes then
-  // fail (the stream turns bad) instead of raising SIGPIPE. The command itself gets the
-  // default disposition back.
-  struct sigaction old {};
-  if (sigaction(SIGPIPE, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) std::signal(SIGPIPE, SIG_IGN);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  close(fds[0]);
-  if (rc != 0) {
-    close(fds[1]);
-    SetBad();
-    return 0;
-  }
-  FILE* f = fdopen(fds[1], "wb");
-  if (f == nullptr) {
-    close(fds[1]);
-    waitpid(pid, nullptr, 0);
-    SetBad();
-    return 0;
-  }
-  mChild = pid;
-  return Attach(f);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        SetBad();
+        return 0;
+    }
+    // A command that ends before reading the whole job must not end this program: writes then
+    // fail (the stream turns bad) instead of raising SIGPIPE. The command itself gets the
+    // default disposition back.
+    struct sigaction old {};
+    if (sigaction(SIGPIPE, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+        std::signal(SIGPIPE, SIG_IGN);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    close(fds[0]);
+    if (rc != 0) {
+        close(fds[1]);
+        SetBad();
+        return 0;
+    }
+    FILE* f = fdopen(fds[1], "wb");
+    if (f == nullptr) {
+        close(fds[1]);
+        waitpid(pid, nullptr, 0);
+        SetBad();
+        return 0;
+    }
+    mChild = pid;
+    return Attach(f);
 }
 
 int XPrinter::Close() {
-  int result = KTextFile::Close();
-  if (mChild > 0) {
-    int status = 0;
-    pid_t done;
-    do {
-      done = waitpid(mChild, &status, 0);
-    } while (done < 0 && errno == EINTR);
-    mChild = -1;
-    if (done < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) result = -1;
-  }
-  return result;
+    int result = KTextFile::Close();
+    if (mChild > 0) {
+        int status = 0;
+        pid_t done;
+        do {
+            done = waitpid(mChild, &status, 0);
+        } while (done < 0 && errno == EINTR);
+        mChild = -1;
+        if (done < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            result = -1;
+    }
+    return result;
 }

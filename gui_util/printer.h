@@ -23,18 +23,19 @@
 // otherwise, so `SaveFile(name)` writes to a file or prints by the same code.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "kernel/kfile.h"
 
 struct PrinterTarget {
-  enum class Kind { kNone, kFile, kCommand };
-  Kind kind = Kind::kNone;      // kNone: the setting was refused
-  std::string path;             // kFile
-  std::vector<std::string> argv;  // kCommand: the program, then its arguments
+    enum class Kind { kNone, kFile, kCommand };
+    Kind kind = Kind::kNone;        // kNone: the setting was refused
+    std::string path;               // kFile
+    std::vector<std::string> argv;  // kCommand: the program, then its arguments
 };
 
 // The setting's name.
@@ -52,14 +53,14 @@ PrinterTarget GetPrinterTarget();
 bool IsPrinterName(const char* name);
 
 class XPrinter : public KTextFile {
- public:
-  XPrinter() = default;
-  ~XPrinter() override;
+public:
+    XPrinter() = default;
+    ~XPrinter() override;
 
-  int Open(const char* name, int mode) override;
-  int Close() override;
+    int Open(const char* name, int mode) override;
+    int Close() override;
 
- private:
-  int OpenCommand(const std::vector<std::string>& argv);
-  pid_t mChild = -1;
+private:
+    int OpenCommand(const std::vector<std::string>& argv);
+    pid_t mChild = -1;
 };

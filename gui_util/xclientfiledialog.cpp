@@ -12,24 +12,26 @@ constexpr int16_t kSinMask = 12;
 }  // namespace
 
 XClientFileDialog::XClientFileDialog(int16_t dialogId) : XFileDialog(dialogId, "*.95") {
-  KString clients;
-  if (ReadIniString(INI_SECTION_PATH, INI_KEY_CLIENTS, clients, "efile.ini") && clients.Length() > 0) {
-    SetDirectory(clients);
-  }
+    KString clients;
+    if (ReadIniString(INI_SECTION_PATH, INI_KEY_CLIENTS, clients, "efile.ini") &&
+        clients.Length() > 0) {
+        SetDirectory(clients);
+    }
 }
 
 int XClientFileDialog::AcceptFile(const char* path) {
-  KDocHeader scratch;
-  return ReadDocHeaderFile(path, &scratch);
+    KDocHeader scratch;
+    return ReadDocHeaderFile(path, &scratch);
 }
 
 void XClientFileDialog::ShowFileInfo(const char* path) {
-  if (!ReadDocHeaderFile(path, &mDocHeader)) return;
-  SetCtlText(kClientNameText, mDocHeader.szName);
-  KLong sin(static_cast<int32_t>(mDocHeader.dwSin));
-  char text[32];
-  DataToText(text, sizeof text, &sin, kSinMask, -1);
-  SetCtlText(kClientSinText, text);
-  SetCtlText(kClientName2Text, mDocHeader.szName2);
-  SetCtlText(kClientStatusText, GuiLoadString(kStatusNameResType, mDocHeader.bStatus0).c_str());
+    if (!ReadDocHeaderFile(path, &mDocHeader))
+        return;
+    SetCtlText(kClientNameText, mDocHeader.szName);
+    KLong sin(static_cast<int32_t>(mDocHeader.dwSin));
+    char text[32];
+    DataToText(text, sizeof text, &sin, kSinMask, -1);
+    SetCtlText(kClientSinText, text);
+    SetCtlText(kClientName2Text, mDocHeader.szName2);
+    SetCtlText(kClientStatusText, GuiLoadString(kStatusNameResType, mDocHeader.bStatus0).c_str());
 }

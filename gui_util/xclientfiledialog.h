@@ -14,16 +14,16 @@
 #include "main/docheader.h"
 
 class XClientFileDialog : public XFileDialog {
- public:
-  explicit XClientFileDialog(int16_t dialogId);
+public:
+    explicit XClientFileDialog(int16_t dialogId);
 
-  int AcceptFile(const char* path) override;
-  void ShowFileInfo(const char* path) override;
+    int AcceptFile(const char* path) override;
+    void ShowFileInfo(const char* path) override;
 
-  const KDocHeader& DocHeader() const { return mDocHeader; }
+    const KDocHeader& DocHeader() const { return mDocHeader; }
 
- protected:
-  KDocHeader mDocHeader;
+protected:
+    KDocHeader mDocHeader;
 };
 
 // The controls of the client pickers that show the selected document.

@@ -25,29 +25,29 @@
 extern bool gbUseFrench;
 
 class XDialog : public XWindow {
- public:
-  explicit XDialog(int16_t resId);
-  ~XDialog() override;
+public:
+    explicit XDialog(int16_t resId);
+    ~XDialog() override;
 
-  void OnClose() override;
-  void OnControl(int32_t id, tk::ControlInfo info) override;
-  void OnCreate() override;
-  void OnDestroy() override;
+    void OnClose() override;
+    void OnControl(int32_t id, tk::ControlInfo info) override;
+    void OnCreate() override;
+    void OnDestroy() override;
 
-  virtual int32_t DoModal();
-  virtual int32_t Run();
-  virtual void TranslateControls(int16_t resId);
-  virtual void OnOk();
-  virtual void OnCancel();
-  virtual void OnNo();
+    virtual int32_t DoModal();
+    virtual int32_t Run();
+    virtual void TranslateControls(int16_t resId);
+    virtual void OnOk();
+    virtual void OnCancel();
+    virtual void OnNo();
 
-  // The definition this object made its dialog from (tests, and subclasses that edit it).
-  tk::WinDef& Definition() { return mDlgRes; }
+    // The definition this object made its dialog from (tests, and subclasses that edit it).
+    tk::WinDef& Definition() { return mDlgRes; }
 
- protected:
-  tk::WinDef mDlgRes;
-  int32_t mlResult = 0;
-  bool mbOk = false;
+protected:
+    tk::WinDef mDlgRes;
+    int32_t mlResult = 0;
+    bool mbOk = false;
 };
 
 // Applies the tokens of a type 1200 text (DOS code page bytes) to a definition: the rules

@@ -21,8 +21,9 @@
 // the program's current directory is never changed, whatever happens to the dialog. A host
 // directory ("/srv/tax") takes the case of the names on disk, a DOS one ("C:\TAX") keeps its
 // text (the DOS path layer matches it without case at every open); static 1012 shows it in
-// lower case, and only shows it. Paths are built as the directory's text, a separator unless it ends in one
-// (or in a drive colon), and the name: '/' when the directory is a host path ("/srv/tax"),
+// lower case, and only shows it. Paths are built as the directory's text, a separator unless it
+// ends in one (or in a drive colon), and the name: '/' when the directory is a host path
+// ("/srv/tax"),
 // '\' when it is a DOS one ("C:\TAX"). No path is cut to a fixed buffer.
 //
 // List 1010 holds ".." (except at a root), the subdirectories of the current directory
@@ -50,55 +51,55 @@
 #include "platform/toolkit/strlist.h"
 
 class XFileDialog : public XDialog {
- public:
-  XFileDialog(int16_t dialogId, const char* pattern);
-  ~XFileDialog() override;
+public:
+    XFileDialog(int16_t dialogId, const char* pattern);
+    ~XFileDialog() override;
 
-  void OnClose() override;
-  void OnControl(int32_t id, tk::ControlInfo info) override;
-  void OnCreate() override;
-  void OnDestroy() override;
+    void OnClose() override;
+    void OnControl(int32_t id, tk::ControlInfo info) override;
+    void OnCreate() override;
+    void OnDestroy() override;
 
-  virtual int CheckFile(const char* path);
-  virtual int AcceptFile(const char* path);
-  virtual void ShowFileInfo(const char* path);
-  virtual void OnFileRemoved(const char* path);
-  virtual int AllowDuplicates(const char* path);
+    virtual int CheckFile(const char* path);
+    virtual int AcceptFile(const char* path);
+    virtual void ShowFileInfo(const char* path);
+    virtual void OnFileRemoved(const char* path);
+    virtual int AllowDuplicates(const char* path);
 
-  // Chooses name in the current directory (null: the file selected in list 1000):
-  // 0 refused, 1 handled, -1 stop an Add All.
-  int AddFile(const char* name);
-  // Removes the entry selected in list 1020 and selects the one now at its place, or the
-  // one before when it was the last.
-  void RemoveFile();
-  void FillDirectories();
-  void FillFiles();
-  // The full path of name in the current directory; a null name takes the file selected in
-  // list 1000 (only the directory part when none is).
-  std::string MakePath(const char* name) const;
+    // Chooses name in the current directory (null: the file selected in list 1000):
+    // 0 refused, 1 handled, -1 stop an Add All.
+    int AddFile(const char* name);
+    // Removes the entry selected in list 1020 and selects the one now at its place, or the
+    // one before when it was the last.
+    void RemoveFile();
+    void FillDirectories();
+    void FillFiles();
+    // The full path of name in the current directory; a null name takes the file selected in
+    // list 1000 (only the directory part when none is).
+    std::string MakePath(const char* name) const;
 
-  // Makes dir (relative paths from the current directory) the picker's current directory:
-  // 1, or 0 and nothing changed when it is not an existing directory.
-  int SetDirectory(const char* dir);
-  const std::string& CurrentDirectory() const { return mCurrentDir; }
+    // Makes dir (relative paths from the current directory) the picker's current directory:
+    // 1, or 0 and nothing changed when it is not an existing directory.
+    int SetDirectory(const char* dir);
+    const std::string& CurrentDirectory() const { return mCurrentDir; }
 
-  int16_t ChosenCount() const { return mnChosen; }
-  const tk::StringList* Chosen() const { return mslChosen.get(); }
-  // Hands the chosen list to the caller; the dialog holds none afterwards.
-  std::unique_ptr<tk::StringList> TakeChosen() { return std::move(mslChosen); }
+    int16_t ChosenCount() const { return mnChosen; }
+    const tk::StringList* Chosen() const { return mslChosen.get(); }
+    // Hands the chosen list to the caller; the dialog holds none afterwards.
+    std::unique_ptr<tk::StringList> TakeChosen() { return std::move(mslChosen); }
 
- protected:
-  // The directory entry of list 1010 double-clicked (or OK'd): a drive, "..", or a name.
-  void EnterDirectory(const std::string& entry);
-  void TakeChosenFromList();
+protected:
+    // The directory entry of list 1010 double-clicked (or OK'd): a drive, "..", or a name.
+    void EnterDirectory(const std::string& entry);
+    void TakeChosenFromList();
 
-  tk::Window mChosenList = tk::kNullWindow;
-  tk::Window mDirList = tk::kNullWindow;
-  tk::Window mFileList = tk::kNullWindow;
-  const char* mpszPattern;
-  int16_t mnChosen = 0;
-  std::unique_ptr<tk::StringList> mslChosen;
-  std::string mCurrentDir;
+    tk::Window mChosenList = tk::kNullWindow;
+    tk::Window mDirList = tk::kNullWindow;
+    tk::Window mFileList = tk::kNullWindow;
+    const char* mpszPattern;
+    int16_t mnChosen = 0;
+    std::unique_ptr<tk::StringList> mslChosen;
+    std::string mCurrentDir;
 };
 
 // Path helpers of the pickers.

@@ -40,137 +40,137 @@
 inline constexpr int MAX_XLISTER_LINE_LENGTH = 256;
 
 class XListerLine : public XCollectNode {
- public:
-  XListerLine() = default;
-  // Copies the text, cut to 255 characters (a longer text fails the kernel assertion).
-  explicit XListerLine(const char* text);
-  // Frees the text and unlinks the line from its neighbours.
-  ~XListerLine() override;
+public:
+    XListerLine() = default;
+    // Copies the text, cut to 255 characters (a longer text fails the kernel assertion).
+    explicit XListerLine(const char* text);
+    // Frees the text and unlinks the line from its neighbours.
+    ~XListerLine() override;
 
-  XListerLine* Next() const { return static_cast<XListerLine*>(GetNext()); }
-  XListerLine* Prev() const { return static_cast<XListerLine*>(GetPrev()); }
+    XListerLine* Next() const { return static_cast<XListerLine*>(GetNext()); }
+    XListerLine* Prev() const { return static_cast<XListerLine*>(GetPrev()); }
 
-  // The heap copy of the text, wLength characters and a NUL; null while the line is the
-  // list's current line and in an empty line just made.
-  char* pszLine = nullptr;
-  uint16_t wLength = 0;
+    // The heap copy of the text, wLength characters and a NUL; null while the line is the
+    // list's current line and in an empty line just made.
+    char* pszLine = nullptr;
+    uint16_t wLength = 0;
 };
 
 class XLister : public XWindow, public KVios {
- public:
-  XLister();
-  // Deletes every line, then the scroller.
-  ~XLister() override;
+public:
+    XLister();
+    // Deletes every line, then the scroller.
+    ~XLister() override;
 
-  // ---- window slots ----
-  void OnChar(int32_t ch, bool shift, bool control) override;
-  void OnControl(int32_t id, tk::ControlInfo info) override;
-  void OnCreate() override;
-  void OnSize(int16_t height, int16_t width) override;
-  void OnUpdate(tk::Rect rect) override;
+    // ---- window slots ----
+    void OnChar(int32_t ch, bool shift, bool control) override;
+    void OnControl(int32_t id, tk::ControlInfo info) override;
+    void OnCreate() override;
+    void OnSize(int16_t height, int16_t width) override;
+    void OnUpdate(tk::Rect rect) override;
 
-  virtual void PaintBackground(const tk::Rect& r);
-  virtual void DrawLine(XListerLine* line, int32_t index, const tk::Rect& r);
-  virtual void PaintMargin(const tk::Rect& r);
-  virtual tk::Color GetBackColor();
-  virtual tk::Color GetSecondColor();
-  virtual tk::Color GetForeColor();
-  virtual tk::FontFamily GetFontFamily();
-  virtual int32_t GetFontSize();
-  virtual uint8_t GetFontStyle();
-  virtual int32_t GetLineHeight();
-  virtual XListerLine* NewLine();
-  virtual int32_t CountLines();
-  virtual int32_t CountFrom(XListerLine* line);
-  virtual int32_t IndexOf(XListerLine* line);
-  // Reads the input line by line (pieces of at most 255 characters) into the list; the read
-  // that meets the end still adds its (possibly empty) text. Answers the input's good state.
-  virtual int LoadFrom(KVios& in);
-  virtual int LoadFile(const char* name);
-  virtual int ShowPageBreaks();
-  virtual int GetUpdateEachChar();
-  virtual int GetUpdateEachLine();
-  virtual int HasHScrollBar();
-  virtual int HasVScrollBar();
-  virtual void OnLineRemoving(XListerLine* line);
-  // `line` is gone: its address is for comparison only.
-  virtual void OnLineRemoved(XListerLine* line);
-  virtual void Refresh();
-  virtual void MeasureAll();
-  // Writes every line and "\n" to `out` (the empty text after a final line end as one more
-  // empty line); the stream position is kept. Nothing for an empty list.
-  virtual void WriteTo(KVios& out);
-  // Writes the list to a text file, or prints it when the name is the printer device.
-  virtual int SaveFile(const char* name);
-  virtual void UpdateLayout(XListerLine* line);
-  virtual void MeasureLine(XListerLine* line);
+    virtual void PaintBackground(const tk::Rect& r);
+    virtual void DrawLine(XListerLine* line, int32_t index, const tk::Rect& r);
+    virtual void PaintMargin(const tk::Rect& r);
+    virtual tk::Color GetBackColor();
+    virtual tk::Color GetSecondColor();
+    virtual tk::Color GetForeColor();
+    virtual tk::FontFamily GetFontFamily();
+    virtual int32_t GetFontSize();
+    virtual uint8_t GetFontStyle();
+    virtual int32_t GetLineHeight();
+    virtual XListerLine* NewLine();
+    virtual int32_t CountLines();
+    virtual int32_t CountFrom(XListerLine* line);
+    virtual int32_t IndexOf(XListerLine* line);
+    // Reads the input line by line (pieces of at most 255 characters) into the list; the read
+    // that meets the end still adds its (possibly empty) text. Answers the input's good state.
+    virtual int LoadFrom(KVios& in);
+    virtual int LoadFile(const char* name);
+    virtual int ShowPageBreaks();
+    virtual int GetUpdateEachChar();
+    virtual int GetUpdateEachLine();
+    virtual int HasHScrollBar();
+    virtual int HasVScrollBar();
+    virtual void OnLineRemoving(XListerLine* line);
+    // `line` is gone: its address is for comparison only.
+    virtual void OnLineRemoved(XListerLine* line);
+    virtual void Refresh();
+    virtual void MeasureAll();
+    // Writes every line and "\n" to `out` (the empty text after a final line end as one more
+    // empty line); the stream position is kept. Nothing for an empty list.
+    virtual void WriteTo(KVios& out);
+    // Writes the list to a text file, or prints it when the name is the printer device.
+    virtual int SaveFile(const char* name);
+    virtual void UpdateLayout(XListerLine* line);
+    virtual void MeasureLine(XListerLine* line);
 
-  // ---- stream slots ----
-  KVios& Seek(int32_t offset, int whence) override;
-  int32_t Tell() override;
-  int ReadString(KString& s) override;
-  int ReadByte(void* out) override;
-  int ReadWord(void* out) override;
-  int ReadLong(void* out) override;
-  int ReadDouble(void* out) override;
-  int Read(void* buf, int n) override;
-  int ReadWords(void* buf, int n) override;
-  int WriteString(const KString& s) override;
-  int WriteByte(const void* in) override;
-  int WriteWord(const void* in) override;
-  int WriteLong(const void* in) override;
-  int WriteDouble(const void* in) override;
-  int Write(const void* buf, int n) override;
-  int WriteWords(const void* buf, int n) override;
-  int GetChar() override;
-  int PutChar(int c) override;
-  int ReadLine(char* buf, int nMaxCount, char terminator) override;
-  int WriteLine(const char* text, char terminator) override;
+    // ---- stream slots ----
+    KVios& Seek(int32_t offset, int whence) override;
+    int32_t Tell() override;
+    int ReadString(KString& s) override;
+    int ReadByte(void* out) override;
+    int ReadWord(void* out) override;
+    int ReadLong(void* out) override;
+    int ReadDouble(void* out) override;
+    int Read(void* buf, int n) override;
+    int ReadWords(void* buf, int n) override;
+    int WriteString(const KString& s) override;
+    int WriteByte(const void* in) override;
+    int WriteWord(const void* in) override;
+    int WriteLong(const void* in) override;
+    int WriteDouble(const void* in) override;
+    int Write(const void* buf, int n) override;
+    int WriteWords(const void* buf, int n) override;
+    int GetChar() override;
+    int PutChar(int c) override;
+    int ReadLine(char* buf, int nMaxCount, char terminator) override;
+    int WriteLine(const char* text, char terminator) override;
 
-  // ---- operations ----
-  // Resets the list, takes the update modes, and makes the child window inside the owner's
-  // window at `rect`. 1 when the window was made.
-  int Attach(XWindowBase* owner, const tk::Rect& rect);
-  // after null: the last line; line null: a new line from NewLine. Answers the line.
-  XListerLine* InsertAfter(XListerLine* after, XListerLine* line);
-  XListerLine* AppendLine() { return InsertAfter(nullptr, nullptr); }
-  // before null: the first line.
-  XListerLine* InsertBefore(XListerLine* before, XListerLine* line);
-  // Removes first .. last inclusive (null, null: every line). Answers the line that followed
-  // the range, or null.
-  XListerLine* RemoveLines(XListerLine* first, XListerLine* last);
-  // The line at index (from 0), null outside the list.
-  XListerLine* GetLine(int32_t index);
-  int32_t IndexOfLine(XListerLine* line);
-  void LineRect(tk::Rect* out, int32_t index);
-  // Low 16 bits: the index of the line under a point of the window; high 16 bits: the
-  // remainder y mod line height. A point above the document gives index 0xFFFF.
-  uint32_t LineIndexAtPoint(tk::Point p);
-  XListerLine* LineAtPoint(tk::Point p);
-  void LineRectAtPoint(tk::Rect* out, tk::Point p);
-  void SetUpdateEachChar(bool on = true);
-  void SetUpdateEachLine(bool on = true);
-  void SetCurrentLine(XListerLine* line);
+    // ---- operations ----
+    // Resets the list, takes the update modes, and makes the child window inside the owner's
+    // window at `rect`. 1 when the window was made.
+    int Attach(XWindowBase* owner, const tk::Rect& rect);
+    // after null: the last line; line null: a new line from NewLine. Answers the line.
+    XListerLine* InsertAfter(XListerLine* after, XListerLine* line);
+    XListerLine* AppendLine() { return InsertAfter(nullptr, nullptr); }
+    // before null: the first line.
+    XListerLine* InsertBefore(XListerLine* before, XListerLine* line);
+    // Removes first .. last inclusive (null, null: every line). Answers the line that followed
+    // the range, or null.
+    XListerLine* RemoveLines(XListerLine* first, XListerLine* last);
+    // The line at index (from 0), null outside the list.
+    XListerLine* GetLine(int32_t index);
+    int32_t IndexOfLine(XListerLine* line);
+    void LineRect(tk::Rect* out, int32_t index);
+    // Low 16 bits: the index of the line under a point of the window; high 16 bits: the
+    // remainder y mod line height. A point above the document gives index 0xFFFF.
+    uint32_t LineIndexAtPoint(tk::Point p);
+    XListerLine* LineAtPoint(tk::Point p);
+    void LineRectAtPoint(tk::Rect* out, tk::Point p);
+    void SetUpdateEachChar(bool on = true);
+    void SetUpdateEachLine(bool on = true);
+    void SetCurrentLine(XListerLine* line);
 
-  XListerLine* pFirstLine = nullptr;
-  XListerLine* pLastLine = nullptr;
-  char szEdit[MAX_XLISTER_LINE_LENGTH] = {};
-  uint16_t wColumn = 0;
-  XListerLine* pCurrentLine = nullptr;
-  int32_t nLines = 0;
-  int32_t nLineHeight = 1;
-  XListerLine* pWidestLine = nullptr;
-  int32_t nMaxWidth = 0;
-  tk::Window hHScroll = tk::kNullWindow;
-  tk::Window hVScroll = tk::kNullWindow;
-  XScroller* pScroller = nullptr;
-  bool bExtentChanged = true;
-  bool bUpdateEachChar = true;
-  bool bUpdateEachLine = true;
-  XWindowBase* pOwner = nullptr;
+    XListerLine* pFirstLine = nullptr;
+    XListerLine* pLastLine = nullptr;
+    char szEdit[MAX_XLISTER_LINE_LENGTH] = {};
+    uint16_t wColumn = 0;
+    XListerLine* pCurrentLine = nullptr;
+    int32_t nLines = 0;
+    int32_t nLineHeight = 1;
+    XListerLine* pWidestLine = nullptr;
+    int32_t nMaxWidth = 0;
+    tk::Window hHScroll = tk::kNullWindow;
+    tk::Window hVScroll = tk::kNullWindow;
+    XScroller* pScroller = nullptr;
+    bool bExtentChanged = true;
+    bool bUpdateEachChar = true;
+    bool bUpdateEachLine = true;
+    XWindowBase* pOwner = nullptr;
 
- protected:
-  // The text of a line: szEdit for the current line.
-  const char* TextOf(const XListerLine* line) const;
-  void FreeAllLines();
+protected:
+    // The text of a line: szEdit for the current line.
+    const char* TextOf(const XListerLine* line) const;
+    void FreeAllLines();
 };

@@ -39,63 +39,63 @@ inline constexpr uint8_t SB_NO_ENTRY = 255;
 inline constexpr int SB_TEXT_LENGTH = 80;
 
 struct XStatBarEntry {
-  uint16_t wTextId = 0;
-  char szText[SB_TEXT_LENGTH + 1] = {};
+    uint16_t wTextId = 0;
+    char szText[SB_TEXT_LENGTH + 1] = {};
 };
 
 struct XStatBarItem {
-  uint16_t wId = 0;
-  uint8_t bType = 0;
-  uint8_t bFlag = 0;
-  int32_t nWidth = 0;  // pixels
-  // SBTF_MULTIPLE_TEXT
-  uint8_t bCurrent = SB_NO_ENTRY;
-  std::vector<XStatBarEntry> entries;
-  // SBTF_SINGLE_TEXT
-  XStatBarEntry single;
+    uint16_t wId = 0;
+    uint8_t bType = 0;
+    uint8_t bFlag = 0;
+    int32_t nWidth = 0;  // pixels
+    // SBTF_MULTIPLE_TEXT
+    uint8_t bCurrent = SB_NO_ENTRY;
+    std::vector<XStatBarEntry> entries;
+    // SBTF_SINGLE_TEXT
+    XStatBarEntry single;
 };
 
 class XStatBar : public XWindow {
- public:
-  static constexpr int32_t kReloadCommand = 600;
+public:
+    static constexpr int32_t kReloadCommand = 600;
 
-  // Makes the bar's window (hidden until OnCreate has placed it) inside `parent`.
-  XStatBar(tk::Window parent, uint16_t layoutId);
-  ~XStatBar() override;
+    // Makes the bar's window (hidden until OnCreate has placed it) inside `parent`.
+    XStatBar(tk::Window parent, uint16_t layoutId);
+    ~XStatBar() override;
 
-  void OnCommand(int32_t tag, bool shift, bool control) override;
-  void OnCreate() override;
-  void OnFocus(bool active) override;
-  void OnUpdate(tk::Rect rect) override;
+    void OnCommand(int32_t tag, bool shift, bool control) override;
+    void OnCreate() override;
+    void OnFocus(bool active) override;
+    void OnUpdate(tk::Rect rect) override;
 
-  // Replaces the items by those of record (700, layoutId); no items when there is none.
-  void LoadLayout(uint16_t layoutId);
-  tk::Rect ItemRect(int32_t index);
-  void DrawItem(uint16_t itemId);
-  void DrawFrame(const tk::Rect& r);
-  // Null when the item has no current text.
-  const char* GetText(uint16_t itemId);
-  // -1 when the item has no current text id.
-  int32_t GetTextId(uint16_t itemId);
-  void SelectText(uint16_t itemId, uint16_t textId);
-  void SetText(uint16_t itemId, const char* text);
-  void RedrawItem(uint16_t itemId);
-  void Reposition();
-  void FreeItems();
+    // Replaces the items by those of record (700, layoutId); no items when there is none.
+    void LoadLayout(uint16_t layoutId);
+    tk::Rect ItemRect(int32_t index);
+    void DrawItem(uint16_t itemId);
+    void DrawFrame(const tk::Rect& r);
+    // Null when the item has no current text.
+    const char* GetText(uint16_t itemId);
+    // -1 when the item has no current text id.
+    int32_t GetTextId(uint16_t itemId);
+    void SelectText(uint16_t itemId, uint16_t textId);
+    void SetText(uint16_t itemId, const char* text);
+    void RedrawItem(uint16_t itemId);
+    void Reposition();
+    void FreeItems();
 
-  const std::vector<XStatBarItem>& Items() const { return mItems; }
-  int32_t Ascent() const { return mAscent; }
-  int32_t Descent() const { return mDescent; }
+    const std::vector<XStatBarItem>& Items() const { return mItems; }
+    int32_t Ascent() const { return mAscent; }
+    int32_t Descent() const { return mDescent; }
 
- private:
-  // The index of the item, or -1 after the assertion.
-  int32_t IndexOf(uint16_t itemId);
-  tk::Rect ParentClient();
+private:
+    // The index of the item, or -1 after the assertion.
+    int32_t IndexOf(uint16_t itemId);
+    tk::Rect ParentClient();
 
-  std::vector<XStatBarItem> mItems;
-  uint16_t mLayoutId;
-  int32_t mAscent = 0;
-  int32_t mDescent = 0;
-  tk::Color mBackColor = tk::kLightGray;
-  tk::Color mTextColor = tk::kBlack;
+    std::vector<XStatBarItem> mItems;
+    uint16_t mLayoutId;
+    int32_t mAscent = 0;
+    int32_t mDescent = 0;
+    tk::Color mBackColor = tk::kLightGray;
+    tk::Color mTextColor = tk::kBlack;
 };

@@ -10,8 +10,8 @@
 //
 // SaveAppOptions writes the same keys to the user INI (the 1-bit fields as 0 or 1, the others as
 // their signed values) and clears the dirty bit. GetPrintFormatSpec turns [Path] Fmts into the
-// file name record's directory (fatal message 43 with the path when that fails), with type ".fmt" and
-// the name DefaultPrintFormat, and sets the dirty bit.
+// file name record's directory (fatal message 43 with the path when that fails), with type ".fmt"
+// and the name DefaultPrintFormat, and sets the dirty bit.
 //
 // KAppOptions::UseFrench answers -1 (all bits set) when Use_French is set, else 0: the language
 // test of the whole of Sendora.

@@ -12,12 +12,16 @@
 namespace dos {
 namespace {
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+        if (FoldCase(a[i]) != FoldCase(b[i]))
+            return false;
     }
     return true;
 }
@@ -27,9 +31,11 @@ bool LessNoCase(const std::string& a, const std::string& b) {
     for (size_t i = 0; i < n; ++i) {
         const auto ca = static_cast<unsigned char>(FoldCase(a[i]));
         const auto cb = static_cast<unsigned char>(FoldCase(b[i]));
-        if (ca != cb) return ca < cb;
+        if (ca != cb)
+            return ca < cb;
     }
-    if (a.size() != b.size()) return a.size() < b.size();
+    if (a.size() != b.size())
+        return a.size() < b.size();
     return a < b;  // same name but for case: a stable order all the same
 }
 
@@ -43,13 +49,15 @@ DriveMap ParseDriveMap(std::string_view desc) {
     size_t pos = 0;
     while (pos <= desc.size()) {
         size_t end = desc.find(';', pos);
-        if (end == std::string_view::npos) end = desc.size();
+        if (end == std::string_view::npos)
+            end = desc.size();
         std::string_view item = desc.substr(pos, end - pos);
         if (item.size() >= 3 && item[1] == '=') {
             const char letter = FoldCase(item[0]);
             if (letter >= 'a' && letter <= 'z') {
                 std::string root(item.substr(2));
-                while (root.size() > 1 && root.back() == '/') root.pop_back();
+                while (root.size() > 1 && root.back() == '/')
+                    root.pop_back();
                 map.roots[letter - 'a'] = root;
             }
         }
@@ -80,11 +88,13 @@ bool LExists(const std::string& host) {
 // The name in directory `dir` that equals `name` without case, if any.
 std::optional<std::string> FindNoCase(const std::string& dir, std::string_view name) {
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return std::nullopt;
+    if (!d)
+        return std::nullopt;
     std::optional<std::string> found;
     while (dirent* e = readdir(d)) {
         std::string_view candidate(e->d_name);
-        if (EqualNoCase(candidate, name) && (!found || LessNoCase(std::string(candidate), *found))) {
+        if (EqualNoCase(candidate, name) &&
+            (!found || LessNoCase(std::string(candidate), *found))) {
             found = std::string(candidate);
         }
     }
@@ -98,18 +108,24 @@ bool StatHost(std::string_view path, struct stat& st) {
 
 }  // namespace
 
-void SetDriveMap(std::string_view desc) { CurrentMap() = ParseDriveMap(desc); }
+void SetDriveMap(std::string_view desc) {
+    CurrentMap() = ParseDriveMap(desc);
+}
 
-void ResetDriveMap() { CurrentMap().reset(); }
+void ResetDriveMap() {
+    CurrentMap().reset();
+}
 
 std::string DriveRoot(char letter) {
     const char l = FoldCase(letter);
-    if (l < 'a' || l > 'z') return "/";
+    if (l < 'a' || l > 'z')
+        return "/";
     return Map().roots[l - 'a'];
 }
 
 bool HasDrive(std::string_view path) {
-    if (path.size() < 2 || path[1] != ':') return false;
+    if (path.size() < 2 || path[1] != ':')
+        return false;
     const char l = FoldCase(path[0]);
     return l >= 'a' && l <= 'z';
 }
@@ -119,7 +135,8 @@ bool IsAbsolute(std::string_view path) {
 }
 
 std::string ToHostPath(std::string_view path) {
-    if (path.empty()) return std::string();
+    if (path.empty())
+        return std::string();
     std::string host;
     std::string_view rest = path;
     if (HasDrive(path)) {
@@ -133,16 +150,21 @@ std::string ToHostPath(std::string_view path) {
     bool missing = false;  // once a component does not exist, the rest is kept as written
     size_t pos = 0;
     while (pos < rest.size()) {
-        while (pos < rest.size() && IsSeparator(rest[pos])) ++pos;
+        while (pos < rest.size() && IsSeparator(rest[pos]))
+            ++pos;
         size_t end = pos;
-        while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-        if (end == pos) break;
+        while (end < rest.size() && !IsSeparator(rest[end]))
+            ++end;
+        if (end == pos)
+            break;
         std::string_view comp = rest.substr(pos, end - pos);
         pos = end;
-        if (comp == ".") continue;
+        if (comp == ".")
+            continue;
 
         std::string base = host;
-        if (!base.empty() && base.back() != '/') base += '/';
+        if (!base.empty() && base.back() != '/')
+            base += '/';
         std::string exact = base + std::string(comp);
         if (!missing && comp != ".." && !LExists(exact)) {
             if (auto name = FindNoCase(host, comp)) {
@@ -153,8 +175,10 @@ std::string ToHostPath(std::string_view path) {
         }
         host = std::move(exact);
     }
-    if (host.empty()) host = ".";
-    if (trailing && host.back() != '/') host += '/';
+    if (host.empty())
+        host = ".";
+    if (trailing && host.back() != '/')
+        host += '/';
     return host;
 }
 
@@ -182,7 +206,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     // Iterative glob with one backtrack point: linear in practice, never exponential.
     size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -195,7 +220,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
     return p == pattern.size();
 }
 
@@ -203,14 +229,19 @@ std::vector<DirEntry> ListDirectory(std::string_view dir, std::string_view patte
     std::vector<DirEntry> out;
     std::string host = dir.empty() ? std::string(".") : ToHostPath(dir);
     DIR* d = opendir(host.c_str());
-    if (!d) return out;
-    if (host.back() != '/') host += '/';
+    if (!d)
+        return out;
+    if (host.back() != '/')
+        host += '/';
     while (dirent* e = readdir(d)) {
         std::string_view name(e->d_name);
-        if (name == "." || name == "..") continue;
-        if (!WildcardMatch(pattern, name)) continue;
+        if (name == "." || name == "..")
+            continue;
+        if (!WildcardMatch(pattern, name))
+            continue;
         struct stat st;
-        if (stat((host + e->d_name).c_str(), &st) != 0) continue;  // a dangling link
+        if (stat((host + e->d_name).c_str(), &st) != 0)
+            continue;  // a dangling link
         DirEntry entry;
         entry.name = std::string(name);
         entry.isDirectory = S_ISDIR(st.st_mode);
@@ -224,13 +255,17 @@ std::vector<DirEntry> ListDirectory(std::string_view dir, std::string_view patte
     return out;
 }
 
-bool RemoveFile(std::string_view path) { return unlink(ToHostPath(path).c_str()) == 0; }
+bool RemoveFile(std::string_view path) {
+    return unlink(ToHostPath(path).c_str()) == 0;
+}
 
 bool RenameFile(std::string_view from, std::string_view to) {
     return rename(ToHostPath(from).c_str(), ToHostPath(to).c_str()) == 0;
 }
 
-bool MakeDirectory(std::string_view path) { return mkdir(ToHostPath(path).c_str(), 0777) == 0; }
+bool MakeDirectory(std::string_view path) {
+    return mkdir(ToHostPath(path).c_str(), 0777) == 0;
+}
 
 std::string_view FileNamePart(std::string_view path) {
     const size_t cut = path.find_last_of("\\/:");
@@ -244,7 +279,8 @@ std::string_view DirectoryPart(std::string_view path) {
 
 std::string Join(std::string_view dir, std::string_view name) {
     std::string out(dir);
-    if (!out.empty() && !IsSeparator(out.back()) && out.back() != ':') out += '\\';
+    if (!out.empty() && !IsSeparator(out.back()) && out.back() != ':')
+        out += '\\';
     out += name;
     return out;
 }

@@ -28,7 +28,9 @@ void ResetDriveMap();
 // Host directory of a drive letter (either case).
 std::string DriveRoot(char letter);
 
-inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+inline bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 // "\x", "/x" or "X:..." (a drive letter followed by ':').
 bool IsAbsolute(std::string_view path);
 bool HasDrive(std::string_view path);

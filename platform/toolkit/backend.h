@@ -17,69 +17,69 @@ namespace tk {
 
 // What changed in a window, for the presenter.
 enum class Change : uint8_t {
-  kGeometry,
-  kVisible,
-  kEnabled,
-  kTitle,
-  kControl,   // checked, list entries or selection, scroll bar, icon
-  kMenu,      // the menu bar's tree or its enable states (after a menu update)
-  kFont,
-  kFocus,
-  kPainted,   // the window's surface holds new pixels
-  kZOrder,
+    kGeometry,
+    kVisible,
+    kEnabled,
+    kTitle,
+    kControl,  // checked, list entries or selection, scroll bar, icon
+    kMenu,     // the menu bar's tree or its enable states (after a menu update)
+    kFont,
+    kFocus,
+    kPainted,  // the window's surface holds new pixels
+    kZOrder,
 };
 
 enum class LoopKind : uint8_t { kMain, kModal };
 
 // The frame of a top-level window around its client area.
 struct FrameMetrics {
-  int32_t captionHeight = 0;
-  int32_t borderWidth = 0;
-  int32_t menuBarHeight = 0;
+    int32_t captionHeight = 0;
+    int32_t borderWidth = 0;
+    int32_t menuBarHeight = 0;
 };
 
 class Backend {
- public:
-  virtual ~Backend() = default;
+public:
+    virtual ~Backend() = default;
 
-  virtual const char* Name() const = 0;
-  // True when the core should keep a record of drawing calls (tests).
-  virtual bool RecordsDrawing() const { return false; }
+    virtual const char* Name() const = 0;
+    // True when the core should keep a record of drawing calls (tests).
+    virtual bool RecordsDrawing() const { return false; }
 
-  // Metrics.
-  virtual Rect ScreenRect() = 0;
-  virtual FontMetrics GetFontMetrics(const FontDesc& font) = 0;
-  virtual int32_t TextWidth(const FontDesc& font, std::string_view text) = 0;
-  virtual int32_t ScrollBarThickness() = 0;
-  virtual int32_t StaticTextLineHeight() = 0;
-  virtual FrameMetrics GetFrameMetrics() = 0;
+    // Metrics.
+    virtual Rect ScreenRect() = 0;
+    virtual FontMetrics GetFontMetrics(const FontDesc& font) = 0;
+    virtual int32_t TextWidth(const FontDesc& font, std::string_view text) = 0;
+    virtual int32_t ScrollBarThickness() = 0;
+    virtual int32_t StaticTextLineHeight() = 0;
+    virtual FrameMetrics GetFrameMetrics() = 0;
 
-  // Time in milliseconds; only differences are used.
-  virtual uint64_t NowMs() = 0;
+    // Time in milliseconds; only differences are used.
+    virtual uint64_t NowMs() = 0;
 
-  // Called when nothing is pending in a loop. Waits (at most timeoutMs, or without limit
-  // when timeoutMs < 0) for input and delivers it through the core. Returns false when
-  // nothing will ever arrive (a headless run with no script left): the loop then ends
-  // itself (a modal dialog is closed, the application destroyed).
-  // `modal` is the dialog whose loop is waiting (kNullWindow for the main loop).
-  virtual bool WaitForInput(LoopKind kind, Window modal, int64_t timeoutMs) = 0;
-  // Delivers input that has already arrived, without waiting.
-  virtual void PollInput() {}
+    // Called when nothing is pending in a loop. Waits (at most timeoutMs, or without limit
+    // when timeoutMs < 0) for input and delivers it through the core. Returns false when
+    // nothing will ever arrive (a headless run with no script left): the loop then ends
+    // itself (a modal dialog is closed, the application destroyed).
+    // `modal` is the dialog whose loop is waiting (kNullWindow for the main loop).
+    virtual bool WaitForInput(LoopKind kind, Window modal, int64_t timeoutMs) = 0;
+    // Delivers input that has already arrived, without waiting.
+    virtual void PollInput() {}
 
-  // The model changed.
-  virtual void WindowCreated(Window) {}
-  virtual void WindowDestroyed(Window) {}  // the node still exists during this call
-  virtual void WindowChanged(Window, Change) {}
+    // The model changed.
+    virtual void WindowCreated(Window) {}
+    virtual void WindowDestroyed(Window) {}  // the node still exists during this call
+    virtual void WindowChanged(Window, Change) {}
 
-  // Text pixels for custom-drawn windows; the default draws one box per character.
-  virtual void RasteriseText(Surface& s, int32_t x, int32_t baseline, std::string_view text, const FontDesc& font,
-                             Color color);
+    // Text pixels for custom-drawn windows; the default draws one box per character.
+    virtual void RasteriseText(Surface& s, int32_t x, int32_t baseline, std::string_view text,
+                               const FontDesc& font, Color color);
 
-  virtual void SetBusyCursor(bool) {}
-  virtual void Beep() {}
-  // Shows a fatal message in a box with this title and returns once it is dismissed; the
-  // caller then ends the process.
-  virtual void ShowFatal(std::string_view title, std::string_view text) = 0;
+    virtual void SetBusyCursor(bool) {}
+    virtual void Beep() {}
+    // Shows a fatal message in a box with this title and returns once it is dismissed; the
+    // caller then ends the process.
+    virtual void ShowFatal(std::string_view title, std::string_view text) = 0;
 };
 
 }  // namespace tk

@@ -7,776 +7,888 @@
 
 namespace tk {
 
-void Backend::RasteriseText(Surface& s, int32_t x, int32_t baseline, std::string_view text, const FontDesc& font,
-                            Color color) {
-  FontMetrics m = GetFontMetrics(font);
-  int32_t cx = x;
-  for (size_t i = 0; i < text.size(); ++i) {
-    int32_t w = TextWidth(font, text.substr(i, 1));
-    if (text[i] != ' ') s.FillRect({cx + 1, baseline - m.ascent + 2, cx + w - 1, baseline}, color);
-    cx += w;
-  }
+void Backend::RasteriseText(Surface& s, int32_t x, int32_t baseline, std::string_view text,
+                            const FontDesc& font, Color color) {
+    FontMetrics m = GetFontMetrics(font);
+    int32_t cx = x;
+    for (size_t i = 0; i < text.size(); ++i) {
+        int32_t w = TextWidth(font, text.substr(i, 1));
+        if (text[i] != ' ')
+            s.FillRect({cx + 1, baseline - m.ascent + 2, cx + w - 1, baseline}, color);
+        cx += w;
+    }
 }
 
 namespace core {
 namespace {
 
 struct Timer {
-  Window win = kNullWindow;
-  uint32_t interval = 0;
-  uint64_t due = 0;
-  std::function<void(int32_t)> callback;
+    Window win = kNullWindow;
+    uint32_t interval = 0;
+    uint64_t due = 0;
+    std::function<void(int32_t)> callback;
 };
 
 struct State {
-  std::unique_ptr<Backend> backend;
-  std::map<Window, std::unique_ptr<Node>> nodes;
-  Window next = 1;
-  uint64_t serial = 0;
-  Window screen = kNullWindow;
-  Window task = kNullWindow;
-  Window focus = kNullWindow;
-  Window capture = kNullWindow;
-  std::deque<std::pair<Window, Event>> posted;
-  std::map<int32_t, Timer> timers;
-  int32_t nextTimer = 1;
-  std::vector<Window> modalStack;
-  bool mainRunning = false;
-  bool quit = false;
-  Counters counters;
-  std::vector<DrawRecord> log;
-  bool recording = false;
-  bool busy = false;
+    std::unique_ptr<Backend> backend;
+    std::map<Window, std::unique_ptr<Node>> nodes;
+    Window next = 1;
+    uint64_t serial = 0;
+    Window screen = kNullWindow;
+    Window task = kNullWindow;
+    Window focus = kNullWindow;
+    Window capture = kNullWindow;
+    std::deque<std::pair<Window, Event>> posted;
+    std::map<int32_t, Timer> timers;
+    int32_t nextTimer = 1;
+    std::vector<Window> modalStack;
+    bool mainRunning = false;
+    bool quit = false;
+    Counters counters;
+    std::vector<DrawRecord> log;
+    bool recording = false;
+    bool busy = false;
 };
 
 State& S() {
-  static State state;
-  return state;
+    static State state;
+    return state;
 }
 
 Node* Raw(Window w) {
-  auto& nodes = S().nodes;
-  auto it = nodes.find(w);
-  return it == nodes.end() ? nullptr : it->second.get();
+    auto& nodes = S().nodes;
+    auto it = nodes.find(w);
+    return it == nodes.end() ? nullptr : it->second.get();
 }
 
 void EnsureScreen() {
-  State& s = S();
-  if (s.screen != kNullWindow) return;
-  auto n = std::make_unique<Node>();
-  n->id = s.next++;
-  n->type = WinType::kScreen;
-  n->serial = s.serial++;
-  n->visible = true;
-  n->rect = GetBackend().ScreenRect();
-  s.screen = n->id;
-  s.nodes[n->id] = std::move(n);
+    State& s = S();
+    if (s.screen != kNullWindow)
+        return;
+    auto n = std::make_unique<Node>();
+    n->id = s.next++;
+    n->type = WinType::kScreen;
+    n->serial = s.serial++;
+    n->visible = true;
+    n->rect = GetBackend().ScreenRect();
+    s.screen = n->id;
+    s.nodes[n->id] = std::move(n);
 }
 
 void FreeIfDone(Node* n) {
-  if (n->gone && n->depth == 0) S().nodes.erase(n->id);
+    if (n->gone && n->depth == 0)
+        S().nodes.erase(n->id);
 }
 
 bool IsAncestor(Window ancestor, Window w) {
-  for (Node* n = Raw(w); n != nullptr; n = Raw(n->parent)) {
-    if (n->id == ancestor) return true;
-    if (n->type == WinType::kScreen) break;
-  }
-  return false;
+    for (Node* n = Raw(w); n != nullptr; n = Raw(n->parent)) {
+        if (n->id == ancestor)
+            return true;
+        if (n->type == WinType::kScreen)
+            break;
+    }
+    return false;
 }
 
 Node* TopLevelOf(Node* n) {
-  while (n != nullptr && n->type != WinType::kScreen) {
-    Node* p = Raw(n->parent);
-    if (p == nullptr || p->type == WinType::kScreen) return n;
-    n = p;
-  }
-  return nullptr;
+    while (n != nullptr && n->type != WinType::kScreen) {
+        Node* p = Raw(n->parent);
+        if (p == nullptr || p->type == WinType::kScreen)
+            return n;
+        n = p;
+    }
+    return nullptr;
 }
 
 bool Focusable(const Node* c) {
-  switch (c->type) {
-    case WinType::kStatic:
-    case WinType::kGroupBox:
-    case WinType::kIcon:
-    case WinType::kFrame:
-      return false;
-    default:
-      return c->visible && c->enabled && (c->flags & kFlagNoFocus) == 0;
-  }
+    switch (c->type) {
+        case WinType::kStatic:
+        case WinType::kGroupBox:
+        case WinType::kIcon:
+        case WinType::kFrame:
+            return false;
+        default:
+            return c->visible && c->enabled && (c->flags & kFlagNoFocus) == 0;
+    }
 }
 
 std::vector<Node*> FocusableControls(Node* parent) {
-  std::vector<Node*> out;
-  for (Window c : parent->children) {
-    Node* n = Find(c);
-    if (n != nullptr && IsControlType(n->type) && Focusable(n)) out.push_back(n);
-  }
-  return out;
+    std::vector<Node*> out;
+    for (Window c : parent->children) {
+        Node* n = Find(c);
+        if (n != nullptr && IsControlType(n->type) && Focusable(n))
+            out.push_back(n);
+    }
+    return out;
 }
 
 Node* DefaultButton(Node* dialog) {
-  Node* byId = nullptr;
-  for (Window c : dialog->children) {
-    Node* n = Find(c);
-    if (n == nullptr || n->type != WinType::kPushButton || !n->visible || !n->enabled) continue;
-    if (n->flags & kFlagDefault) return n;
-    if (n->ctlId == 1 && byId == nullptr) byId = n;
-  }
-  return byId;
+    Node* byId = nullptr;
+    for (Window c : dialog->children) {
+        Node* n = Find(c);
+        if (n == nullptr || n->type != WinType::kPushButton || !n->visible || !n->enabled)
+            continue;
+        if (n->flags & kFlagDefault)
+            return n;
+        if (n->ctlId == 1 && byId == nullptr)
+            byId = n;
+    }
+    return byId;
 }
 
 bool Refuse() {
-  ++S().counters.refusedInputs;
-  return false;
+    ++S().counters.refusedInputs;
+    return false;
 }
 
 Event MakeEvent(EventType type) {
-  Event ev;
-  ev.type = type;
-  return ev;
+    Event ev;
+    ev.type = type;
+    return ev;
 }
 
 bool SendControl(Node* ctl, ControlInfo ci) {
-  Event ev = MakeEvent(E_CONTROL);
-  ev.ctl.id = ctl->ctlId;
-  ci.type = ctl->type;
-  ci.win = ctl->id;
-  ev.ctl.ci = ci;
-  Send(ctl->parent, ev);
-  return true;
+    Event ev = MakeEvent(E_CONTROL);
+    ev.ctl.id = ctl->ctlId;
+    ci.type = ctl->type;
+    ci.win = ctl->id;
+    ev.ctl.ci = ci;
+    Send(ctl->parent, ev);
+    return true;
 }
 
 void PaintWindow(Node* n) {
-  Event ev = MakeEvent(E_UPDATE);
-  ev.update.rect = n->invalid;
-  n->invalid = {};
-  ++S().counters.paints;
-  Record({n->id, "paint", ev.update.rect, "", 0, 0, 0});
-  Send(n->id, ev);
-  if (Find(n->id) != nullptr) Notify(n->id, Change::kPainted);
+    Event ev = MakeEvent(E_UPDATE);
+    ev.update.rect = n->invalid;
+    n->invalid = {};
+    ++S().counters.paints;
+    Record({n->id, "paint", ev.update.rect, "", 0, 0, 0});
+    Send(n->id, ev);
+    if (Find(n->id) != nullptr)
+        Notify(n->id, Change::kPainted);
 }
 
 bool EffectivelyVisible(Node* n) {
-  for (Node* p = n; p != nullptr && p->type != WinType::kScreen; p = Raw(p->parent)) {
-    if (!p->visible || p->gone) return false;
-  }
-  return n != nullptr;
+    for (Node* p = n; p != nullptr && p->type != WinType::kScreen; p = Raw(p->parent)) {
+        if (!p->visible || p->gone)
+            return false;
+    }
+    return n != nullptr;
 }
 
 }  // namespace
 
 void SetBackend(std::unique_ptr<Backend> backend) {
-  S().backend = std::move(backend);
-  S().recording = S().backend->RecordsDrawing();
-  if (Node* screen = Raw(S().screen)) screen->rect = S().backend->ScreenRect();
+    S().backend = std::move(backend);
+    S().recording = S().backend->RecordsDrawing();
+    if (Node* screen = Raw(S().screen))
+        screen->rect = S().backend->ScreenRect();
 }
 
 Backend& GetBackend() {
-  State& s = S();
-  if (!s.backend) {
-    s.backend = headless::MakeBackend();
-    s.recording = s.backend->RecordsDrawing();
-  }
-  return *s.backend;
+    State& s = S();
+    if (!s.backend) {
+        s.backend = headless::MakeBackend();
+        s.recording = s.backend->RecordsDrawing();
+    }
+    return *s.backend;
 }
 
 void Reset() {
-  State& s = S();
-  State fresh;
-  fresh.backend = std::move(s.backend);
-  fresh.recording = s.recording;
-  s = std::move(fresh);
-  EnsureScreen();
+    State& s = S();
+    State fresh;
+    fresh.backend = std::move(s.backend);
+    fresh.recording = s.recording;
+    s = std::move(fresh);
+    EnsureScreen();
 }
 
 Node* Find(Window w) {
-  if (w == kNullWindow) return nullptr;
-  Node* n = Raw(w);
-  return n != nullptr && !n->gone ? n : nullptr;
+    if (w == kNullWindow)
+        return nullptr;
+    Node* n = Raw(w);
+    return n != nullptr && !n->gone ? n : nullptr;
 }
 
 Node* FindControl(Window parent, int32_t id) {
-  Node* p = Find(parent);
-  if (p == nullptr) return nullptr;
-  for (Window c : p->children) {
-    Node* n = Find(c);
-    if (n != nullptr && IsControlType(n->type) && n->ctlId == id) return n;
-  }
-  return nullptr;
+    Node* p = Find(parent);
+    if (p == nullptr)
+        return nullptr;
+    for (Window c : p->children) {
+        Node* n = Find(c);
+        if (n != nullptr && IsControlType(n->type) && n->ctlId == id)
+            return n;
+    }
+    return nullptr;
 }
 
 Window Screen() {
-  EnsureScreen();
-  return S().screen;
+    EnsureScreen();
+    return S().screen;
 }
 
-Window Task() { return Find(S().task) != nullptr ? S().task : kNullWindow; }
+Window Task() {
+    return Find(S().task) != nullptr ? S().task : kNullWindow;
+}
 
-Node* NewNode(WinType type, Window parent, const Rect& rect, std::string_view title, uint32_t flags) {
-  EnsureScreen();
-  State& s = S();
-  Node* p = Find(parent);
-  if (p == nullptr) p = Raw(s.screen);
-  auto node = std::make_unique<Node>();
-  Node* n = node.get();
-  n->id = s.next++;
-  n->type = type;
-  n->serial = s.serial++;
-  n->rect = rect;
-  n->title = std::string(title);
-  n->flags = flags;
-  n->enabled = (flags & kFlagDisabled) == 0;
-  if (IsTopLevelType(type)) {
-    n->owner = p->id;
-    n->parent = s.screen;
-  } else {
-    n->parent = p->id;
-  }
-  if (IsControlType(type)) {
-    n->visible = (flags & kFlagHidden) == 0;
-    n->font = p->font;
-    n->hasFont = p->hasFont;
-  }
-  if (type == WinType::kTask) s.task = n->id;
-  Raw(n->parent)->children.push_back(n->id);
-  s.nodes[n->id] = std::move(node);
-  ResizeSurface(n);
-  GetBackend().WindowCreated(n->id);
-  return n;
+Node* NewNode(WinType type, Window parent, const Rect& rect, std::string_view title,
+              uint32_t flags) {
+    EnsureScreen();
+    State& s = S();
+    Node* p = Find(parent);
+    if (p == nullptr)
+        p = Raw(s.screen);
+    auto node = std::make_unique<Node>();
+    Node* n = node.get();
+    n->id = s.next++;
+    n->type = type;
+    n->serial = s.serial++;
+    n->rect = rect;
+    n->title = std::string(title);
+    n->flags = flags;
+    n->enabled = (flags & kFlagDisabled) == 0;
+    if (IsTopLevelType(type)) {
+        n->owner = p->id;
+        n->parent = s.screen;
+    } else {
+        n->parent = p->id;
+    }
+    if (IsControlType(type)) {
+        n->visible = (flags & kFlagHidden) == 0;
+        n->font = p->font;
+        n->hasFont = p->hasFont;
+    }
+    if (type == WinType::kTask)
+        s.task = n->id;
+    Raw(n->parent)->children.push_back(n->id);
+    s.nodes[n->id] = std::move(node);
+    ResizeSurface(n);
+    GetBackend().WindowCreated(n->id);
+    return n;
 }
 
 Node* NewFromDef(const WinDef& def, Window parent, EventHandler handler, void* data) {
-  if (def.empty() || def[0].type == WinType::kNone || IsControlType(def[0].type) ||
-      def[0].type == WinType::kScreen || def[0].type == WinType::kTask) {
-    return nullptr;
-  }
-  const WinDefItem& top = def[0];
-  Node* w = NewNode(top.type, parent, top.rect, top.text, top.flags);
-  w->resId = top.id;
-  w->handler = handler;
-  w->data = data;
-  if (top.menuId != 0 && LoadMenuBar(top.menuId, &w->menu)) {
-    w->menuId = top.menuId;
-    Notify(w->id, Change::kMenu);
-  }
-  for (size_t i = 1; i < def.size() && def[i].type != WinType::kNone; ++i) {
-    const WinDefItem& item = def[i];
-    Node* c = NewNode(item.type, w->id, item.rect, item.text, item.flags);
-    c->ctlId = item.id;
-    c->iconId = item.iconId;
-  }
-  return w;
+    if (def.empty() || def[0].type == WinType::kNone || IsControlType(def[0].type) ||
+        def[0].type == WinType::kScreen || def[0].type == WinType::kTask) {
+        return nullptr;
+    }
+    const WinDefItem& top = def[0];
+    Node* w = NewNode(top.type, parent, top.rect, top.text, top.flags);
+    w->resId = top.id;
+    w->handler = handler;
+    w->data = data;
+    if (top.menuId != 0 && LoadMenuBar(top.menuId, &w->menu)) {
+        w->menuId = top.menuId;
+        Notify(w->id, Change::kMenu);
+    }
+    for (size_t i = 1; i < def.size() && def[i].type != WinType::kNone; ++i) {
+        const WinDefItem& item = def[i];
+        Node* c = NewNode(item.type, w->id, item.rect, item.text, item.flags);
+        c->ctlId = item.id;
+        c->iconId = item.iconId;
+    }
+    return w;
 }
 
 bool CreateAndShow(Window w) {
-  Node* n = Find(w);
-  if (n == nullptr) return false;
-  Event ev = MakeEvent(E_CREATE);
-  Send(w, ev);
-  n = Find(w);
-  if (n == nullptr || n->destroying) return false;
-  if ((n->flags & kFlagHidden) == 0 && !n->visible) {
-    n->visible = true;
-    Notify(w, Change::kVisible);
-    Invalidate(w, nullptr);
-  }
-  if (n->type == WinType::kDialog && !IsAncestor(w, S().focus)) {
-    std::vector<Node*> ctls = FocusableControls(n);
-    SetFocus(ctls.empty() ? w : ctls.front()->id);
-  }
-  return Find(w) != nullptr;
+    Node* n = Find(w);
+    if (n == nullptr)
+        return false;
+    Event ev = MakeEvent(E_CREATE);
+    Send(w, ev);
+    n = Find(w);
+    if (n == nullptr || n->destroying)
+        return false;
+    if ((n->flags & kFlagHidden) == 0 && !n->visible) {
+        n->visible = true;
+        Notify(w, Change::kVisible);
+        Invalidate(w, nullptr);
+    }
+    if (n->type == WinType::kDialog && !IsAncestor(w, S().focus)) {
+        std::vector<Node*> ctls = FocusableControls(n);
+        SetFocus(ctls.empty() ? w : ctls.front()->id);
+    }
+    return Find(w) != nullptr;
 }
 
 void Destroy(Window w) {
-  State& s = S();
-  Node* n = Find(w);
-  if (n == nullptr || n->destroying || w == s.screen) return;
-  n->destroying = true;
-  // Children first, then the windows this one owns, then the window itself, so that a
-  // window's E_DESTROY runs while everything it made is already gone and everything that
-  // made it still lives.
-  std::vector<Window> kids = n->children;
-  for (Window c : kids) Destroy(c);
-  std::vector<Window> owned;
-  for (auto& [id, node] : s.nodes) {
-    if (node->owner == w && !node->gone) owned.push_back(id);
-  }
-  for (Window o : owned) Destroy(o);
-  if (n->handler != nullptr) {
-    Event ev = MakeEvent(E_DESTROY);
-    Send(w, ev);
-  }
-  GetBackend().WindowDestroyed(w);
-  if (IsAncestor(w, s.focus)) s.focus = kNullWindow;
-  if (IsAncestor(w, s.capture)) s.capture = kNullWindow;
-  for (auto it = s.timers.begin(); it != s.timers.end();) {
-    it = it->second.win == w ? s.timers.erase(it) : std::next(it);
-  }
-  if (Node* p = Raw(n->parent)) {
-    auto& ch = p->children;
-    ch.erase(std::remove(ch.begin(), ch.end(), w), ch.end());
-  }
-  n->gone = true;
-  if (w == s.task) {
-    s.task = kNullWindow;
-    s.quit = true;
-  }
-  FreeIfDone(n);
+    State& s = S();
+    Node* n = Find(w);
+    if (n == nullptr || n->destroying || w == s.screen)
+        return;
+    n->destroying = true;
+    // Children first, then the windows this one owns, then the window itself, so that a
+    // window's E_DESTROY runs while everything it made is already gone and everything that
+    // made it still lives.
+    std::vector<Window> kids = n->children;
+    for (Window c : kids)
+        Destroy(c);
+    std::vector<Window> owned;
+    for (auto& [id, node] : s.nodes) {
+        if (node->owner == w && !node->gone)
+            owned.push_back(id);
+    }
+    for (Window o : owned)
+        Destroy(o);
+    if (n->handler != nullptr) {
+        Event ev = MakeEvent(E_DESTROY);
+        Send(w, ev);
+    }
+    GetBackend().WindowDestroyed(w);
+    if (IsAncestor(w, s.focus))
+        s.focus = kNullWindow;
+    if (IsAncestor(w, s.capture))
+        s.capture = kNullWindow;
+    for (auto it = s.timers.begin(); it != s.timers.end();) {
+        it = it->second.win == w ? s.timers.erase(it) : std::next(it);
+    }
+    if (Node* p = Raw(n->parent)) {
+        auto& ch = p->children;
+        ch.erase(std::remove(ch.begin(), ch.end(), w), ch.end());
+    }
+    n->gone = true;
+    if (w == s.task) {
+        s.task = kNullWindow;
+        s.quit = true;
+    }
+    FreeIfDone(n);
 }
 
 int32_t Send(Window w, Event& ev) {
-  Node* n = Find(w);
-  if (n == nullptr || n->handler == nullptr) return 0;
-  if (n->destroying && ev.type != E_DESTROY) return 0;
-  ++n->depth;
-  int32_t result = n->handler(w, &ev);
-  --n->depth;
-  FreeIfDone(n);
-  return result;
+    Node* n = Find(w);
+    if (n == nullptr || n->handler == nullptr)
+        return 0;
+    if (n->destroying && ev.type != E_DESTROY)
+        return 0;
+    ++n->depth;
+    int32_t result = n->handler(w, &ev);
+    --n->depth;
+    FreeIfDone(n);
+    return result;
 }
 
-void Post(Window w, const Event& ev) { S().posted.emplace_back(w, ev); }
+void Post(Window w, const Event& ev) {
+    S().posted.emplace_back(w, ev);
+}
 
 bool DispatchPending() {
-  State& s = S();
-  bool did = false;
-  while (!s.posted.empty()) {
-    auto [w, ev] = s.posted.front();
-    s.posted.pop_front();
-    Send(w, ev);
-    did = true;
-  }
-  uint64_t now = GetBackend().NowMs();
-  std::vector<int32_t> due;
-  for (auto& [id, t] : s.timers) {
-    if (t.due <= now) due.push_back(id);
-  }
-  for (int32_t id : due) {
-    auto it = s.timers.find(id);
-    if (it == s.timers.end()) continue;
-    // Ticks that fell due while nobody looked are delivered once.
-    it->second.due = now + std::max<uint32_t>(it->second.interval, 1);
-    if (it->second.callback) {
-      auto cb = it->second.callback;
-      cb(id);
-    } else {
-      Event ev = MakeEvent(E_TIMER);
-      ev.timer.id = id;
-      Send(it->second.win, ev);
+    State& s = S();
+    bool did = false;
+    while (!s.posted.empty()) {
+        auto [w, ev] = s.posted.front();
+        s.posted.pop_front();
+        Send(w, ev);
+        did = true;
     }
-    did = true;
-  }
-  std::vector<Window> order;
-  for (auto& [id, node] : s.nodes) {
-    if (!node->gone && !node->invalid.IsEmpty() && node->handler != nullptr) order.push_back(id);
-  }
-  for (Window w : order) {
-    Node* n = Find(w);
-    if (n == nullptr || n->invalid.IsEmpty() || !EffectivelyVisible(n)) continue;
-    PaintWindow(n);
-    did = true;
-  }
-  return did;
+    uint64_t now = GetBackend().NowMs();
+    std::vector<int32_t> due;
+    for (auto& [id, t] : s.timers) {
+        if (t.due <= now)
+            due.push_back(id);
+    }
+    for (int32_t id : due) {
+        auto it = s.timers.find(id);
+        if (it == s.timers.end())
+            continue;
+        // Ticks that fell due while nobody looked are delivered once.
+        it->second.due = now + std::max<uint32_t>(it->second.interval, 1);
+        if (it->second.callback) {
+            auto cb = it->second.callback;
+            cb(id);
+        } else {
+            Event ev = MakeEvent(E_TIMER);
+            ev.timer.id = id;
+            Send(it->second.win, ev);
+        }
+        did = true;
+    }
+    std::vector<Window> order;
+    for (auto& [id, node] : s.nodes) {
+        if (!node->gone && !node->invalid.IsEmpty() && node->handler != nullptr)
+            order.push_back(id);
+    }
+    for (Window w : order) {
+        Node* n = Find(w);
+        if (n == nullptr || n->invalid.IsEmpty() || !EffectivelyVisible(n))
+            continue;
+        PaintWindow(n);
+        did = true;
+    }
+    return did;
 }
 
 void RunModal(Window dialog) {
-  State& s = S();
-  Node* d = Find(dialog);
-  if (d == nullptr) return;
-  d->modal = true;
-  s.modalStack.push_back(dialog);
-  bool closeSent = false;
-  while (Find(dialog) != nullptr) {
-    if (DispatchPending()) continue;
-    if (Find(dialog) == nullptr) break;
-    EndBusy();
-    if (GetBackend().WaitForInput(LoopKind::kModal, dialog, NextTimerDelay())) continue;
-    Node* n = Find(dialog);
-    if (n == nullptr) break;
-    ++s.counters.unansweredModals;
-    if (!closeSent) {
-      std::fprintf(stderr, "toolkit: dialog %d \"%s\" got no answer; closing it\n", static_cast<int>(n->resId),
-                   n->title.c_str());
-      closeSent = true;
-      Event ev = MakeEvent(E_CLOSE);
-      Send(dialog, ev);
-    } else {
-      Destroy(dialog);
+    State& s = S();
+    Node* d = Find(dialog);
+    if (d == nullptr)
+        return;
+    d->modal = true;
+    s.modalStack.push_back(dialog);
+    bool closeSent = false;
+    while (Find(dialog) != nullptr) {
+        if (DispatchPending())
+            continue;
+        if (Find(dialog) == nullptr)
+            break;
+        EndBusy();
+        if (GetBackend().WaitForInput(LoopKind::kModal, dialog, NextTimerDelay()))
+            continue;
+        Node* n = Find(dialog);
+        if (n == nullptr)
+            break;
+        ++s.counters.unansweredModals;
+        if (!closeSent) {
+            std::fprintf(stderr, "toolkit: dialog %d \"%s\" got no answer; closing it\n",
+                         static_cast<int>(n->resId), n->title.c_str());
+            closeSent = true;
+            Event ev = MakeEvent(E_CLOSE);
+            Send(dialog, ev);
+        } else {
+            Destroy(dialog);
+        }
     }
-  }
-  s.modalStack.erase(std::remove(s.modalStack.begin(), s.modalStack.end(), dialog), s.modalStack.end());
+    s.modalStack.erase(std::remove(s.modalStack.begin(), s.modalStack.end(), dialog),
+                       s.modalStack.end());
 }
 
 void RunMain() {
-  State& s = S();
-  s.mainRunning = true;
-  s.quit = false;
-  while (Task() != kNullWindow && !s.quit) {
-    if (DispatchPending()) continue;
-    if (Task() == kNullWindow || s.quit) break;
-    EndBusy();
-    if (!GetBackend().WaitForInput(LoopKind::kMain, kNullWindow, NextTimerDelay())) Destroy(Task());
-  }
-  s.mainRunning = false;
+    State& s = S();
+    s.mainRunning = true;
+    s.quit = false;
+    while (Task() != kNullWindow && !s.quit) {
+        if (DispatchPending())
+            continue;
+        if (Task() == kNullWindow || s.quit)
+            break;
+        EndBusy();
+        if (!GetBackend().WaitForInput(LoopKind::kMain, kNullWindow, NextTimerDelay()))
+            Destroy(Task());
+    }
+    s.mainRunning = false;
 }
 
-bool MainLoopRunning() { return S().mainRunning; }
+bool MainLoopRunning() {
+    return S().mainRunning;
+}
 
-void QuitMain() { S().quit = true; }
+void QuitMain() {
+    S().quit = true;
+}
 
 bool AcceptsInput(Window w) {
-  State& s = S();
-  Node* n = Find(w);
-  if (n == nullptr || n->destroying) return false;
-  for (Node* p = n; p != nullptr && p->type != WinType::kScreen; p = Raw(p->parent)) {
-    if (!p->enabled || !p->visible) return false;
-  }
-  if (!s.modalStack.empty()) {
-    Node* modal = Find(s.modalStack.back());
-    Node* top = TopLevelOf(n);
-    if (modal != nullptr && top != nullptr && top != modal && top->serial < modal->serial) return false;
-  }
-  return true;
+    State& s = S();
+    Node* n = Find(w);
+    if (n == nullptr || n->destroying)
+        return false;
+    for (Node* p = n; p != nullptr && p->type != WinType::kScreen; p = Raw(p->parent)) {
+        if (!p->enabled || !p->visible)
+            return false;
+    }
+    if (!s.modalStack.empty()) {
+        Node* modal = Find(s.modalStack.back());
+        Node* top = TopLevelOf(n);
+        if (modal != nullptr && top != nullptr && top != modal && top->serial < modal->serial)
+            return false;
+    }
+    return true;
 }
 
 bool InputActivate(Window ctl) {
-  Node* n = Find(ctl);
-  if (n == nullptr || !AcceptsInput(ctl)) return Refuse();
-  return SendControl(n, {});
+    Node* n = Find(ctl);
+    if (n == nullptr || !AcceptsInput(ctl))
+        return Refuse();
+    return SendControl(n, {});
 }
 
 bool InputListSelect(Window ctl, int32_t index, bool dblClick) {
-  Node* n = Find(ctl);
-  if (n == nullptr || !AcceptsInput(ctl)) return Refuse();
-  if (index < 0 || index >= static_cast<int32_t>(n->entries.size())) return false;
-  n->sel = index;
-  Notify(ctl, Change::kControl);
-  ControlInfo ci;
-  ci.dblClick = dblClick;
-  return SendControl(n, ci);
+    Node* n = Find(ctl);
+    if (n == nullptr || !AcceptsInput(ctl))
+        return Refuse();
+    if (index < 0 || index >= static_cast<int32_t>(n->entries.size()))
+        return false;
+    n->sel = index;
+    Notify(ctl, Change::kControl);
+    ControlInfo ci;
+    ci.dblClick = dblClick;
+    return SendControl(n, ci);
 }
 
 bool InputEditText(Window ctl, std::string_view text) {
-  Node* n = Find(ctl);
-  if (n == nullptr || !AcceptsInput(ctl)) return Refuse();
-  n->title = std::string(text);
-  Notify(ctl, Change::kTitle);
-  return SendControl(n, {});
+    Node* n = Find(ctl);
+    if (n == nullptr || !AcceptsInput(ctl))
+        return Refuse();
+    n->title = std::string(text);
+    Notify(ctl, Change::kTitle);
+    return SendControl(n, {});
 }
 
 bool InputScroll(Window ctl, ScrollAction action, int32_t pos) {
-  Node* n = Find(ctl);
-  if (n == nullptr || !AcceptsInput(ctl)) return Refuse();
-  ControlInfo ci;
-  ci.action = action;
-  ci.pos = pos;
-  return SendControl(n, ci);
+    Node* n = Find(ctl);
+    if (n == nullptr || !AcceptsInput(ctl))
+        return Refuse();
+    ControlInfo ci;
+    ci.action = action;
+    ci.pos = pos;
+    return SendControl(n, ci);
 }
 
 bool InputKey(Window target, int32_t ch, bool shift, bool control) {
-  Node* n = Find(target);
-  if (n == nullptr || !AcceptsInput(target)) return Refuse();
-  if (IsControlType(n->type)) {
-    Node* parent = Find(n->parent);
-    if (parent == nullptr) return false;
-    bool isButton = n->type == WinType::kPushButton || n->type == WinType::kCheckBox ||
-                    n->type == WinType::kRadioButton;
-    if (parent->type == WinType::kDialog) {
-      if (ch == K_ENTER) {
-        Node* def = DefaultButton(parent);
-        return def != nullptr ? SendControl(def, {}) : false;
-      }
-      if (ch == K_ESC) {
-        Node* cancel = FindControl(parent->id, 2);
-        if (cancel != nullptr && cancel->type == WinType::kPushButton && cancel->enabled) return SendControl(cancel, {});
-        Event ev = MakeEvent(E_CLOSE);
-        Send(parent->id, ev);
-        return true;
-      }
-      if (ch == K_TAB || ch == K_BTAB) {
-        std::vector<Node*> ctls = FocusableControls(parent);
-        if (ctls.empty()) return true;
-        auto it = std::find(ctls.begin(), ctls.end(), n);
-        size_t i = it == ctls.end() ? 0 : static_cast<size_t>(it - ctls.begin());
-        size_t next = ch == K_TAB ? (i + 1) % ctls.size() : (i + ctls.size() - 1) % ctls.size();
-        SetFocus(ctls[next]->id);
-        return true;
-      }
+    Node* n = Find(target);
+    if (n == nullptr || !AcceptsInput(target))
+        return Refuse();
+    if (IsControlType(n->type)) {
+        Node* parent = Find(n->parent);
+        if (parent == nullptr)
+            return false;
+        bool isButton = n->type == WinType::kPushButton || n->type == WinType::kCheckBox ||
+                        n->type == WinType::kRadioButton;
+        if (parent->type == WinType::kDialog) {
+            if (ch == K_ENTER) {
+                Node* def = DefaultButton(parent);
+                return def != nullptr ? SendControl(def, {}) : false;
+            }
+            if (ch == K_ESC) {
+                Node* cancel = FindControl(parent->id, 2);
+                if (cancel != nullptr && cancel->type == WinType::kPushButton && cancel->enabled)
+                    return SendControl(cancel, {});
+                Event ev = MakeEvent(E_CLOSE);
+                Send(parent->id, ev);
+                return true;
+            }
+            if (ch == K_TAB || ch == K_BTAB) {
+                std::vector<Node*> ctls = FocusableControls(parent);
+                if (ctls.empty())
+                    return true;
+                auto it = std::find(ctls.begin(), ctls.end(), n);
+                size_t i = it == ctls.end() ? 0 : static_cast<size_t>(it - ctls.begin());
+                size_t next =
+                    ch == K_TAB ? (i + 1) % ctls.size() : (i + ctls.size() - 1) % ctls.size();
+                SetFocus(ctls[next]->id);
+                return true;
+            }
+        }
+        if (isButton && ch == ' ')
+            return SendControl(n, {});
+        if (n->type == WinType::kEdit || n->type == WinType::kComboEdit) {
+            std::string text = n->title;
+            if (ch == 8) {
+                if (!text.empty())
+                    text.pop_back();
+            } else if (ch >= 32 && ch <= 255 && ch != K_DEL) {
+                text.push_back(static_cast<char>(ch));
+            } else {
+                return true;
+            }
+            return InputEditText(target, text);
+        }
+        if (n->type == WinType::kListBox || n->type == WinType::kComboList) {
+            int32_t count = static_cast<int32_t>(n->entries.size());
+            if (count == 0)
+                return true;
+            int32_t sel = n->sel;
+            if (ch == K_UP)
+                sel = std::max(0, sel - 1);
+            else if (ch == K_DOWN)
+                sel = std::min(count - 1, sel + 1);
+            else if (ch == K_HOME)
+                sel = 0;
+            else if (ch == K_END)
+                sel = count - 1;
+            else
+                return true;
+            return sel == n->sel ? true : InputListSelect(target, sel, false);
+        }
+        if (parent->type == WinType::kDialog)
+            return true;
+        // Inside a window the window itself sees the key (its own Tab and Esc handling).
+        target = parent->id;
     }
-    if (isButton && ch == ' ') return SendControl(n, {});
-    if (n->type == WinType::kEdit || n->type == WinType::kComboEdit) {
-      std::string text = n->title;
-      if (ch == 8) {
-        if (!text.empty()) text.pop_back();
-      } else if (ch >= 32 && ch <= 255 && ch != K_DEL) {
-        text.push_back(static_cast<char>(ch));
-      } else {
-        return true;
-      }
-      return InputEditText(target, text);
-    }
-    if (n->type == WinType::kListBox || n->type == WinType::kComboList) {
-      int32_t count = static_cast<int32_t>(n->entries.size());
-      if (count == 0) return true;
-      int32_t sel = n->sel;
-      if (ch == K_UP) sel = std::max(0, sel - 1);
-      else if (ch == K_DOWN) sel = std::min(count - 1, sel + 1);
-      else if (ch == K_HOME) sel = 0;
-      else if (ch == K_END) sel = count - 1;
-      else return true;
-      return sel == n->sel ? true : InputListSelect(target, sel, false);
-    }
-    if (parent->type == WinType::kDialog) return true;
-    // Inside a window the window itself sees the key (its own Tab and Esc handling).
-    target = parent->id;
-  }
-  Event ev = MakeEvent(E_CHAR);
-  ev.chr.ch = ch;
-  ev.chr.shift = shift;
-  ev.chr.control = control;
-  Send(target, ev);
-  return true;
+    Event ev = MakeEvent(E_CHAR);
+    ev.chr.ch = ch;
+    ev.chr.shift = shift;
+    ev.chr.control = control;
+    Send(target, ev);
+    return true;
 }
 
 bool InputMouse(Window w, EventType type, Point where, bool shift, bool control, int32_t button) {
-  State& s = S();
-  Window target = w;
-  if (Find(s.capture) != nullptr) {
-    target = s.capture;
-    where = ScreenToClient(target, ClientToScreen(w, where));
-  } else if (!AcceptsInput(w)) {
-    return Refuse();
-  }
-  Node* n = Find(target);
-  if (n == nullptr) return false;
-  if (type == E_MOUSE_DOWN && !IsControlType(n->type) && (n->flags & kFlagNoFocus) == 0 &&
-      n->type != WinType::kScreen && s.focus != target) {
-    SetFocus(target);
-  }
-  Event ev = MakeEvent(type);
-  ev.mouse.where = where;
-  ev.mouse.shift = shift;
-  ev.mouse.control = control;
-  ev.mouse.button = button;
-  Send(target, ev);
-  return true;
+    State& s = S();
+    Window target = w;
+    if (Find(s.capture) != nullptr) {
+        target = s.capture;
+        where = ScreenToClient(target, ClientToScreen(w, where));
+    } else if (!AcceptsInput(w)) {
+        return Refuse();
+    }
+    Node* n = Find(target);
+    if (n == nullptr)
+        return false;
+    if (type == E_MOUSE_DOWN && !IsControlType(n->type) && (n->flags & kFlagNoFocus) == 0 &&
+        n->type != WinType::kScreen && s.focus != target) {
+        SetFocus(target);
+    }
+    Event ev = MakeEvent(type);
+    ev.mouse.where = where;
+    ev.mouse.shift = shift;
+    ev.mouse.control = control;
+    ev.mouse.button = button;
+    Send(target, ev);
+    return true;
 }
 
 bool InputClose(Window w) {
-  if (!AcceptsInput(w)) return Refuse();
-  Event ev = MakeEvent(E_CLOSE);
-  Send(w, ev);
-  return true;
+    if (!AcceptsInput(w))
+        return Refuse();
+    Event ev = MakeEvent(E_CLOSE);
+    Send(w, ev);
+    return true;
 }
 
 bool InputCommand(Window w, int32_t tag) {
-  Node* n = Find(w);
-  if (n == nullptr || !AcceptsInput(w)) return Refuse();
-  const MenuItem* item = FindMenuItem(n->menu, tag);
-  if (item != nullptr && !item->enabled) return Refuse();
-  Event ev = MakeEvent(E_COMMAND);
-  ev.cmd.tag = tag;
-  Send(w, ev);
-  return true;
+    Node* n = Find(w);
+    if (n == nullptr || !AcceptsInput(w))
+        return Refuse();
+    const MenuItem* item = FindMenuItem(n->menu, tag);
+    if (item != nullptr && !item->enabled)
+        return Refuse();
+    Event ev = MakeEvent(E_COMMAND);
+    ev.cmd.tag = tag;
+    Send(w, ev);
+    return true;
 }
 
 bool InputSize(Window w, int32_t width, int32_t height) {
-  Node* n = Find(w);
-  if (n == nullptr) return false;
-  if (IsTopLevelType(n->type)) {
-    width = std::max(width, n->minWidth);
-    int32_t menu = n->menu.empty() ? 0 : GetBackend().GetFrameMetrics().menuBarHeight;
-    height = std::max(height, n->minHeight - menu);
-  }
-  n->rect.right = n->rect.left + std::max<int32_t>(width, 0);
-  n->rect.bottom = n->rect.top + std::max<int32_t>(height, 0);
-  ResizeSurface(n);
-  Notify(w, Change::kGeometry);
-  Event ev = MakeEvent(E_SIZE);
-  ev.size.height = static_cast<int16_t>(std::clamp<int32_t>(height, INT16_MIN, INT16_MAX));
-  ev.size.width = static_cast<int16_t>(std::clamp<int32_t>(width, INT16_MIN, INT16_MAX));
-  Send(w, ev);
-  Invalidate(w, nullptr);
-  return true;
+    Node* n = Find(w);
+    if (n == nullptr)
+        return false;
+    if (IsTopLevelType(n->type)) {
+        width = std::max(width, n->minWidth);
+        int32_t menu = n->menu.empty() ? 0 : GetBackend().GetFrameMetrics().menuBarHeight;
+        height = std::max(height, n->minHeight - menu);
+    }
+    n->rect.right = n->rect.left + std::max<int32_t>(width, 0);
+    n->rect.bottom = n->rect.top + std::max<int32_t>(height, 0);
+    ResizeSurface(n);
+    Notify(w, Change::kGeometry);
+    Event ev = MakeEvent(E_SIZE);
+    ev.size.height = static_cast<int16_t>(std::clamp<int32_t>(height, INT16_MIN, INT16_MAX));
+    ev.size.width = static_cast<int16_t>(std::clamp<int32_t>(width, INT16_MIN, INT16_MAX));
+    Send(w, ev);
+    Invalidate(w, nullptr);
+    return true;
 }
 
 void SetFocus(Window w) {
-  State& s = S();
-  Node* n = Find(w);
-  if (n == nullptr || s.focus == w) return;
-  Window old = s.focus;
-  s.focus = w;
-  Notify(w, Change::kFocus);
-  Node* o = Find(old);
-  if (o != nullptr && !IsControlType(o->type)) {
-    Event ev = MakeEvent(E_FOCUS);
-    ev.focus.active = false;
-    Send(old, ev);
-  }
-  n = Find(w);
-  if (n != nullptr && !IsControlType(n->type) && s.focus == w) {
-    Event ev = MakeEvent(E_FOCUS);
-    ev.focus.active = true;
-    Send(w, ev);
-  }
+    State& s = S();
+    Node* n = Find(w);
+    if (n == nullptr || s.focus == w)
+        return;
+    Window old = s.focus;
+    s.focus = w;
+    Notify(w, Change::kFocus);
+    Node* o = Find(old);
+    if (o != nullptr && !IsControlType(o->type)) {
+        Event ev = MakeEvent(E_FOCUS);
+        ev.focus.active = false;
+        Send(old, ev);
+    }
+    n = Find(w);
+    if (n != nullptr && !IsControlType(n->type) && s.focus == w) {
+        Event ev = MakeEvent(E_FOCUS);
+        ev.focus.active = true;
+        Send(w, ev);
+    }
 }
 
-Window Focus() { return Find(S().focus) != nullptr ? S().focus : kNullWindow; }
+Window Focus() {
+    return Find(S().focus) != nullptr ? S().focus : kNullWindow;
+}
 
 void SetCapture(Window w) {
-  if (Find(w) != nullptr) S().capture = w;
+    if (Find(w) != nullptr)
+        S().capture = w;
 }
 
-void ReleaseCapture() { S().capture = kNullWindow; }
+void ReleaseCapture() {
+    S().capture = kNullWindow;
+}
 
-Window Capture() { return Find(S().capture) != nullptr ? S().capture : kNullWindow; }
+Window Capture() {
+    return Find(S().capture) != nullptr ? S().capture : kNullWindow;
+}
 
 Window HitTest(Point screen) {
-  State& s = S();
-  Node* root = Raw(Screen());
-  std::vector<Node*> tops;
-  for (Window c : root->children) {
-    Node* n = Find(c);
-    if (n != nullptr && n->visible) tops.push_back(n);
-  }
-  std::stable_sort(tops.begin(), tops.end(), [](const Node* a, const Node* b) {
-    if (a->topmost != b->topmost) return a->topmost;
-    return a->serial > b->serial;
-  });
-  for (Node* top : tops) {
-    if (!top->rect.Contains(screen)) continue;
-    Node* at = top;
-    Point p{screen.x - top->rect.left, screen.y - top->rect.top};
-    for (bool deeper = true; deeper;) {
-      deeper = false;
-      for (auto it = at->children.rbegin(); it != at->children.rend(); ++it) {
-        Node* c = Find(*it);
-        if (c != nullptr && c->visible && c->rect.Contains(p)) {
-          p = {p.x - c->rect.left, p.y - c->rect.top};
-          at = c;
-          deeper = true;
-          break;
-        }
-      }
+    State& s = S();
+    Node* root = Raw(Screen());
+    std::vector<Node*> tops;
+    for (Window c : root->children) {
+        Node* n = Find(c);
+        if (n != nullptr && n->visible)
+            tops.push_back(n);
     }
-    return at->id;
-  }
-  (void)s;
-  return root->id;
+    std::stable_sort(tops.begin(), tops.end(), [](const Node* a, const Node* b) {
+        if (a->topmost != b->topmost)
+            return a->topmost;
+        return a->serial > b->serial;
+    });
+    for (Node* top : tops) {
+        if (!top->rect.Contains(screen))
+            continue;
+        Node* at = top;
+        Point p{screen.x - top->rect.left, screen.y - top->rect.top};
+        for (bool deeper = true; deeper;) {
+            deeper = false;
+            for (auto it = at->children.rbegin(); it != at->children.rend(); ++it) {
+                Node* c = Find(*it);
+                if (c != nullptr && c->visible && c->rect.Contains(p)) {
+                    p = {p.x - c->rect.left, p.y - c->rect.top};
+                    at = c;
+                    deeper = true;
+                    break;
+                }
+            }
+        }
+        return at->id;
+    }
+    (void)s;
+    return root->id;
 }
 
 Point ClientToScreen(Window w, Point p) {
-  for (Node* n = Find(w); n != nullptr && n->type != WinType::kScreen; n = Raw(n->parent)) {
-    p.x += n->rect.left;
-    p.y += n->rect.top;
-  }
-  return p;
+    for (Node* n = Find(w); n != nullptr && n->type != WinType::kScreen; n = Raw(n->parent)) {
+        p.x += n->rect.left;
+        p.y += n->rect.top;
+    }
+    return p;
 }
 
 Point ScreenToClient(Window w, Point p) {
-  Point origin = ClientToScreen(w, {0, 0});
-  return {p.x - origin.x, p.y - origin.y};
+    Point origin = ClientToScreen(w, {0, 0});
+    return {p.x - origin.x, p.y - origin.y};
 }
 
 Rect OuterRect(Window w) {
-  Node* n = Find(w);
-  return n != nullptr ? n->rect : Rect{};
+    Node* n = Find(w);
+    return n != nullptr ? n->rect : Rect{};
 }
 
 Rect ClientRect(Window w) {
-  Node* n = Find(w);
-  return n != nullptr ? Rect{0, 0, n->rect.Width(), n->rect.Height()} : Rect{};
+    Node* n = Find(w);
+    return n != nullptr ? Rect{0, 0, n->rect.Width(), n->rect.Height()} : Rect{};
 }
 
 int32_t AddTimer(Window w, uint32_t intervalMs, std::function<void(int32_t)> callback) {
-  State& s = S();
-  if (!callback && Find(w) == nullptr) return 0;
-  int32_t id = s.nextTimer++;
-  Timer t;
-  t.win = callback ? kNullWindow : w;
-  t.interval = std::max<uint32_t>(intervalMs, 1);
-  t.due = GetBackend().NowMs() + t.interval;
-  t.callback = std::move(callback);
-  s.timers[id] = std::move(t);
-  return id;
+    State& s = S();
+    if (!callback && Find(w) == nullptr)
+        return 0;
+    int32_t id = s.nextTimer++;
+    Timer t;
+    t.win = callback ? kNullWindow : w;
+    t.interval = std::max<uint32_t>(intervalMs, 1);
+    t.due = GetBackend().NowMs() + t.interval;
+    t.callback = std::move(callback);
+    s.timers[id] = std::move(t);
+    return id;
 }
 
-void KillTimer(int32_t id) { S().timers.erase(id); }
+void KillTimer(int32_t id) {
+    S().timers.erase(id);
+}
 
 int64_t NextTimerDelay() {
-  State& s = S();
-  if (s.timers.empty()) return -1;
-  uint64_t now = GetBackend().NowMs(), due = UINT64_MAX;
-  for (auto& [id, t] : s.timers) due = std::min(due, t.due);
-  return due <= now ? 0 : static_cast<int64_t>(due - now);
+    State& s = S();
+    if (s.timers.empty())
+        return -1;
+    uint64_t now = GetBackend().NowMs(), due = UINT64_MAX;
+    for (auto& [id, t] : s.timers)
+        due = std::min(due, t.due);
+    return due <= now ? 0 : static_cast<int64_t>(due - now);
 }
 
 void Invalidate(Window w, const Rect* r) {
-  Node* n = Find(w);
-  if (n == nullptr) return;
-  Rect client{0, 0, n->rect.Width(), n->rect.Height()};
-  Rect area = r != nullptr ? IntersectRect(*r, client) : client;
-  if (area.IsEmpty()) return;
-  n->invalid = UnionRect(n->invalid, area);
-  Record({w, "invalidate", area, "", 0, 0, 0});
+    Node* n = Find(w);
+    if (n == nullptr)
+        return;
+    Rect client{0, 0, n->rect.Width(), n->rect.Height()};
+    Rect area = r != nullptr ? IntersectRect(*r, client) : client;
+    if (area.IsEmpty())
+        return;
+    n->invalid = UnionRect(n->invalid, area);
+    Record({w, "invalidate", area, "", 0, 0, 0});
 }
 
 void UpdateNow(Window w) {
-  Node* n = Find(w);
-  if (n == nullptr) return;
-  Record({w, "update", n->invalid, "", 0, 0, 0});
-  if (n->invalid.IsEmpty() || n->handler == nullptr || !EffectivelyVisible(n)) return;
-  PaintWindow(n);
+    Node* n = Find(w);
+    if (n == nullptr)
+        return;
+    Record({w, "update", n->invalid, "", 0, 0, 0});
+    if (n->invalid.IsEmpty() || n->handler == nullptr || !EffectivelyVisible(n))
+        return;
+    PaintWindow(n);
 }
 
 void ScrollRect(Window w, const Rect& r, int32_t dx, int32_t dy) {
-  Node* n = Find(w);
-  if (n == nullptr) return;
-  Record({w, "scroll", r, "", 0, 0, dx * 65536 + dy});
-  n->surface.Scroll(r, dx, dy);
-  if (dx > 0) {
-    Rect strip{r.left, r.top, std::min(r.right, r.left + dx), r.bottom};
-    Invalidate(w, &strip);
-  } else if (dx < 0) {
-    Rect strip{std::max(r.left, r.right + dx), r.top, r.right, r.bottom};
-    Invalidate(w, &strip);
-  }
-  if (dy > 0) {
-    Rect strip{r.left, r.top, r.right, std::min(r.bottom, r.top + dy)};
-    Invalidate(w, &strip);
-  } else if (dy < 0) {
-    Rect strip{r.left, std::max(r.top, r.bottom + dy), r.right, r.bottom};
-    Invalidate(w, &strip);
-  }
+    Node* n = Find(w);
+    if (n == nullptr)
+        return;
+    Record({w, "scroll", r, "", 0, 0, dx * 65536 + dy});
+    n->surface.Scroll(r, dx, dy);
+    if (dx > 0) {
+        Rect strip{r.left, r.top, std::min(r.right, r.left + dx), r.bottom};
+        Invalidate(w, &strip);
+    } else if (dx < 0) {
+        Rect strip{std::max(r.left, r.right + dx), r.top, r.right, r.bottom};
+        Invalidate(w, &strip);
+    }
+    if (dy > 0) {
+        Rect strip{r.left, r.top, r.right, std::min(r.bottom, r.top + dy)};
+        Invalidate(w, &strip);
+    } else if (dy < 0) {
+        Rect strip{r.left, std::max(r.top, r.bottom + dy), r.right, r.bottom};
+        Invalidate(w, &strip);
+    }
 }
 
 void ResizeSurface(Node* n) {
-  if (IsControlType(n->type) || n->type == WinType::kScreen) return;
-  n->surface.Resize(n->rect.Width(), n->rect.Height(), kWhite);
+    if (IsControlType(n->type) || n->type == WinType::kScreen)
+        return;
+    n->surface.Resize(n->rect.Width(), n->rect.Height(), kWhite);
 }
 
-Counters& GetCounters() { return S().counters; }
+Counters& GetCounters() {
+    return S().counters;
+}
 
-std::vector<DrawRecord>& DrawLog() { return S().log; }
+std::vector<DrawRecord>& DrawLog() {
+    return S().log;
+}
 
 void Record(DrawRecord rec) {
-  GetBackend();
-  if (S().recording) S().log.push_back(std::move(rec));
+    GetBackend();
+    if (S().recording)
+        S().log.push_back(std::move(rec));
 }
 
-void Notify(Window w, Change c) { GetBackend().WindowChanged(w, c); }
+void Notify(Window w, Change c) {
+    GetBackend().WindowChanged(w, c);
+}
 
 void SetBusy(bool busy) {
-  if (busy) ++S().counters.busyCursor;
-  if (S().busy == busy) return;
-  S().busy = busy;
-  GetBackend().SetBusyCursor(busy);
+    if (busy)
+        ++S().counters.busyCursor;
+    if (S().busy == busy)
+        return;
+    S().busy = busy;
+    GetBackend().SetBusyCursor(busy);
 }
 
-bool IsBusy() { return S().busy; }
+bool IsBusy() {
+    return S().busy;
+}
 
-void EndBusy() { SetBusy(false); }
+void EndBusy() {
+    SetBusy(false);
+}
 
 }  // namespace core
 }  // namespace tk

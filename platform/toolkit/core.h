@@ -36,98 +36,99 @@ namespace tk {
 enum class BrushKind : uint8_t { kSolid, kHollow, kHatch };
 
 struct Pen {
-  Color color = kBlack;
-  int32_t width = 1;
-  bool hollow = false;
-  bool operator==(const Pen&) const = default;
+    Color color = kBlack;
+    int32_t width = 1;
+    bool hollow = false;
+    bool operator==(const Pen&) const = default;
 };
 
 struct Brush {
-  Color color = kWhite;
-  BrushKind kind = BrushKind::kSolid;
-  bool operator==(const Brush&) const = default;
+    Color color = kWhite;
+    BrushKind kind = BrushKind::kSolid;
+    bool operator==(const Brush&) const = default;
 };
 
 // The drawing state each window keeps.
 struct DrawTools {
-  FontDesc font;
-  Color fore = kBlack;
-  Color back = kWhite;
-  Pen pen;
-  Brush brush;
-  bool opaqueText = false;  // text drawn over a filled background box
-  bool operator==(const DrawTools&) const = default;
+    FontDesc font;
+    Color fore = kBlack;
+    Color back = kWhite;
+    Pen pen;
+    Brush brush;
+    bool opaqueText = false;  // text drawn over a filled background box
+    bool operator==(const DrawTools&) const = default;
 };
 
 // One recorded drawing or painting call.
 struct DrawRecord {
-  Window win = kNullWindow;
-  std::string op;     // "text", "rect", "line", "fill", "clear", "icon", "invalidate", "update", "scroll", "paint"
-  Rect rect;          // rectangle, or the two points of a line (left,top)-(right,bottom)
-  std::string text;
-  Color color = 0;
-  Color color2 = 0;
-  int32_t value = 0;  // icon id, scroll dx/dy packed by the caller, pen width
+    Window win = kNullWindow;
+    std::string op;  // "text", "rect", "line", "fill", "clear", "icon", "invalidate", "update",
+                     // "scroll", "paint"
+    Rect rect;       // rectangle, or the two points of a line (left,top)-(right,bottom)
+    std::string text;
+    Color color = 0;
+    Color color2 = 0;
+    int32_t value = 0;  // icon id, scroll dx/dy packed by the caller, pen width
 };
 
 struct Counters {
-  int64_t pendingPumps = 0;      // ProcessPendingEvents calls
-  int64_t menuUpdates = 0;       // MenuUpdate calls
-  int64_t paints = 0;            // E_UPDATE deliveries
-  int64_t refusedInputs = 0;     // input dropped because the target was disabled or blocked
-  int64_t unansweredModals = 0;  // modal loops that had nothing more to wait for
-  int64_t busyCursor = 0;        // SetBusyCursor(true) calls
-  int64_t beeps = 0;
+    int64_t pendingPumps = 0;      // ProcessPendingEvents calls
+    int64_t menuUpdates = 0;       // MenuUpdate calls
+    int64_t paints = 0;            // E_UPDATE deliveries
+    int64_t refusedInputs = 0;     // input dropped because the target was disabled or blocked
+    int64_t unansweredModals = 0;  // modal loops that had nothing more to wait for
+    int64_t busyCursor = 0;        // SetBusyCursor(true) calls
+    int64_t beeps = 0;
 };
 
 namespace core {
 
 struct Node {
-  Window id = kNullWindow;
-  WinType type = WinType::kNone;
-  int32_t ctlId = 0;
-  int32_t resId = 0;          // the definition's id for windows and dialogs made from one
-  Window parent = kNullWindow;
-  Window owner = kNullWindow; // top-level windows: the window given as parent
-  std::vector<Window> children;  // in creation order; later ones lie above
-  uint64_t serial = 0;        // creation order
-  Rect rect;                  // controls and children: parent client coords; top-levels: screen
-  std::string title;
-  uint32_t flags = 0;
-  int32_t minWidth = 0;       // top-levels: the smallest width and menu-bar-plus-client height
-  int32_t minHeight = 0;
-  bool visible = false;
-  bool enabled = true;
-  EventHandler handler = nullptr;
-  void* data = nullptr;
-  bool modal = false;
-  bool topmost = false;
+    Window id = kNullWindow;
+    WinType type = WinType::kNone;
+    int32_t ctlId = 0;
+    int32_t resId = 0;  // the definition's id for windows and dialogs made from one
+    Window parent = kNullWindow;
+    Window owner = kNullWindow;    // top-level windows: the window given as parent
+    std::vector<Window> children;  // in creation order; later ones lie above
+    uint64_t serial = 0;           // creation order
+    Rect rect;  // controls and children: parent client coords; top-levels: screen
+    std::string title;
+    uint32_t flags = 0;
+    int32_t minWidth = 0;  // top-levels: the smallest width and menu-bar-plus-client height
+    int32_t minHeight = 0;
+    bool visible = false;
+    bool enabled = true;
+    EventHandler handler = nullptr;
+    void* data = nullptr;
+    bool modal = false;
+    bool topmost = false;
 
-  // control state
-  bool checked = false;
-  std::vector<std::string> entries;  // list boxes and combos
-  int32_t sel = -1;
-  int32_t suspended = 0;
-  int32_t iconId = 0;
-  int32_t sbMin = 0, sbMax = 100, sbPos = 0, sbProp = 0;
-  bool hasFont = false;
-  FontDesc font;
+    // control state
+    bool checked = false;
+    std::vector<std::string> entries;  // list boxes and combos
+    int32_t sel = -1;
+    int32_t suspended = 0;
+    int32_t iconId = 0;
+    int32_t sbMin = 0, sbMax = 100, sbPos = 0, sbProp = 0;
+    bool hasFont = false;
+    FontDesc font;
 
-  // menu bar (task and document windows)
-  MenuBar menu;
-  int32_t menuId = 0;
+    // menu bar (task and document windows)
+    MenuBar menu;
+    int32_t menuId = 0;
 
-  // drawing
-  DrawTools tools;
-  std::vector<DrawTools> savedTools;
-  Rect clip;  // empty: the whole client area
-  Surface surface;
-  Rect invalid;
+    // drawing
+    DrawTools tools;
+    std::vector<DrawTools> savedTools;
+    Rect clip;  // empty: the whole client area
+    Surface surface;
+    Rect invalid;
 
-  // dispatch state
-  int32_t depth = 0;
-  bool destroying = false;  // E_DESTROY is being delivered: queries still work
-  bool gone = false;        // destroyed: no events, no queries; freed at depth 0
+    // dispatch state
+    int32_t depth = 0;
+    bool destroying = false;  // E_DESTROY is being delivered: queries still work
+    bool gone = false;        // destroyed: no events, no queries; freed at depth 0
 };
 
 // ---- the model ----
@@ -138,13 +139,14 @@ Backend& GetBackend();
 // model: the screen window only. Tests call it between cases.
 void Reset();
 
-Node* Find(Window w);          // a live window (also while its E_DESTROY runs), else nullptr
+Node* Find(Window w);  // a live window (also while its E_DESTROY runs), else nullptr
 Node* FindControl(Window parent, int32_t id);
 Window Screen();
-Window Task();                 // kNullWindow while no application runs
+Window Task();  // kNullWindow while no application runs
 
 // Makes a node. parent kNullWindow means the screen. Controls get the parent's font.
-Node* NewNode(WinType type, Window parent, const Rect& rect, std::string_view title, uint32_t flags);
+Node* NewNode(WinType type, Window parent, const Rect& rect, std::string_view title,
+              uint32_t flags);
 // Makes a window and its controls from a definition (item 0 the window). The node is
 // not yet visible and has had no E_CREATE.
 Node* NewFromDef(const WinDef& def, Window parent, EventHandler handler, void* data);
@@ -215,7 +217,7 @@ int64_t NextTimerDelay();
 // ---- painting ----
 
 void Invalidate(Window w, const Rect* r);
-void UpdateNow(Window w);   // paints its pending area now
+void UpdateNow(Window w);  // paints its pending area now
 void ScrollRect(Window w, const Rect& r, int32_t dx, int32_t dy);
 void ResizeSurface(Node* n);
 

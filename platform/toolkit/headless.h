@@ -46,7 +46,8 @@ bool SelectListItem(Window ctl, int32_t index, bool dblClick = false);
 bool TypeText(Window ctl, std::string_view text);  // replaces an edit's text
 // A key for target, or for the focused window or control when target is kNullWindow.
 bool Key(Window target, int32_t ch, bool shift = false, bool control = false);
-bool Mouse(Window w, EventType type, Point where, bool shift = false, bool control = false, int32_t button = 0);
+bool Mouse(Window w, EventType type, Point where, bool shift = false, bool control = false,
+           int32_t button = 0);
 bool Close(Window w);
 bool Command(Window w, int32_t tag);
 bool Resize(Window w, int32_t width, int32_t height);
@@ -56,10 +57,10 @@ bool Scroll(Window ctl, ScrollAction action, int32_t pos);
 
 // What a hook matches; every field given must match, an empty Match matches any dialog.
 struct Match {
-  int32_t resId = 0;          // the definition id (message boxes: their template 104-106)
-  std::string caption;        // exact
-  std::string text;           // contained in the caption or in some control's text
-  std::function<bool(Window)> pred;
+    int32_t resId = 0;    // the definition id (message boxes: their template 104-106)
+    std::string caption;  // exact
+    std::string text;     // contained in the caption or in some control's text
+    std::function<bool(Window)> pred;
 };
 
 using Action = std::function<void(Window dialog)>;
@@ -77,11 +78,11 @@ Action CloseBox();
 Action TypeAndPress(int32_t editId, std::string text, int32_t buttonId);
 
 struct ModalRecord {
-  Window win = kNullWindow;
-  int32_t resId = 0;
-  std::string caption;
-  std::vector<std::string> texts;  // the controls' texts in order
-  bool answered = false;           // a hook ran for it
+    Window win = kNullWindow;
+    int32_t resId = 0;
+    std::string caption;
+    std::vector<std::string> texts;  // the controls' texts in order
+    bool answered = false;           // a hook ran for it
 };
 // Every modal dialog that waited for input, in order, as it was when it first waited.
 const std::vector<ModalRecord>& ModalLog();

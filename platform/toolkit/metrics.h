@@ -36,7 +36,11 @@ inline constexpr int32_t kMenuBarHeight = 20;
 // definition agree on screen and in tests.
 inline constexpr int32_t kDluBaseX = 6;
 inline constexpr int32_t kDluBaseY = 13;
-constexpr int32_t DluToPixelX(int32_t dlu) { return dlu * kDluBaseX / 4; }
-constexpr int32_t DluToPixelY(int32_t dlu) { return dlu * kDluBaseY / 8; }
+constexpr int32_t DluToPixelX(int32_t dlu) {
+    return dlu * kDluBaseX / 4;
+}
+constexpr int32_t DluToPixelY(int32_t dlu) {
+    return dlu * kDluBaseY / 8;
+}
 
 }  // namespace tk::metrics

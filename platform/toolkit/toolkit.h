@@ -25,11 +25,11 @@ namespace tk {
 // ---- application ----
 
 struct AppConfig {
-  int32_t menuBarId = 0;
-  std::string appName;
-  std::string title;
-  EventHandler taskHandler = nullptr;  // receives the task window's events, E_CREATE first
-  void* taskData = nullptr;
+    int32_t menuBarId = 0;
+    std::string appName;
+    std::string title;
+    EventHandler taskHandler = nullptr;  // receives the task window's events, E_CREATE first
+    void* taskData = nullptr;
 };
 
 // Makes the task window (maximised on the screen, with the menu bar), sends it E_CREATE,
@@ -42,7 +42,7 @@ bool ApplicationRunning();
 // Delivers everything that is pending now (input, timers, paints) and returns.
 void ProcessPendingEvents();
 
-Window TaskWindow();    // kNullWindow while no application runs
+Window TaskWindow();  // kNullWindow while no application runs
 // True when the backend shows windows on a screen (not the headless backend).
 bool IsOnScreen();
 Window ScreenWindow();
@@ -63,11 +63,11 @@ Window CreateWindowDef(const WinDef& def, Window parent, EventHandler handler, v
 Window CreateWindowRes(int32_t resId, Window parent, EventHandler handler, void* data);
 Window CreateDialogRes(int32_t resId, bool modal, EventHandler handler, void* data);
 // A window made by code. Visible after E_CREATE unless flags hold kFlagHidden.
-Window CreateWin(WinType type, const Rect& rect, std::string_view title, int32_t menuBarId, Window parent,
-                 uint32_t flags, EventHandler handler, void* data);
+Window CreateWin(WinType type, const Rect& rect, std::string_view title, int32_t menuBarId,
+                 Window parent, uint32_t flags, EventHandler handler, void* data);
 // A control made by code (the lists' scroll bars).
-Window CreateControl(Window parent, WinType type, int32_t id, const Rect& rect, std::string_view text,
-                     uint32_t flags);
+Window CreateControl(Window parent, WinType type, int32_t id, const Rect& rect,
+                     std::string_view text, uint32_t flags);
 
 // ---- any window or control ----
 
@@ -140,7 +140,7 @@ int32_t GetIcon(Window ctl);
 bool ListAdd(Window ctl, int32_t index, std::string_view text);
 bool ListAddAll(Window ctl, const StringList& list);
 void ListClear(Window ctl);
-void ListSuspend(Window ctl);   // redraws are held back until ListResume
+void ListSuspend(Window ctl);  // redraws are held back until ListResume
 void ListResume(Window ctl);
 int32_t ListCount(Window ctl);
 std::string ListGetText(Window ctl, int32_t index);

@@ -21,13 +21,13 @@
 namespace tk {
 
 struct WinDefItem {
-  WinType type = WinType::kNone;
-  int32_t id = 0;           // control id; for item 0 the resource id
-  Rect rect;                // pixels
-  std::string text;         // caption or control text (CP1252)
-  uint32_t flags = 0;       // WinFlags
-  int32_t iconId = 0;       // icon controls: the icon shown
-  int32_t menuId = 0;       // item 0 of a window definition: its menu bar, or 0
+    WinType type = WinType::kNone;
+    int32_t id = 0;      // control id; for item 0 the resource id
+    Rect rect;           // pixels
+    std::string text;    // caption or control text (CP1252)
+    uint32_t flags = 0;  // WinFlags
+    int32_t iconId = 0;  // icon controls: the icon shown
+    int32_t menuId = 0;  // item 0 of a window definition: its menu bar, or 0
 };
 
 // The mutable copy of a definition, ended by an item of type kNone.
@@ -41,34 +41,34 @@ size_t DefItemCount(const WinDef& def);
 enum class Units : uint8_t { kPixels, kDialogUnits };
 
 struct ItemSpec {
-  WinType type;
-  int32_t id;
-  int32_t x, y, w, h;
-  const char* text;
-  uint32_t flags;
-  int32_t iconId;
-  int32_t menuId;
+    WinType type;
+    int32_t id;
+    int32_t x, y, w, h;
+    const char* text;
+    uint32_t flags;
+    int32_t iconId;
+    int32_t menuId;
 };
 
 enum class ResourceKind : uint8_t { kDialog, kWindow };
 
 struct ResourceSpec {
-  ResourceKind kind;
-  int32_t id;
-  Units units;
-  const ItemSpec* items;  // ended by an item of type kNone
+    ResourceKind kind;
+    int32_t id;
+    Units units;
+    const ItemSpec* items;  // ended by an item of type kNone
 };
 
 struct MenuItemSpec {
-  int32_t tag;           // command id; 0 for a separator
-  const char* text;      // "&File"; nullptr for a separator
-  int32_t level;         // 0 top-level menu, 1 its items, 2 a submenu's items
-  bool disabled;
+    int32_t tag;       // command id; 0 for a separator
+    const char* text;  // "&File"; nullptr for a separator
+    int32_t level;     // 0 top-level menu, 1 its items, 2 a submenu's items
+    bool disabled;
 };
 
 struct MenuSpec {
-  int32_t id;
-  const MenuItemSpec* items;  // ended by an item with level < 0
+    int32_t id;
+    const MenuItemSpec* items;  // ended by an item with level < 0
 };
 
 // Registers tables (kept by pointer; they must live for the program). Registering the
@@ -82,12 +82,12 @@ bool LoadWindowDef(int32_t id, WinDef* out);
 
 // A menu tree: top-level menus with their items and submenus.
 struct MenuItem {
-  int32_t tag = 0;
-  std::string text;
-  bool enabled = true;
-  bool checked = false;
-  bool separator = false;
-  std::vector<MenuItem> items;
+    int32_t tag = 0;
+    std::string text;
+    bool enabled = true;
+    bool checked = false;
+    bool separator = false;
+    std::vector<MenuItem> items;
 };
 using MenuBar = std::vector<MenuItem>;
 

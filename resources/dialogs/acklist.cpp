@@ -21,7 +21,10 @@ const ItemSpec kAckList[] = {
 };
 
 const ItemSpec kAckListFrench[] = {
-    {WinType::kDocument, 31010, 0, 0, 372, 200, "Liste des accus\xE9s de r\xE9" "ception", kWindowFlags, 0, 0},
+    {WinType::kDocument, 31010, 0, 0, 372, 200,
+     "Liste des accus\xE9s de r\xE9"
+     "ception",
+     kWindowFlags, 0, 0},
     {WinType::kPushButton, 10, 166, 180, 40, 14, "Imprime", 0, 0, 0},
     {WinType::kStatic, 11, 6, 6, 360, 168, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
@@ -44,7 +47,10 @@ const ItemSpec kXmitErrorFrench[] = {
     {WinType::kStatic, 10, 6, 6, 110, 9, "Certains fichiers n'ont", 0, 0, 0},
     {WinType::kStatic, 11, 6, 15, 110, 9, "pas \xE9t\xE9 transmis parce", 0, 0, 0},
     {WinType::kStatic, 12, 6, 24, 110, 9, "que la transmission a \xE9t\xE9", 0, 0, 0},
-    {WinType::kStatic, 13, 6, 33, 110, 9, "annul\xE9" "e ou parce qu'il y", 0, 0, 0},
+    {WinType::kStatic, 13, 6, 33, 110, 9,
+     "annul\xE9"
+     "e ou parce qu'il y",
+     0, 0, 0},
     {WinType::kStatic, 14, 6, 42, 110, 9, "a eu une erreur de", 0, 0, 0},
     {WinType::kStatic, 15, 6, 51, 110, 9, "transmission.", 0, 0, 0},
     {WinType::kStatic, 16, 122, 6, 92, 118, "", 0, 0, 0},
@@ -54,10 +60,13 @@ const ItemSpec kXmitErrorFrench[] = {
 
 }  // namespace
 
-const tk::ResourceSpec kAckListWindow{tk::ResourceKind::kWindow, 30010, tk::Units::kDialogUnits, kAckList};
-const tk::ResourceSpec kAckListWindowFrench{tk::ResourceKind::kWindow, 31010, tk::Units::kDialogUnits, kAckListFrench};
-const tk::ResourceSpec kXmitErrorWindow{tk::ResourceKind::kWindow, 30014, tk::Units::kDialogUnits, kXmitError};
-const tk::ResourceSpec kXmitErrorWindowFrench{tk::ResourceKind::kWindow, 31014, tk::Units::kDialogUnits,
-                                              kXmitErrorFrench};
+const tk::ResourceSpec kAckListWindow{tk::ResourceKind::kWindow, 30010, tk::Units::kDialogUnits,
+                                      kAckList};
+const tk::ResourceSpec kAckListWindowFrench{tk::ResourceKind::kWindow, 31010,
+                                            tk::Units::kDialogUnits, kAckListFrench};
+const tk::ResourceSpec kXmitErrorWindow{tk::ResourceKind::kWindow, 30014, tk::Units::kDialogUnits,
+                                        kXmitError};
+const tk::ResourceSpec kXmitErrorWindowFrench{tk::ResourceKind::kWindow, 31014,
+                                              tk::Units::kDialogUnits, kXmitErrorFrench};
 
 }  // namespace resources

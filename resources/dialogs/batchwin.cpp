@@ -49,12 +49,13 @@ const ItemSpec kBatchContentFrench[] = {
 
 }  // namespace
 
-const tk::ResourceSpec kBatchListWindow{tk::ResourceKind::kWindow, 30004, tk::Units::kDialogUnits, kBatchList};
-const tk::ResourceSpec kBatchListWindowFrench{tk::ResourceKind::kWindow, 31004, tk::Units::kDialogUnits,
-                                              kBatchListFrench};
-const tk::ResourceSpec kBatchContentWindow{tk::ResourceKind::kWindow, 30005, tk::Units::kDialogUnits,
-                                           kBatchContent};
-const tk::ResourceSpec kBatchContentWindowFrench{tk::ResourceKind::kWindow, 31005, tk::Units::kDialogUnits,
-                                                 kBatchContentFrench};
+const tk::ResourceSpec kBatchListWindow{tk::ResourceKind::kWindow, 30004, tk::Units::kDialogUnits,
+                                        kBatchList};
+const tk::ResourceSpec kBatchListWindowFrench{tk::ResourceKind::kWindow, 31004,
+                                              tk::Units::kDialogUnits, kBatchListFrench};
+const tk::ResourceSpec kBatchContentWindow{tk::ResourceKind::kWindow, 30005,
+                                           tk::Units::kDialogUnits, kBatchContent};
+const tk::ResourceSpec kBatchContentWindowFrench{tk::ResourceKind::kWindow, 31005,
+                                                 tk::Units::kDialogUnits, kBatchContentFrench};
 
 }  // namespace resources

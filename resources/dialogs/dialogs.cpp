@@ -3,32 +3,32 @@
 namespace resources {
 
 void RegisterProgramResources() {
-  static const tk::ResourceSpec* const kAll[] = {
-      &kMsgBox3Button,
-      &kMsgBox2Button,
-      &kMsgBox1Button,
-      &kStringPrompt,
-      &kTransmitSetup,
-      &kTransmitSetupFrench,
-      &kDestinationDefault,
-      &kModemDefault,
-      &kDirectoryDialog,
-      &kBatchListWindow,
-      &kBatchListWindowFrench,
-      &kBatchContentWindow,
-      &kBatchContentWindowFrench,
-      &kAckListWindow,
-      &kAckListWindowFrench,
-      &kXmitErrorWindow,
-      &kXmitErrorWindowFrench,
-      &kStatisticsWindow,
-      &kStatisticsWindowFrench,
-  };
-  static const bool done = [] {
-    tk::RegisterResources(kAll, sizeof kAll / sizeof kAll[0]);
-    return true;
-  }();
-  (void)done;
+    static const tk::ResourceSpec* const kAll[] = {
+        &kMsgBox3Button,
+        &kMsgBox2Button,
+        &kMsgBox1Button,
+        &kStringPrompt,
+        &kTransmitSetup,
+        &kTransmitSetupFrench,
+        &kDestinationDefault,
+        &kModemDefault,
+        &kDirectoryDialog,
+        &kBatchListWindow,
+        &kBatchListWindowFrench,
+        &kBatchContentWindow,
+        &kBatchContentWindowFrench,
+        &kAckListWindow,
+        &kAckListWindowFrench,
+        &kXmitErrorWindow,
+        &kXmitErrorWindowFrench,
+        &kStatisticsWindow,
+        &kStatisticsWindowFrench,
+    };
+    static const bool done = [] {
+        tk::RegisterResources(kAll, sizeof kAll / sizeof kAll[0]);
+        return true;
+    }();
+    (void)done;
 }
 
 }  // namespace resources

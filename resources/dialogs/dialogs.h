@@ -13,24 +13,24 @@ namespace resources {
 void RegisterProgramResources();
 
 // The tables, one per definition (defined in the files of this folder).
-extern const tk::ResourceSpec kMsgBox3Button;  // 104
-extern const tk::ResourceSpec kMsgBox2Button;  // 105
-extern const tk::ResourceSpec kMsgBox1Button;  // 106
-extern const tk::ResourceSpec kStringPrompt;   // 132
-extern const tk::ResourceSpec kTransmitSetup;        // 30011 (setup.cpp)
-extern const tk::ResourceSpec kTransmitSetupFrench;  // 31011
-extern const tk::ResourceSpec kDestinationDefault;   // 30012
-extern const tk::ResourceSpec kModemDefault;         // 30013
-extern const tk::ResourceSpec kDirectoryDialog;      // 5501 (dirdlg.cpp)
+extern const tk::ResourceSpec kMsgBox3Button;             // 104
+extern const tk::ResourceSpec kMsgBox2Button;             // 105
+extern const tk::ResourceSpec kMsgBox1Button;             // 106
+extern const tk::ResourceSpec kStringPrompt;              // 132
+extern const tk::ResourceSpec kTransmitSetup;             // 30011 (setup.cpp)
+extern const tk::ResourceSpec kTransmitSetupFrench;       // 31011
+extern const tk::ResourceSpec kDestinationDefault;        // 30012
+extern const tk::ResourceSpec kModemDefault;              // 30013
+extern const tk::ResourceSpec kDirectoryDialog;           // 5501 (dirdlg.cpp)
 extern const tk::ResourceSpec kBatchListWindow;           // 30004
 extern const tk::ResourceSpec kBatchListWindowFrench;     // 31004
 extern const tk::ResourceSpec kBatchContentWindow;        // 30005
 extern const tk::ResourceSpec kBatchContentWindowFrench;  // 31005
-extern const tk::ResourceSpec kAckListWindow;          // 30010 (acklist.cpp)
-extern const tk::ResourceSpec kAckListWindowFrench;    // 31010
-extern const tk::ResourceSpec kXmitErrorWindow;        // 30014
-extern const tk::ResourceSpec kXmitErrorWindowFrench;  // 31014
-extern const tk::ResourceSpec kStatisticsWindow;        // 30008 (stats.cpp)
-extern const tk::ResourceSpec kStatisticsWindowFrench;  // 31008
+extern const tk::ResourceSpec kAckListWindow;             // 30010 (acklist.cpp)
+extern const tk::ResourceSpec kAckListWindowFrench;       // 31010
+extern const tk::ResourceSpec kXmitErrorWindow;           // 30014
+extern const tk::ResourceSpec kXmitErrorWindowFrench;     // 31014
+extern const tk::ResourceSpec kStatisticsWindow;          // 30008 (stats.cpp)
+extern const tk::ResourceSpec kStatisticsWindowFrench;    // 31008
 
 }  // namespace resources

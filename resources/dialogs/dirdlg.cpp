@@ -10,8 +10,8 @@ using tk::ItemSpec;
 using tk::WinType;
 
 const ItemSpec kItems[] = {
-    {WinType::kDialog, 5501, 0, 0, 200, 130, "Client File Path", tk::kFlagCaption | tk::kFlagCloseBox | tk::kFlagModalFrame,
-     0, 0},
+    {WinType::kDialog, 5501, 0, 0, 200, 130, "Client File Path",
+     tk::kFlagCaption | tk::kFlagCloseBox | tk::kFlagModalFrame, 0, 0},
     {WinType::kPushButton, 1, 150, 6, 44, 14, "OK", tk::kFlagDefault, 0, 0},
     {WinType::kPushButton, 2, 150, 24, 44, 14, "Cancel", 0, 0, 0},
     {WinType::kListBox, 5502, 6, 30, 136, 94, "", 0, 0, 0},
@@ -22,6 +22,7 @@ const ItemSpec kItems[] = {
 
 }  // namespace
 
-const tk::ResourceSpec kDirectoryDialog{tk::ResourceKind::kDialog, 5501, tk::Units::kDialogUnits, kItems};
+const tk::ResourceSpec kDirectoryDialog{tk::ResourceKind::kDialog, 5501, tk::Units::kDialogUnits,
+                                        kItems};
 
 }  // namespace resources

@@ -12,7 +12,8 @@ using tk::WinType;
 
 // Popup with caption and close box, modal frame; created invisible, the box shows itself
 // once it has laid itself out.
-constexpr uint32_t kBoxFlags = tk::kFlagCaption | tk::kFlagCloseBox | tk::kFlagModalFrame | tk::kFlagHidden;
+constexpr uint32_t kBoxFlags =
+    tk::kFlagCaption | tk::kFlagCloseBox | tk::kFlagModalFrame | tk::kFlagHidden;
 
 const ItemSpec k3Button[] = {
     {WinType::kDialog, 104, 0, 0, 136, 47, "MsgBox3Button", kBoxFlags, 0, 0},
@@ -43,8 +44,11 @@ const ItemSpec k1Button[] = {
 
 }  // namespace
 
-const tk::ResourceSpec kMsgBox3Button{tk::ResourceKind::kDialog, 104, tk::Units::kDialogUnits, k3Button};
-const tk::ResourceSpec kMsgBox2Button{tk::ResourceKind::kDialog, 105, tk::Units::kDialogUnits, k2Button};
-const tk::ResourceSpec kMsgBox1Button{tk::ResourceKind::kDialog, 106, tk::Units::kDialogUnits, k1Button};
+const tk::ResourceSpec kMsgBox3Button{tk::ResourceKind::kDialog, 104, tk::Units::kDialogUnits,
+                                      k3Button};
+const tk::ResourceSpec kMsgBox2Button{tk::ResourceKind::kDialog, 105, tk::Units::kDialogUnits,
+                                      k2Button};
+const tk::ResourceSpec kMsgBox1Button{tk::ResourceKind::kDialog, 106, tk::Units::kDialogUnits,
+                                      k1Button};
 
 }  // namespace resources

@@ -11,8 +11,8 @@ using tk::ItemSpec;
 using tk::WinType;
 
 const ItemSpec kItems[] = {
-    {WinType::kTopLevel, 121, 0, 0, 180, 74, "Progress", tk::kFlagCaption | tk::kFlagModalFrame | tk::kFlagHidden,
-     0, 0},
+    {WinType::kTopLevel, 121, 0, 0, 180, 74, "Progress",
+     tk::kFlagCaption | tk::kFlagModalFrame | tk::kFlagHidden, 0, 0},
     {WinType::kPushButton, 1, 70, 54, 40, 14, "Cancel", tk::kFlagDefault, 0, 0},
     {WinType::kStatic, 2, 30, 8, 142, 10, "Status Text", 0, 0, 0},
     {WinType::kFrame, 3, 30, 24, 142, 10, "", 0, 0, 0},
@@ -24,6 +24,7 @@ const ItemSpec kItems[] = {
 }  // namespace
 
 extern const tk::ResourceSpec kProgressWindow;
-const tk::ResourceSpec kProgressWindow{tk::ResourceKind::kWindow, 121, tk::Units::kDialogUnits, kItems};
+const tk::ResourceSpec kProgressWindow{tk::ResourceKind::kWindow, 121, tk::Units::kDialogUnits,
+                                       kItems};
 
 }  // namespace resources

@@ -10,8 +10,8 @@ using tk::ItemSpec;
 using tk::WinType;
 
 const ItemSpec kItems[] = {
-    {WinType::kDialog, 132, 0, 0, 200, 62, "Prompt", tk::kFlagCaption | tk::kFlagCloseBox | tk::kFlagModalFrame, 0,
-     0},
+    {WinType::kDialog, 132, 0, 0, 200, 62, "Prompt",
+     tk::kFlagCaption | tk::kFlagCloseBox | tk::kFlagModalFrame, 0, 0},
     {WinType::kStatic, 4, 7, 6, 186, 18, "", 0, 0, 0},
     {WinType::kEdit, 3, 7, 26, 186, 12, "", 0, 0, 0},
     {WinType::kPushButton, 1, 52, 44, 44, 14, "OK", tk::kFlagDefault, 0, 0},
@@ -21,6 +21,7 @@ const ItemSpec kItems[] = {
 
 }  // namespace
 
-const tk::ResourceSpec kStringPrompt{tk::ResourceKind::kDialog, 132, tk::Units::kDialogUnits, kItems};
+const tk::ResourceSpec kStringPrompt{tk::ResourceKind::kDialog, 132, tk::Units::kDialogUnits,
+                                     kItems};
 
 }  // namespace resources

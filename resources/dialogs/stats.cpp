@@ -26,8 +26,9 @@ const ItemSpec kStatsFrench[] = {
 
 }  // namespace
 
-const tk::ResourceSpec kStatisticsWindow{tk::ResourceKind::kWindow, 30008, tk::Units::kDialogUnits, kStats};
-const tk::ResourceSpec kStatisticsWindowFrench{tk::ResourceKind::kWindow, 31008, tk::Units::kDialogUnits,
-                                               kStatsFrench};
+const tk::ResourceSpec kStatisticsWindow{tk::ResourceKind::kWindow, 30008, tk::Units::kDialogUnits,
+                                         kStats};
+const tk::ResourceSpec kStatisticsWindowFrench{tk::ResourceKind::kWindow, 31008,
+                                               tk::Units::kDialogUnits, kStatsFrench};
 
 }  // namespace resources

@@ -116,7 +116,7 @@ TEST_F(efile_BatchWindows, LineLayoutTimeAndKindText) {
 
 TEST_F(efile_BatchWindows, ListsEachRunNewestFirstSkippingDeletedRows) {
     std::vector<Row> rows = kThree;
-    rows.push_back({"F0000003.EDI", "", "", "20261221", 0, true});  // deleted: not listed
+    rows.push_back({"F0000003.EDI", "", "", "20261221", 0, true});       // deleted: not listed
     rows.push_back({"F0000001.EDI", "c:\\", "late.95", "20261222", 5});  // a second run
     AddRows(rows);
     tk::StringList lines;
@@ -173,15 +173,17 @@ TEST_F(efile_BatchWindows, ContentWindowShowsTheRunOfThePathsAndPrintsThem) {
     auto* w = new BatchListWindow;
     ASSERT_EQ(Lines(w->pList).size(), 2u);
     tk::headless::Key(w->pList->mWin, tk::K_END);  // the older batch F0000001.EDI
-    tk::headless::ClickControl(w->mWin, 10);        // See File List
-    auto* c = dynamic_cast<BatchContentWindow*>(static_cast<XWindowBase*>(
-        tk::GetData(tk::GetFocus() != tk::kNullWindow ? tk::GetParent(tk::GetFocus()) : tk::kNullWindow)));
+    tk::headless::ClickControl(w->mWin, 10);       // See File List
+    auto* c = dynamic_cast<BatchContentWindow*>(static_cast<XWindowBase*>(tk::GetData(
+        tk::GetFocus() != tk::kNullWindow ? tk::GetParent(tk::GetFocus()) : tk::kNullWindow)));
     ASSERT_NE(c, nullptr);
     EXPECT_STREQ(c->szBatch, "F0000001.EDI");
     EXPECT_TRUE(tk::IsVisible(c->mWin));
-    EXPECT_EQ(Lines(c->pList), (std::vector<std::string>{"c:\\tax\\a.95", "c:\\tax\\b.95", "c:\\tax\\c.95"}));
+    EXPECT_EQ(Lines(c->pList),
+              (std::vector<std::string>{"c:\\tax\\a.95", "c:\\tax\\b.95", "c:\\tax\\c.95"}));
     EXPECT_EQ(c->Print(), 1);
-    EXPECT_EQ(Printed(), "File List in batch F0000001.EDI\n\nc:\\tax\\a.95\nc:\\tax\\b.95\nc:\\tax\\c.95\n");
+    EXPECT_EQ(Printed(),
+              "File List in batch F0000001.EDI\n\nc:\\tax\\a.95\nc:\\tax\\b.95\nc:\\tax\\c.95\n");
     const tk::Window content = c->mWin;
     tk::headless::Key(c->pList->mWin, tk::K_ESC);
     EXPECT_TRUE(Gone(content));

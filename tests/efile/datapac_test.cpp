@@ -1,9 +1,10 @@
 // The Datapac window: datapac.tel in a list, Esc, resizing and the advanced-user code.
+#include "efile/datapac.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "efile/datapac.h"
 #include "gui_util/xdialog.h"
 #include "kernel/kclock.h"
 #include "platform/toolkit/headless.h"

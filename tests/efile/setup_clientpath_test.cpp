@@ -1,8 +1,6 @@
 // The client-path dialog: where it opens, walking directories and drives, OK with the focus
 // on the list, what OK stores in [Path] Clients (read back with crudini, in its real case),
 // and that Cancel stores nothing and the program's current directory never moves.
-#include "efile/dirdlg.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "efile/dirdlg.h"
 #include "kernel/kdirectory.h"
 #include "platform/dos/dospath.h"
 #include "tests/efile/setup_test_util.h"
@@ -21,158 +20,161 @@ using setuptest::Ctl;
 using setuptest::Entries;
 
 class efile_ClientPath : public setuptest::SetupTest {
- protected:
-  efile_ClientPath() {
-    dos::SetDriveMap("");  // no drive of its own: "[-c-]" alone
-    MakeDir("Clients/Ontario");
-    MakeDir("Clients/Quebec");
-    MakeDir("Other");
-  }
-  ~efile_ClientPath() override { dos::ResetDriveMap(); }
+protected:
+    efile_ClientPath() {
+        dos::SetDriveMap("");  // no drive of its own: "[-c-]" alone
+        MakeDir("Clients/Ontario");
+        MakeDir("Clients/Quebec");
+        MakeDir("Other");
+    }
+    ~efile_ClientPath() override { dos::ResetDriveMap(); }
 
-  // Runs ClientPathDialog with `script`; DoModal's result. The program's current directory
-  // must be as it was afterwards.
-  int32_t Run(std::function<void(tk::Window)> script) {
-    KDirectory before;
-    KGetCurrentDirectory(&before);
-    tk::headless::OnModal({DLG_DIRECTORY, "", "", nullptr}, script);
-    int32_t result = 0;
-    {
-      ClientPathDialog dialog;
-      result = dialog.DoModal();
+    // Runs ClientPathDialog with `script`; DoModal's result. The program's current directory
+    // must be as it was afterwards.
+    int32_t Run(std::function<void(tk::Window)> script) {
+        KDirectory before;
+        KGetCurrentDirectory(&before);
+        tk::headless::OnModal({DLG_DIRECTORY, "", "", nullptr}, script);
+        int32_t result = 0;
+        {
+            ClientPathDialog dialog;
+            result = dialog.DoModal();
+        }
+        KDirectory after;
+        KGetCurrentDirectory(&after);
+        EXPECT_EQ(after.path, before.path);
+        return result;
     }
-    KDirectory after;
-    KGetCurrentDirectory(&after);
-    EXPECT_EQ(after.path, before.path);
-    return result;
-  }
-  static std::string Shown(tk::Window d) { return tk::GetTitle(Ctl(d, DIR_TEXT)); }
-  static void DoubleClick(tk::Window d, const std::string& entry) {
-    tk::Window list = Ctl(d, DIR_LIST);
-    for (int32_t i = 0; i < tk::ListCount(list); ++i) {
-      if (tk::ListGetText(list, i) == entry) {
-        ASSERT_TRUE(tk::headless::SelectListItem(list, i, true));
-        return;
-      }
+    static std::string Shown(tk::Window d) { return tk::GetTitle(Ctl(d, DIR_TEXT)); }
+    static void DoubleClick(tk::Window d, const std::string& entry) {
+        tk::Window list = Ctl(d, DIR_LIST);
+        for (int32_t i = 0; i < tk::ListCount(list); ++i) {
+            if (tk::ListGetText(list, i) == entry) {
+                ASSERT_TRUE(tk::headless::SelectListItem(list, i, true));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no entry " << entry;
     }
-    ADD_FAILURE() << "no entry " << entry;
-  }
-  static std::string LowerCase(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  }
+    static std::string LowerCase(std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
 };
 
 TEST_F(efile_ClientPath, OpensInTheStoredPathAndOkStoresTheChosenDirectoryInItsRealCase) {
-  WriteEfileIni({"[Path]", "Clients=Clients", "Batch=Batch\\", "[EFile]", "Port=116"});
-  Strings first, inside;
-  std::string shownFirst, shownInside;
-  EXPECT_EQ(Run([&](tk::Window d) {
-              first = Entries(d, DIR_LIST);
-              shownFirst = Shown(d);
-              DoubleClick(d, "Quebec");
-              inside = Entries(d, DIR_LIST);
-              shownInside = Shown(d);
-              ASSERT_TRUE(tk::headless::ClickControl(d, 1));
-            }),
-            1);
-  EXPECT_EQ(first, (Strings{"..", "Ontario", "Quebec", "[-c-]"}));
-  EXPECT_EQ(shownFirst, LowerCase(Path("Clients")));
-  EXPECT_EQ(inside, (Strings{"..", "[-c-]"}));
-  EXPECT_EQ(shownInside, LowerCase(Path("Clients/Quebec")));
-  EXPECT_EQ(Crudini("Path", "Clients"), Path("Clients/Quebec"));
-  EXPECT_EQ(Crudini("Path", "Batch"), "Batch\\");
-  EXPECT_EQ(Crudini("EFile", "Port"), "116");
-  // The stored path opens on a case-sensitive file system.
-  EXPECT_TRUE(std::filesystem::is_directory(Crudini("Path", "Clients")));
+    WriteEfileIni({"[Path]", "Clients=Clients", "Batch=Batch\\", "[EFile]", "Port=116"});
+    Strings first, inside;
+    std::string shownFirst, shownInside;
+    EXPECT_EQ(Run([&](tk::Window d) {
+                  first = Entries(d, DIR_LIST);
+                  shownFirst = Shown(d);
+                  DoubleClick(d, "Quebec");
+                  inside = Entries(d, DIR_LIST);
+                  shownInside = Shown(d);
+                  ASSERT_TRUE(tk::headless::ClickControl(d, 1));
+              }),
+              1);
+    EXPECT_EQ(first, (Strings{"..", "Ontario", "Quebec", "[-c-]"}));
+    EXPECT_EQ(shownFirst, LowerCase(Path("Clients")));
+    EXPECT_EQ(inside, (Strings{"..", "[-c-]"}));
+    EXPECT_EQ(shownInside, LowerCase(Path("Clients/Quebec")));
+    EXPECT_EQ(Crudini("Path", "Clients"), Path("Clients/Quebec"));
+    EXPECT_EQ(Crudini("Path", "Batch"), "Batch\\");
+    EXPECT_EQ(Crudini("EFile", "Port"), "116");
+    // The stored path opens on a case-sensitive file system.
+    EXPECT_TRUE(std::filesystem::is_directory(Crudini("Path", "Clients")));
 }
 
 TEST_F(efile_ClientPath, WalksUpAndStartsInTheCurrentDirectoryWithoutAUsableKey) {
-  struct Case {
-    std::vector<const char*> ini;
-  };
-  const Case cases[] = {{{"[Path]", "Batch=Batch"}}, {{"[Path]", "Clients=Missing"}}, {{"[EFile]"}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.ini.back());
-    std::string text;
-    for (const char* l : c.ini) text += std::string(l) + "\r\n";
-    Write("efile.ini", text);
-    std::string shown;
-    Run([&](tk::Window d) {
-      shown = Shown(d);
-      DoubleClick(d, "Clients");
-      DoubleClick(d, "..");
-      DoubleClick(d, "Other");
-      ASSERT_TRUE(tk::headless::ClickControl(d, 1));
-    });
-    EXPECT_EQ(shown, LowerCase(dir_.path()));
-    EXPECT_EQ(Crudini("Path", "Clients"), Path("Other"));
-  }
+    struct Case {
+        std::vector<const char*> ini;
+    };
+    const Case cases[] = {
+        {{"[Path]", "Batch=Batch"}}, {{"[Path]", "Clients=Missing"}}, {{"[EFile]"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini.back());
+        std::string text;
+        for (const char* l : c.ini)
+            text += std::string(l) + "\r\n";
+        Write("efile.ini", text);
+        std::string shown;
+        Run([&](tk::Window d) {
+            shown = Shown(d);
+            DoubleClick(d, "Clients");
+            DoubleClick(d, "..");
+            DoubleClick(d, "Other");
+            ASSERT_TRUE(tk::headless::ClickControl(d, 1));
+        });
+        EXPECT_EQ(shown, LowerCase(dir_.path()));
+        EXPECT_EQ(Crudini("Path", "Clients"), Path("Other"));
+    }
 }
 
 TEST_F(efile_ClientPath, OkWithTheFocusOnTheListEntersTheSelectedDirectory) {
-  WriteEfileIni({"[Path]", "Clients=Clients"});
-  Run([this](tk::Window d) {
-    tk::Window list = Ctl(d, DIR_LIST);
-    ASSERT_TRUE(tk::headless::SelectListItem(list, 1));  // Ontario
-    tk::SetFocus(list);
-    ASSERT_TRUE(tk::headless::Key(tk::kNullWindow, tk::K_ENTER));
-    // Still open, one level down.
-    EXPECT_NE(tk::GetControl(d, DIR_LIST), tk::kNullWindow);
-    EXPECT_EQ(Shown(d), LowerCase(dir_.path() + "/Clients/Ontario"));
-    tk::SetFocus(Ctl(d, 1));
-    ASSERT_TRUE(tk::headless::Key(tk::kNullWindow, tk::K_ENTER));
-  });
-  EXPECT_EQ(Crudini("Path", "Clients"), Path("Clients/Ontario"));
+    WriteEfileIni({"[Path]", "Clients=Clients"});
+    Run([this](tk::Window d) {
+        tk::Window list = Ctl(d, DIR_LIST);
+        ASSERT_TRUE(tk::headless::SelectListItem(list, 1));  // Ontario
+        tk::SetFocus(list);
+        ASSERT_TRUE(tk::headless::Key(tk::kNullWindow, tk::K_ENTER));
+        // Still open, one level down.
+        EXPECT_NE(tk::GetControl(d, DIR_LIST), tk::kNullWindow);
+        EXPECT_EQ(Shown(d), LowerCase(dir_.path() + "/Clients/Ontario"));
+        tk::SetFocus(Ctl(d, 1));
+        ASSERT_TRUE(tk::headless::Key(tk::kNullWindow, tk::K_ENTER));
+    });
+    EXPECT_EQ(Crudini("Path", "Clients"), Path("Clients/Ontario"));
 }
 
 TEST_F(efile_ClientPath, DriveEntryGoesToTheDrivesRoot) {
-  MakeDir("DriveC/Tax");
-  dos::SetDriveMap("C=" + dir_.path() + "/DriveC");
-  WriteEfileIni({"[Path]", "Clients=Clients"});
-  Strings atRoot;
-  std::string shown;
-  Run([&](tk::Window d) {
-    DoubleClick(d, "[-c-]");
-    atRoot = Entries(d, DIR_LIST);
-    shown = Shown(d);
-    DoubleClick(d, "Tax");
-    ASSERT_TRUE(tk::headless::ClickControl(d, 1));
-  });
-  EXPECT_EQ(atRoot, (Strings{"Tax", "[-c-]"}));
-  EXPECT_EQ(shown, "c:\\");
-  EXPECT_EQ(Crudini("Path", "Clients"), "c:\\Tax");
+    MakeDir("DriveC/Tax");
+    dos::SetDriveMap("C=" + dir_.path() + "/DriveC");
+    WriteEfileIni({"[Path]", "Clients=Clients"});
+    Strings atRoot;
+    std::string shown;
+    Run([&](tk::Window d) {
+        DoubleClick(d, "[-c-]");
+        atRoot = Entries(d, DIR_LIST);
+        shown = Shown(d);
+        DoubleClick(d, "Tax");
+        ASSERT_TRUE(tk::headless::ClickControl(d, 1));
+    });
+    EXPECT_EQ(atRoot, (Strings{"Tax", "[-c-]"}));
+    EXPECT_EQ(shown, "c:\\");
+    EXPECT_EQ(Crudini("Path", "Clients"), "c:\\Tax");
 }
 
 TEST_F(efile_ClientPath, CancelAndVanishedDirectoriesChangeNothing) {
-  WriteEfileIni({"[Path]", "Clients=Clients", "; kept as it is"});
-  const std::string before = Read("efile.ini");
-  std::string shown;
-  EXPECT_EQ(Run([&](tk::Window d) {
-              std::filesystem::remove(Path("Clients/Ontario"));
-              DoubleClick(d, "Ontario");
-              shown = Shown(d);
-              DoubleClick(d, "Quebec");
-              ASSERT_TRUE(tk::headless::ClickControl(d, 2));
-            }),
-            2);
-  EXPECT_EQ(shown, LowerCase(Path("Clients")));
-  EXPECT_EQ(Read("efile.ini"), before);
-  EXPECT_EQ(Run([](tk::Window d) { ASSERT_TRUE(tk::headless::Close(d)); }), 2);
-  EXPECT_EQ(Read("efile.ini"), before);
+    WriteEfileIni({"[Path]", "Clients=Clients", "; kept as it is"});
+    const std::string before = Read("efile.ini");
+    std::string shown;
+    EXPECT_EQ(Run([&](tk::Window d) {
+                  std::filesystem::remove(Path("Clients/Ontario"));
+                  DoubleClick(d, "Ontario");
+                  shown = Shown(d);
+                  DoubleClick(d, "Quebec");
+                  ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+              }),
+              2);
+    EXPECT_EQ(shown, LowerCase(Path("Clients")));
+    EXPECT_EQ(Read("efile.ini"), before);
+    EXPECT_EQ(Run([](tk::Window d) { ASSERT_TRUE(tk::headless::Close(d)); }), 2);
+    EXPECT_EQ(Read("efile.ini"), before);
 }
 
 TEST_F(efile_ClientPath, FrenchTexts) {
-  WriteEfileIni({"[Path]"});
-  std::filesystem::copy_file(efiletest::BuiltResource("efile.rsf"), Path("efile.rsf"));
-  SetResourceFiles(dir_.path() + "/", {"efile.rsf"}, "efile.ini");
-  gbUseFrench = true;
-  Run([](tk::Window d) {
-    EXPECT_EQ(tk::GetTitle(d), "Chemin des dossiers clients");
-    EXPECT_EQ(tk::GetTitle(Ctl(d, 2)), "Annuler");
-    EXPECT_EQ(tk::GetTitle(Ctl(d, DIR_LABEL)), "&R\xE9pertoire :");
-    ASSERT_TRUE(tk::headless::ClickControl(d, 2));
-  });
+    WriteEfileIni({"[Path]"});
+    std::filesystem::copy_file(efiletest::BuiltResource("efile.rsf"), Path("efile.rsf"));
+    SetResourceFiles(dir_.path() + "/", {"efile.rsf"}, "efile.ini");
+    gbUseFrench = true;
+    Run([](tk::Window d) {
+        EXPECT_EQ(tk::GetTitle(d), "Chemin des dossiers clients");
+        EXPECT_EQ(tk::GetTitle(Ctl(d, 2)), "Annuler");
+        EXPECT_EQ(tk::GetTitle(Ctl(d, DIR_LABEL)), "&R\xE9pertoire :");
+        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+    });
 }
 
 }  // namespace

@@ -15,198 +15,208 @@ using setuptest::Ctl;
 using setuptest::Visible;
 
 class efile_SetupDefaults : public setuptest::SetupTest {
- protected:
-  efile_SetupDefaults() { WriteEfileIni({"[EFile]", "Federal_Dest=15", "Advanced_User=2"}); }
+protected:
+    efile_SetupDefaults() { WriteEfileIni({"[EFile]", "Federal_Dest=15", "Advanced_User=2"}); }
 
-  std::vector<uint16_t> MessageIds() {
-    std::vector<uint16_t> out;
-    for (const auto& e : reporter_.entries())
-      if (e.what == KRecordingReporter::What::Message) out.push_back(e.id);
-    return out;
-  }
-  // The byte offsets at which two versions of the resource file differ.
-  static std::vector<size_t> Changed(const std::string& a, const std::string& b) {
-    std::vector<size_t> out;
-    EXPECT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-      if (a[i] != b[i]) out.push_back(i);
-    return out;
-  }
-  // Every offset lies in the text bytes of one of the field records.
-  void ExpectOnlyFieldTexts(const std::vector<size_t>& changed, std::vector<uint16_t> fields) {
-    for (size_t at : changed) {
-      bool inside = false;
-      for (uint16_t id : fields) {
-        uint32_t size = 0;
-        const size_t start = RecordOffset(id, &size);
-        inside |= at >= start + 6 && at < start + size;
-      }
-      EXPECT_TRUE(inside) << "byte " << at << " changed";
+    std::vector<uint16_t> MessageIds() {
+        std::vector<uint16_t> out;
+        for (const auto& e : reporter_.entries())
+            if (e.what == KRecordingReporter::What::Message)
+                out.push_back(e.id);
+        return out;
     }
-  }
-  static std::string FieldText(uint16_t dest, uint16_t kind) {
-    Destination d;
-    std::string text;
-    EXPECT_EQ(d.Load(dest), 1);
-    EXPECT_EQ(d.FindField(kind, nullptr, nullptr, &text), 1);
-    return text;
-  }
+    // The byte offsets at which two versions of the resource file differ.
+    static std::vector<size_t> Changed(const std::string& a, const std::string& b) {
+        std::vector<size_t> out;
+        EXPECT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (a[i] != b[i])
+                out.push_back(i);
+        return out;
+    }
+    // Every offset lies in the text bytes of one of the field records.
+    void ExpectOnlyFieldTexts(const std::vector<size_t>& changed, std::vector<uint16_t> fields) {
+        for (size_t at : changed) {
+            bool inside = false;
+            for (uint16_t id : fields) {
+                uint32_t size = 0;
+                const size_t start = RecordOffset(id, &size);
+                inside |= at >= start + 6 && at < start + size;
+            }
+            EXPECT_TRUE(inside) << "byte " << at << " changed";
+        }
+    }
+    static std::string FieldText(uint16_t dest, uint16_t kind) {
+        Destination d;
+        std::string text;
+        EXPECT_EQ(d.Load(dest), 1);
+        EXPECT_EQ(d.FindField(kind, nullptr, nullptr, &text), 1);
+        return text;
+    }
 };
 
 TEST_F(efile_SetupDefaults, DestinationFieldsShownAndSavedInPlace) {
-  const std::string before = ResourceBytes();
-  tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [](tk::Window d) {
-    const char* labels[] = {"Telephone number:", "Sender id:", "Mailbox password:", "Receiver id:",
-                            "Transmitter code:"};
-    for (int32_t row = 0; row < 5; ++row) {
-      EXPECT_TRUE(Visible(d, 100 + row)) << row;
-      EXPECT_TRUE(Visible(d, 200 + row)) << row;
-      EXPECT_EQ(tk::GetTitle(Ctl(d, 100 + row)), labels[row]);
-    }
-    EXPECT_EQ(tk::GetTitle(Ctl(d, 200)), "5550105");
-    EXPECT_EQ(tk::GetTitle(Ctl(d, 203)), "REVCAN");
-    // Widths follow the field lengths (20, 15, 8, 15, 5), left edges kept.
-    const tk::Rect phone = tk::GetOuterRect(Ctl(d, 200));
-    const tk::Rect code = tk::GetOuterRect(Ctl(d, 204));
-    EXPECT_EQ(code.left, phone.left);
-    EXPECT_LT(code.Width(), tk::GetOuterRect(Ctl(d, 202)).Width());
-    EXPECT_LT(tk::GetOuterRect(Ctl(d, 202)).Width(), phone.Width());
-    ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 201), "SENDER42"));
-    ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 202), "s3cret"));
-    ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 204), "ABCDEFGH"));  // 5 kept
-    ASSERT_TRUE(tk::headless::ClickControl(d, 1));
-  });
-  // Run from the set-up dialog, which is then cancelled: the record stays written.
-  const std::string ini = Read("efile.ini");
-  tk::headless::OnModal({DLG_TRANSMIT_SETUP, "", "", nullptr}, [](tk::Window d) {
-    ASSERT_TRUE(tk::headless::ClickControl(d, 106));
-    ASSERT_TRUE(tk::headless::ClickControl(d, 2));
-  });
-  TransmitSetupDialog setup;
-  EXPECT_EQ(setup.DoModal(), 2);
-  EXPECT_EQ(Read("efile.ini"), ini);
+    const std::string before = ResourceBytes();
+    tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [](tk::Window d) {
+        const char* labels[] = {"Telephone number:", "Sender id:", "Mailbox password:",
+                                "Receiver id:", "Transmitter code:"};
+        for (int32_t row = 0; row < 5; ++row) {
+            EXPECT_TRUE(Visible(d, 100 + row)) << row;
+            EXPECT_TRUE(Visible(d, 200 + row)) << row;
+            EXPECT_EQ(tk::GetTitle(Ctl(d, 100 + row)), labels[row]);
+        }
+        EXPECT_EQ(tk::GetTitle(Ctl(d, 200)), "5550105");
+        EXPECT_EQ(tk::GetTitle(Ctl(d, 203)), "REVCAN");
+        // Widths follow the field lengths (20, 15, 8, 15, 5), left edges kept.
+        const tk::Rect phone = tk::GetOuterRect(Ctl(d, 200));
+        const tk::Rect code = tk::GetOuterRect(Ctl(d, 204));
+        EXPECT_EQ(code.left, phone.left);
+        EXPECT_LT(code.Width(), tk::GetOuterRect(Ctl(d, 202)).Width());
+        EXPECT_LT(tk::GetOuterRect(Ctl(d, 202)).Width(), phone.Width());
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 201), "SENDER42"));
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 202), "s3cret"));
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 204), "ABCDEFGH"));  // 5 kept
+        ASSERT_TRUE(tk::headless::ClickControl(d, 1));
+    });
+    // Run from the set-up dialog, which is then cancelled: the record stays written.
+    const std::string ini = Read("efile.ini");
+    tk::headless::OnModal({DLG_TRANSMIT_SETUP, "", "", nullptr}, [](tk::Window d) {
+        ASSERT_TRUE(tk::headless::ClickControl(d, 106));
+        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+    });
+    TransmitSetupDialog setup;
+    EXPECT_EQ(setup.DoModal(), 2);
+    EXPECT_EQ(Read("efile.ini"), ini);
 
-  ExpectOnlyFieldTexts(Changed(before, ResourceBytes()), {1152, 1153, 1155});
-  EXPECT_EQ(FieldText(15, FIELD_SENDER_ID), "SENDER42");
-  EXPECT_EQ(FieldText(15, FIELD_BOX_PASSWORD), "s3cret");
-  EXPECT_EQ(FieldText(15, FIELD_TRANSMITTER), "ABCDE");
-  EXPECT_EQ(FieldText(15, FIELD_PHONE), "5550105");
-  EXPECT_TRUE(MessageIds().empty());
+    ExpectOnlyFieldTexts(Changed(before, ResourceBytes()), {1152, 1153, 1155});
+    EXPECT_EQ(FieldText(15, FIELD_SENDER_ID), "SENDER42");
+    EXPECT_EQ(FieldText(15, FIELD_BOX_PASSWORD), "s3cret");
+    EXPECT_EQ(FieldText(15, FIELD_TRANSMITTER), "ABCDE");
+    EXPECT_EQ(FieldText(15, FIELD_PHONE), "5550105");
+    EXPECT_TRUE(MessageIds().empty());
 }
 
 TEST_F(efile_SetupDefaults, ShorterTextIsPaddedWithNuls) {
-  tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [](tk::Window d) {
-    ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 203), "RC"));
-    ASSERT_TRUE(tk::headless::ClickControl(d, 1));
-  });
-  DestinationDefaultDialog dialog(15);
-  EXPECT_EQ(dialog.DoModal(), 1);
-  uint32_t size = 0;
-  const size_t at = RecordOffset(1154, &size);
-  ASSERT_EQ(size, 6u + 15u);
-  EXPECT_EQ(ResourceBytes().substr(at + 6, 15), std::string("RC") + std::string(13, '\0'));
+    tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [](tk::Window d) {
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 203), "RC"));
+        ASSERT_TRUE(tk::headless::ClickControl(d, 1));
+    });
+    DestinationDefaultDialog dialog(15);
+    EXPECT_EQ(dialog.DoModal(), 1);
+    uint32_t size = 0;
+    const size_t at = RecordOffset(1154, &size);
+    ASSERT_EQ(size, 6u + 15u);
+    EXPECT_EQ(ResourceBytes().substr(at + 6, 15), std::string("RC") + std::string(13, '\0'));
 }
 
 TEST_F(efile_SetupDefaults, PasswordFieldsAreMaskedEdits) {
-  struct Case {
-    uint16_t dest;
-    std::vector<bool> masked;  // rows 0-4
-  };
-  const Case cases[] = {
-      {15, {false, false, true, false, false}},  // phone, sender, mailbox password, receiver, code
-      {11, {false, false, true, false, true}},   // phone, NUI, NUI password, mailbox id, mailbox password
-  };
-  for (const Case& c : cases) {
-    DestinationDefaultDialog dialog(c.dest);
-    for (int32_t row = 0; row < 5; ++row) {
-      for (const tk::WinDefItem& item : dialog.Definition()) {
-        if (item.id == 200 + row && item.type == tk::WinType::kEdit) {
-          EXPECT_EQ((item.flags & tk::kFlagPassword) != 0, c.masked[static_cast<size_t>(row)])
-              << c.dest << " row " << row;
+    struct Case {
+        uint16_t dest;
+        std::vector<bool> masked;  // rows 0-4
+    };
+    const Case cases[] = {
+        {15,
+         {false, false, true, false, false}},  // phone, sender, mailbox password, receiver, code
+        {11,
+         {false, false, true, false,
+          true}},  // phone, NUI, NUI password, mailbox id, mailbox password
+    };
+    for (const Case& c : cases) {
+        DestinationDefaultDialog dialog(c.dest);
+        for (int32_t row = 0; row < 5; ++row) {
+            for (const tk::WinDefItem& item : dialog.Definition()) {
+                if (item.id == 200 + row && item.type == tk::WinType::kEdit) {
+                    EXPECT_EQ((item.flags & tk::kFlagPassword) != 0,
+                              c.masked[static_cast<size_t>(row)])
+                        << c.dest << " row " << row;
+                }
+            }
         }
-      }
     }
-  }
 }
 
 TEST_F(efile_SetupDefaults, DestinationWithFewerFieldsKeepsTheOtherRowsHidden) {
-  tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [](tk::Window d) {
-    for (int32_t row = 0; row < 4; ++row) EXPECT_TRUE(Visible(d, 200 + row)) << row;
-    EXPECT_FALSE(Visible(d, 104));
-    EXPECT_FALSE(Visible(d, 204));
-    ASSERT_TRUE(tk::headless::ClickControl(d, 2));
-  });
-  DestinationDefaultDialog dialog(16);
-  EXPECT_EQ(dialog.DoModal(), 2);
+    tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [](tk::Window d) {
+        for (int32_t row = 0; row < 4; ++row)
+            EXPECT_TRUE(Visible(d, 200 + row)) << row;
+        EXPECT_FALSE(Visible(d, 104));
+        EXPECT_FALSE(Visible(d, 204));
+        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+    });
+    DestinationDefaultDialog dialog(16);
+    EXPECT_EQ(dialog.DoModal(), 2);
 }
 
 TEST_F(efile_SetupDefaults, CancelAndMissingRecordsChangeNothing) {
-  const std::string before = ResourceBytes();
-  tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [](tk::Window d) {
-    ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 201), "NOPE"));
-    ASSERT_TRUE(tk::headless::ClickControl(d, 2));
-  });
-  tk::headless::OnModal({DLG_MODEM_DEFAULT, "", "", nullptr}, [](tk::Window d) {
-    ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 111), "NOPE"));
-    ASSERT_TRUE(tk::headless::ClickControl(d, 2));
-  });
-  EXPECT_EQ(DestinationDefaultDialog(15).DoModal(), 2);
-  EXPECT_EQ(ModemDefaultDialog(201).DoModal(), 2);
-  EXPECT_TRUE(MessageIds().empty());
-  const size_t dialogs = tk::headless::ModalLog().size();
-  EXPECT_EQ(DestinationDefaultDialog(99).DoModal(), 2);
-  EXPECT_EQ(ModemDefaultDialog(0).DoModal(), 2);
-  EXPECT_EQ(tk::headless::ModalLog().size(), dialogs);
-  EXPECT_EQ(MessageIds(), (std::vector<uint16_t>{MSG_RECORD_MISSING, MSG_RECORD_MISSING}));
-  EXPECT_EQ(ResourceBytes(), before);
+    const std::string before = ResourceBytes();
+    tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [](tk::Window d) {
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 201), "NOPE"));
+        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+    });
+    tk::headless::OnModal({DLG_MODEM_DEFAULT, "", "", nullptr}, [](tk::Window d) {
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 111), "NOPE"));
+        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+    });
+    EXPECT_EQ(DestinationDefaultDialog(15).DoModal(), 2);
+    EXPECT_EQ(ModemDefaultDialog(201).DoModal(), 2);
+    EXPECT_TRUE(MessageIds().empty());
+    const size_t dialogs = tk::headless::ModalLog().size();
+    EXPECT_EQ(DestinationDefaultDialog(99).DoModal(), 2);
+    EXPECT_EQ(ModemDefaultDialog(0).DoModal(), 2);
+    EXPECT_EQ(tk::headless::ModalLog().size(), dialogs);
+    EXPECT_EQ(MessageIds(), (std::vector<uint16_t>{MSG_RECORD_MISSING, MSG_RECORD_MISSING}));
+    EXPECT_EQ(ResourceBytes(), before);
 }
 
 TEST_F(efile_SetupDefaults, ModemStringsShownAndSavedInPlace) {
-  const std::string before = ResourceBytes();
-  uint32_t size = 0;
-  const size_t at = RecordOffset(201, &size);
-  ASSERT_EQ(size, 440u);
-  ModemStrings shipped;
-  ASSERT_EQ(shipped.Load(201), 1);
-  tk::headless::OnModal({DLG_MODEM_DEFAULT, "", "", nullptr}, [&shipped](tk::Window d) {
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(tk::GetTitle(Ctl(d, 111 + i)), shipped.GetString(i)) << i;
-    ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 111), "AT&F1"));
-    ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 115), std::string(45, 'C')));  // 40 kept, no terminator
-    ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 121), ""));
-    ASSERT_TRUE(tk::headless::ClickControl(d, 1));
-  });
-  tk::headless::OnModal({DLG_TRANSMIT_SETUP, "", "", nullptr}, [](tk::Window d) {
-    EXPECT_TRUE(Visible(d, 112));
-    ASSERT_TRUE(tk::headless::ClickControl(d, 112));
-    ASSERT_TRUE(tk::headless::ClickControl(d, 2));
-  });
-  TransmitSetupDialog setup;
-  setup.DoModal();
+    const std::string before = ResourceBytes();
+    uint32_t size = 0;
+    const size_t at = RecordOffset(201, &size);
+    ASSERT_EQ(size, 440u);
+    ModemStrings shipped;
+    ASSERT_EQ(shipped.Load(201), 1);
+    tk::headless::OnModal({DLG_MODEM_DEFAULT, "", "", nullptr}, [&shipped](tk::Window d) {
+        for (int i = 0; i < 11; ++i)
+            EXPECT_EQ(tk::GetTitle(Ctl(d, 111 + i)), shipped.GetString(i)) << i;
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 111), "AT&F1"));
+        ASSERT_TRUE(
+            tk::headless::TypeText(Ctl(d, 115), std::string(45, 'C')));  // 40 kept, no terminator
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 121), ""));
+        ASSERT_TRUE(tk::headless::ClickControl(d, 1));
+    });
+    tk::headless::OnModal({DLG_TRANSMIT_SETUP, "", "", nullptr}, [](tk::Window d) {
+        EXPECT_TRUE(Visible(d, 112));
+        ASSERT_TRUE(tk::headless::ClickControl(d, 112));
+        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+    });
+    TransmitSetupDialog setup;
+    setup.DoModal();
 
-  const std::string after = ResourceBytes();
-  for (size_t i : Changed(before, after)) EXPECT_TRUE(i >= at && i < at + 440) << i;
-  std::string expected = before.substr(at, 440);
-  expected.replace(0, 40, std::string("AT&F1") + std::string(35, '\0'));
-  expected.replace(4 * 40, 40, std::string(40, 'C'));
-  expected.replace(10 * 40, 40, std::string(40, '\0'));
-  EXPECT_EQ(after.substr(at, 440), expected);
+    const std::string after = ResourceBytes();
+    for (size_t i : Changed(before, after))
+        EXPECT_TRUE(i >= at && i < at + 440) << i;
+    std::string expected = before.substr(at, 440);
+    expected.replace(0, 40, std::string("AT&F1") + std::string(35, '\0'));
+    expected.replace(4 * 40, 40, std::string(40, 'C'));
+    expected.replace(10 * 40, 40, std::string(40, '\0'));
+    EXPECT_EQ(after.substr(at, 440), expected);
 }
 
 TEST_F(efile_SetupDefaults, FailedSaveIsReportedAndTheDialogStaysOpen) {
-  const std::string moved = Path("moved.rse");
-  bool stillOpen = false;
-  tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [&](tk::Window d) {
-    ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 201), "LOST"));
-    std::filesystem::rename(Path("efile.rse"), moved);
-    ASSERT_TRUE(tk::headless::ClickControl(d, 1));
-    stillOpen = tk::GetControl(d, 201) != tk::kNullWindow;
-    std::filesystem::rename(moved, Path("efile.rse"));
-    ASSERT_TRUE(tk::headless::ClickControl(d, 2));
-  });
-  EXPECT_EQ(DestinationDefaultDialog(15).DoModal(), 2);
-  EXPECT_TRUE(stillOpen);
-  EXPECT_EQ(MessageIds(), (std::vector<uint16_t>{MSG_DEST_NOT_SAVED}));
-  EXPECT_EQ(FieldText(15, FIELD_SENDER_ID), "");
+    const std::string moved = Path("moved.rse");
+    bool stillOpen = false;
+    tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [&](tk::Window d) {
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 201), "LOST"));
+        std::filesystem::rename(Path("efile.rse"), moved);
+        ASSERT_TRUE(tk::headless::ClickControl(d, 1));
+        stillOpen = tk::GetControl(d, 201) != tk::kNullWindow;
+        std::filesystem::rename(moved, Path("efile.rse"));
+        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+    });
+    EXPECT_EQ(DestinationDefaultDialog(15).DoModal(), 2);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(MessageIds(), (std::vector<uint16_t>{MSG_DEST_NOT_SAVED}));
+    EXPECT_EQ(FieldText(15, FIELD_SENDER_ID), "");
 }
 
 }  // namespace

@@ -19,202 +19,212 @@ using setuptest::Selected;
 using setuptest::Visible;
 
 class efile_TransmitSetup : public setuptest::SetupTest {
- protected:
-  // Runs the dialog with `script` as the user; DoModal's result.
-  int32_t Run(std::function<void(tk::Window)> script) {
-    tk::headless::OnModal({DLG_TRANSMIT_SETUP, "", "", nullptr}, script);
-    TransmitSetupDialog dialog;
-    return dialog.DoModal();
-  }
-  static void Press(tk::Window d, int32_t id) { ASSERT_TRUE(tk::headless::ClickControl(d, id)) << id; }
-  std::map<std::string, std::string> Stored() {
-    std::map<std::string, std::string> out;
-    for (const char* k : {"Federal_Dest", "EPS_Dest", "Zerbin", "Modem", "Port", "Baud", "Line", "Protocol",
-                          "Transmission_Type", "Advanced_User"})
-      out[k] = Efile(k);
-    return out;
-  }
+protected:
+    // Runs the dialog with `script` as the user; DoModal's result.
+    int32_t Run(std::function<void(tk::Window)> script) {
+        tk::headless::OnModal({DLG_TRANSMIT_SETUP, "", "", nullptr}, script);
+        TransmitSetupDialog dialog;
+        return dialog.DoModal();
+    }
+    static void Press(tk::Window d, int32_t id) {
+        ASSERT_TRUE(tk::headless::ClickControl(d, id)) << id;
+    }
+    std::map<std::string, std::string> Stored() {
+        std::map<std::string, std::string> out;
+        for (const char* k : {"Federal_Dest", "EPS_Dest", "Zerbin", "Modem", "Port", "Baud", "Line",
+                              "Protocol", "Transmission_Type", "Advanced_User"})
+            out[k] = Efile(k);
+        return out;
+    }
 };
 
 TEST_F(efile_TransmitSetup, NoKeysOpensOnTheDefaultsAndOkStoresThem) {
-  WriteEfileIni({"[Path]", "Clients=clients"});
-  const int32_t result = Run([](tk::Window d) {
-    EXPECT_TRUE(Checked(d, 102));
-    EXPECT_FALSE(Checked(d, 101));
-    EXPECT_FALSE(Visible(d, 103));
-    EXPECT_EQ(Selected(d, 105), "Oxa EDI");
-    EXPECT_TRUE(Enabled(d, 106));
-    EXPECT_FALSE(Checked(d, 109));
-    EXPECT_EQ(Selected(d, 111), "Hayes compatible");
-    EXPECT_FALSE(Visible(d, 112));
-    for (int32_t id : {115, 119, 123, 126, 132}) EXPECT_TRUE(Checked(d, id)) << id;
-    for (int32_t id : {114, 116, 117, 120, 121, 124, 127, 128, 129, 133}) EXPECT_FALSE(Checked(d, id)) << id;
-    EXPECT_FALSE(Enabled(d, 128));
-    EXPECT_FALSE(Enabled(d, 129));
-    EXPECT_TRUE(Visible(d, 125));
-    // Without Zerbin the fixed-record destinations (11, 12, 16, 18) are not offered.
-    EXPECT_EQ(Entries(d, 105), (std::vector<std::string>{"Revenue Canada - X12", "Revenue Canada - X12, second access",
-                                                         "Oxa EDI", "Revenue Canada - X12, direct"}));
-    Press(d, 1);
-  });
-  EXPECT_EQ(result, 1);
-  EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"Federal_Dest", "15"},
-                                                          {"EPS_Dest", "31"},
-                                                          {"Zerbin", "0"},
-                                                          {"Modem", "201"},
-                                                          {"Port", "115"},
-                                                          {"Baud", "119"},
-                                                          {"Line", "123"},
-                                                          {"Protocol", "126"},
-                                                          {"Transmission_Type", "132"},
-                                                          {"Advanced_User", "<missing>"}}));
-  EXPECT_EQ(Crudini("Path", "Clients"), "clients");
+    WriteEfileIni({"[Path]", "Clients=clients"});
+    const int32_t result = Run([](tk::Window d) {
+        EXPECT_TRUE(Checked(d, 102));
+        EXPECT_FALSE(Checked(d, 101));
+        EXPECT_FALSE(Visible(d, 103));
+        EXPECT_EQ(Selected(d, 105), "Oxa EDI");
+        EXPECT_TRUE(Enabled(d, 106));
+        EXPECT_FALSE(Checked(d, 109));
+        EXPECT_EQ(Selected(d, 111), "Hayes compatible");
+        EXPECT_FALSE(Visible(d, 112));
+        for (int32_t id : {115, 119, 123, 126, 132})
+            EXPECT_TRUE(Checked(d, id)) << id;
+        for (int32_t id : {114, 116, 117, 120, 121, 124, 127, 128, 129, 133})
+            EXPECT_FALSE(Checked(d, id)) << id;
+        EXPECT_FALSE(Enabled(d, 128));
+        EXPECT_FALSE(Enabled(d, 129));
+        EXPECT_TRUE(Visible(d, 125));
+        // Without Zerbin the fixed-record destinations (11, 12, 16, 18) are not offered.
+        EXPECT_EQ(
+            Entries(d, 105),
+            (std::vector<std::string>{"Revenue Canada - X12", "Revenue Canada - X12, second access",
+                                      "Oxa EDI", "Revenue Canada - X12, direct"}));
+        Press(d, 1);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"Federal_Dest", "15"},
+                                                            {"EPS_Dest", "31"},
+                                                            {"Zerbin", "0"},
+                                                            {"Modem", "201"},
+                                                            {"Port", "115"},
+                                                            {"Baud", "119"},
+                                                            {"Line", "123"},
+                                                            {"Protocol", "126"},
+                                                            {"Transmission_Type", "132"},
+                                                            {"Advanced_User", "<missing>"}}));
+    EXPECT_EQ(Crudini("Path", "Clients"), "clients");
 }
 
 TEST_F(efile_TransmitSetup, OkStoresTheUsersChoices) {
-  WriteEfileIni({"[EFile]", "Federal_Dest=13", "Port=114", "Protocol=127"});
-  Run([](tk::Window d) {
-    EXPECT_EQ(Selected(d, 105), "Revenue Canada - X12");
-    EXPECT_TRUE(Checked(d, 114));
-    EXPECT_TRUE(Checked(d, 127));
-    setuptest::Choose(d, 105, "Revenue Canada - X12, direct");
-    Press(d, 101);  // ESP: its own list, its own current choice
-    EXPECT_EQ(Entries(d, 105), (std::vector<std::string>{"Oxa 2000 (Tirvane+)"}));
-    EXPECT_EQ(Selected(d, 105), "Oxa 2000 (Tirvane+)");
-    setuptest::Choose(d, 111, "Hayes compatible (factory settings)");
-    for (int32_t id : {117, 121, 124, 126, 133}) Press(d, id);
-    EXPECT_FALSE(Checked(d, 114));
-    EXPECT_FALSE(Checked(d, 127));
-    Press(d, 1);
-  });
-  EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"Federal_Dest", "17"},
-                                                          {"EPS_Dest", "31"},
-                                                          {"Zerbin", "0"},
-                                                          {"Modem", "202"},
-                                                          {"Port", "117"},
-                                                          {"Baud", "121"},
-                                                          {"Line", "124"},
-                                                          {"Protocol", "126"},
-                                                          {"Transmission_Type", "133"},
-                                                          {"Advanced_User", "<missing>"}}));
+    WriteEfileIni({"[EFile]", "Federal_Dest=13", "Port=114", "Protocol=127"});
+    Run([](tk::Window d) {
+        EXPECT_EQ(Selected(d, 105), "Revenue Canada - X12");
+        EXPECT_TRUE(Checked(d, 114));
+        EXPECT_TRUE(Checked(d, 127));
+        setuptest::Choose(d, 105, "Revenue Canada - X12, direct");
+        Press(d, 101);  // ESP: its own list, its own current choice
+        EXPECT_EQ(Entries(d, 105), (std::vector<std::string>{"Oxa 2000 (Tirvane+)"}));
+        EXPECT_EQ(Selected(d, 105), "Oxa 2000 (Tirvane+)");
+        setuptest::Choose(d, 111, "Hayes compatible (factory settings)");
+        for (int32_t id : {117, 121, 124, 126, 133})
+            Press(d, id);
+        EXPECT_FALSE(Checked(d, 114));
+        EXPECT_FALSE(Checked(d, 127));
+        Press(d, 1);
+    });
+    EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"Federal_Dest", "17"},
+                                                            {"EPS_Dest", "31"},
+                                                            {"Zerbin", "0"},
+                                                            {"Modem", "202"},
+                                                            {"Port", "117"},
+                                                            {"Baud", "121"},
+                                                            {"Line", "124"},
+                                                            {"Protocol", "126"},
+                                                            {"Transmission_Type", "133"},
+                                                            {"Advanced_User", "<missing>"}}));
 }
 
 TEST_F(efile_TransmitSetup, StoredValuesOutOfRangeOpenOnTheDefaults) {
-  WriteEfileIni({"[EFile]", "Port=118", "Baud=abc", "Line=-1", "Protocol=125", "Transmission_Type=0", "Zerbin=2",
-                 "Modem=999"});
-  Run([](tk::Window d) {
-    for (int32_t id : {115, 119, 123, 126, 132}) EXPECT_TRUE(Checked(d, id)) << id;
-    EXPECT_FALSE(Checked(d, 109));
-    // A modem the list lacks: nothing selected, no Default.
-    EXPECT_EQ(Selected(d, 111), "<none>");
-    Press(d, 1);
-  });
-  EXPECT_EQ(Efile("Port"), "115");
-  EXPECT_EQ(Efile("Zerbin"), "0");
-  EXPECT_EQ(Efile("Modem"), "999");
+    WriteEfileIni({"[EFile]", "Port=118", "Baud=abc", "Line=-1", "Protocol=125",
+                   "Transmission_Type=0", "Zerbin=2", "Modem=999"});
+    Run([](tk::Window d) {
+        for (int32_t id : {115, 119, 123, 126, 132})
+            EXPECT_TRUE(Checked(d, id)) << id;
+        EXPECT_FALSE(Checked(d, 109));
+        // A modem the list lacks: nothing selected, no Default.
+        EXPECT_EQ(Selected(d, 111), "<none>");
+        Press(d, 1);
+    });
+    EXPECT_EQ(Efile("Port"), "115");
+    EXPECT_EQ(Efile("Zerbin"), "0");
+    EXPECT_EQ(Efile("Modem"), "999");
 }
 
 TEST_F(efile_TransmitSetup, CancelLeavesEfileIniByteIdentical) {
-  WriteEfileIni({"[EFile]", "Federal_Dest=13", "Advanced_User=2", "; a comment", "Port=116"});
-  const std::string before = Read("efile.ini");
-  const int32_t result = Run([](tk::Window d) {
-    for (int32_t id : {114, 120, 124, 133, 101}) Press(d, id);
-    Press(d, 2);
-  });
-  EXPECT_EQ(result, 2);
-  EXPECT_EQ(Read("efile.ini"), before);
+    WriteEfileIni({"[EFile]", "Federal_Dest=13", "Advanced_User=2", "; a comment", "Port=116"});
+    const std::string before = Read("efile.ini");
+    const int32_t result = Run([](tk::Window d) {
+        for (int32_t id : {114, 120, 124, 133, 101})
+            Press(d, id);
+        Press(d, 2);
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(Read("efile.ini"), before);
 }
 
 TEST_F(efile_TransmitSetup, ZerbinListsFixedRecordsAndUncheckingItClearsTheFederalChoice) {
-  WriteEfileIni({"[EFile]", "Federal_Dest=11", "Zerbin=1"});
-  Run([](tk::Window d) {
-    EXPECT_TRUE(Checked(d, 109));
-    EXPECT_EQ(Entries(d, 105).size(), 8u);
-    EXPECT_EQ(Selected(d, 105), "Revenue Canada - fixed records (Zerbin)");
-    Press(d, 109);
-    EXPECT_FALSE(Checked(d, 109));
-    EXPECT_EQ(Entries(d, 105).size(), 4u);
-    EXPECT_EQ(Selected(d, 105), "<none>");
-    EXPECT_FALSE(Enabled(d, 106));
-    Press(d, 1);
-  });
-  EXPECT_EQ(Efile("Federal_Dest"), "0");
-  EXPECT_EQ(Efile("Zerbin"), "0");
+    WriteEfileIni({"[EFile]", "Federal_Dest=11", "Zerbin=1"});
+    Run([](tk::Window d) {
+        EXPECT_TRUE(Checked(d, 109));
+        EXPECT_EQ(Entries(d, 105).size(), 8u);
+        EXPECT_EQ(Selected(d, 105), "Revenue Canada - fixed records (Zerbin)");
+        Press(d, 109);
+        EXPECT_FALSE(Checked(d, 109));
+        EXPECT_EQ(Entries(d, 105).size(), 4u);
+        EXPECT_EQ(Selected(d, 105), "<none>");
+        EXPECT_FALSE(Enabled(d, 106));
+        Press(d, 1);
+    });
+    EXPECT_EQ(Efile("Federal_Dest"), "0");
+    EXPECT_EQ(Efile("Zerbin"), "0");
 }
 
 TEST_F(efile_TransmitSetup, ZerbinToggledWithEspCheckedKeepsTheFederalChoice) {
-  WriteEfileIni({"[EFile]", "Federal_Dest=13"});
-  Run([](tk::Window d) {
-    Press(d, 101);
-    Press(d, 109);
-    Press(d, 1);
-  });
-  EXPECT_EQ(Efile("Federal_Dest"), "13");
-  EXPECT_EQ(Efile("Zerbin"), "1");
+    WriteEfileIni({"[EFile]", "Federal_Dest=13"});
+    Run([](tk::Window d) {
+        Press(d, 101);
+        Press(d, 109);
+        Press(d, 1);
+    });
+    EXPECT_EQ(Efile("Federal_Dest"), "13");
+    EXPECT_EQ(Efile("Zerbin"), "1");
 }
 
 TEST_F(efile_TransmitSetup, AdvancedUserShowsTheModemDefaultButton) {
-  struct Case {
-    const char* stored;
-    bool shownFirst;
-    bool shownSecond;
-    const char* after;
-  };
-  const Case cases[] = {
-      {"Advanced_User=1", true, false, "0"},
-      {"Advanced_User=2", true, true, "2"},
-      {"Advanced_User=0", false, false, "0"},
-      {"Zerbin=0", false, false, "<missing>"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored);
-    WriteEfileIni({"[EFile]", c.stored});
-    for (bool shown : {c.shownFirst, c.shownSecond}) {
-      Run([shown](tk::Window d) {
-        EXPECT_EQ(Visible(d, 112), shown);
-        EXPECT_TRUE(Enabled(d, 112));  // modem 201 is selected
-        Press(d, 2);
-      });
+    struct Case {
+        const char* stored;
+        bool shownFirst;
+        bool shownSecond;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Advanced_User=1", true, false, "0"},
+        {"Advanced_User=2", true, true, "2"},
+        {"Advanced_User=0", false, false, "0"},
+        {"Zerbin=0", false, false, "<missing>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteEfileIni({"[EFile]", c.stored});
+        for (bool shown : {c.shownFirst, c.shownSecond}) {
+            Run([shown](tk::Window d) {
+                EXPECT_EQ(Visible(d, 112), shown);
+                EXPECT_TRUE(Enabled(d, 112));  // modem 201 is selected
+                Press(d, 2);
+            });
+        }
+        EXPECT_EQ(Efile("Advanced_User"), c.after);
     }
-    EXPECT_EQ(Efile("Advanced_User"), c.after);
-  }
 }
 
 TEST_F(efile_TransmitSetup, ModeWordOneForcesXModem1K) {
-  SetModeWord(MODE_FORCE_XMODEM_1K);
-  WriteEfileIni({"[EFile]", "Protocol=126"});
-  Run([](tk::Window d) {
-    EXPECT_TRUE(Checked(d, 127));
-    EXPECT_FALSE(Visible(d, 125));
-    for (int32_t id = 126; id <= 129; ++id) EXPECT_FALSE(Visible(d, id)) << id;
-    EXPECT_TRUE(Enabled(d, 101));
-    Press(d, 1);
-  });
-  EXPECT_EQ(Efile("Protocol"), "127");
+    SetModeWord(MODE_FORCE_XMODEM_1K);
+    WriteEfileIni({"[EFile]", "Protocol=126"});
+    Run([](tk::Window d) {
+        EXPECT_TRUE(Checked(d, 127));
+        EXPECT_FALSE(Visible(d, 125));
+        for (int32_t id = 126; id <= 129; ++id)
+            EXPECT_FALSE(Visible(d, id)) << id;
+        EXPECT_TRUE(Enabled(d, 101));
+        Press(d, 1);
+    });
+    EXPECT_EQ(Efile("Protocol"), "127");
 }
 
 TEST_F(efile_TransmitSetup, ModeWordTwoDisablesEsp) {
-  SetModeWord(MODE_NO_ESP);
-  WriteEfileIni({"[EFile]"});
-  Run([](tk::Window d) {
-    EXPECT_FALSE(Enabled(d, 101));
-    EXPECT_FALSE(tk::headless::ClickControl(d, 101));
-    EXPECT_FALSE(Enabled(d, 128));
-    Press(d, 2);
-  });
+    SetModeWord(MODE_NO_ESP);
+    WriteEfileIni({"[EFile]"});
+    Run([](tk::Window d) {
+        EXPECT_FALSE(Enabled(d, 101));
+        EXPECT_FALSE(tk::headless::ClickControl(d, 101));
+        EXPECT_FALSE(Enabled(d, 128));
+        Press(d, 2);
+    });
 }
 
 TEST_F(efile_TransmitSetup, FrenchUsesItsOwnDialog) {
-  WriteEfileIni({"[EFile]"});
-  gbUseFrench = true;
-  tk::headless::OnModal({DLG_TRANSMIT_SETUP_FRENCH, "", "", nullptr}, [](tk::Window d) {
-    EXPECT_EQ(tk::GetTitle(d), "Configuration de la transmission");
-    EXPECT_EQ(tk::GetTitle(setuptest::Ctl(d, 2)), "Annuler");
-    Press(d, 1);
-  });
-  TransmitSetupDialog dialog;
-  EXPECT_EQ(dialog.DoModal(), 1);
-  EXPECT_EQ(Efile("Federal_Dest"), "15");
+    WriteEfileIni({"[EFile]"});
+    gbUseFrench = true;
+    tk::headless::OnModal({DLG_TRANSMIT_SETUP_FRENCH, "", "", nullptr}, [](tk::Window d) {
+        EXPECT_EQ(tk::GetTitle(d), "Configuration de la transmission");
+        EXPECT_EQ(tk::GetTitle(setuptest::Ctl(d, 2)), "Annuler");
+        Press(d, 1);
+    });
+    TransmitSetupDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(Efile("Federal_Dest"), "15");
 }
 
 }  // namespace

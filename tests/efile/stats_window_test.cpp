@@ -14,50 +14,52 @@
 namespace {
 
 class efile_Statistics : public efiletest::WorkDirTest {
- protected:
-  efile_Statistics() {
-    tk::headless::Reset();
-    gbUseFrench = false;
-    UseProductResources();
-    PrinterTarget target;
-    target.kind = PrinterTarget::Kind::kFile;
-    target.path = Path("printed.txt");
-    SetPrinterTarget(target);
-  }
-  ~efile_Statistics() override {
-    tk::headless::Reset();
-    ResetPrinterTarget();
-  }
+protected:
+    efile_Statistics() {
+        tk::headless::Reset();
+        gbUseFrench = false;
+        UseProductResources();
+        PrinterTarget target;
+        target.kind = PrinterTarget::Kind::kFile;
+        target.path = Path("printed.txt");
+        SetPrinterTarget(target);
+    }
+    ~efile_Statistics() override {
+        tk::headless::Reset();
+        ResetPrinterTarget();
+    }
 };
 
 TEST_F(efile_Statistics, CountsOfTheFile) {
-  // Counts at 4, 10, 16, 22 and 28; "00012" reads as 12.
-  Write("R0000000.STA", "HDR 00012 00000 99999 00300 01234 tail");
-  std::vector<std::string> lines;
-  ASSERT_EQ(ReadStatisticsLines(lines), 1);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Statistics", "", "    Returns received: 12",
-                                             "    Returns accepted: 0", "    Returns rejected: 99999",
-                                             "    Acknowledgments sent: 300", "    Acknowledgments pending: 1234",
-                                             ""}));
-  auto* w = new StatisticsWindow(lines);
-  ASSERT_NE(w->List(), nullptr);
-  ASSERT_TRUE(tk::headless::ClickControl(w->mWin, STATISTICS_PRINT));
-  std::string expected;
-  for (const std::string& l : lines) expected += l + "\r\n";
-  expected += "\r\n";  // the empty line the last line end starts
-  EXPECT_EQ(Read("printed.txt"), expected);
-  ASSERT_TRUE(tk::headless::Key(w->mWin, tk::K_ESC));
+    // Counts at 4, 10, 16, 22 and 28; "00012" reads as 12.
+    Write("R0000000.STA", "HDR 00012 00000 99999 00300 01234 tail");
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadStatisticsLines(lines), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Statistics", "", "    Returns received: 12", "    Returns accepted: 0",
+                         "    Returns rejected: 99999", "    Acknowledgments sent: 300",
+                         "    Acknowledgments pending: 1234", ""}));
+    auto* w = new StatisticsWindow(lines);
+    ASSERT_NE(w->List(), nullptr);
+    ASSERT_TRUE(tk::headless::ClickControl(w->mWin, STATISTICS_PRINT));
+    std::string expected;
+    for (const std::string& l : lines)
+        expected += l + "\r\n";
+    expected += "\r\n";  // the empty line the last line end starts
+    EXPECT_EQ(Read("printed.txt"), expected);
+    ASSERT_TRUE(tk::headless::Key(w->mWin, tk::K_ESC));
 }
 
 TEST_F(efile_Statistics, MissingAndShortFiles) {
-  std::vector<std::string> lines;
-  ASSERT_EQ(ReadStatisticsLines(lines), 1);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Statistics", "", "    No statistics have been received.", ""}));
-  EXPECT_TRUE(reporter_.MessageIds().empty());
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadStatisticsLines(lines), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Statistics", "",
+                                               "    No statistics have been received.", ""}));
+    EXPECT_TRUE(reporter_.MessageIds().empty());
 
-  Write("R0000000.STA", "HDR 00012 00000 99999 00300 0123");  // 32 bytes
-  EXPECT_EQ(OpenStatistics(), 0);
-  EXPECT_EQ(reporter_.MessageIds(), (std::vector<uint16_t>{MSG_READ_ERROR}));
+    Write("R0000000.STA", "HDR 00012 00000 99999 00300 0123");  // 32 bytes
+    EXPECT_EQ(OpenStatistics(), 0);
+    EXPECT_EQ(reporter_.MessageIds(), (std::vector<uint16_t>{MSG_READ_ERROR}));
 }
 
 }  // namespace

@@ -139,19 +139,29 @@ TEST_F(efile_X12Federal813, ReturnWritersEdgeCases) {
         {"SFD", WriteFedTiaSfd, {{141, int32_t{3}}}, "TIA*SFD**3\r"},
         {"SNC skipped", WriteFedTiaSnc, {{30, 0.0}}, ""},
         {"SNC for an amount", WriteFedTiaSnc, {{30, 5.0}}, "TIA*SNC**2\r"},
-        {"N4 postal code halves", WriteFedN4,
-         {{15, "OTTAWA"}, {7, "ON"}, {17, "K1A 0B1"}, {16, "35"}}, "N4*OTTAWA*ON*K1A0B1**TX*35\r"},
-        {"N4 three-character postal code", WriteFedN4, {{15, "HULL"}, {7, "QC"}, {17, "H3Z"}},
+        {"N4 postal code halves",
+         WriteFedN4,
+         {{15, "OTTAWA"}, {7, "ON"}, {17, "K1A 0B1"}, {16, "35"}},
+         "N4*OTTAWA*ON*K1A0B1**TX*35\r"},
+        {"N4 three-character postal code",
+         WriteFedN4,
+         {{15, "HULL"}, {7, "QC"}, {17, "H3Z"}},
          "N4*HULL*QC*H3Z   **TX*\r"},
-        {"N3 with its second line", WriteFedN3, {{14, "1 MAIN ST"}, {13, "12"}}, "N3*1 MAIN ST*12\r"},
+        {"N3 with its second line",
+         WriteFedN3,
+         {{14, "1 MAIN ST"}, {13, "12"}},
+         "N3*1 MAIN ST*12\r"},
         {"N3 alone", WriteFedN3, {{14, "1 MAIN ST"}}, "N3*1 MAIN ST\r"},
         {"PER", WriteFedPer, {{52, "613"}, {26, "5551234"}}, "PER*TP**TE*6135551234\r"},
         {"N1 TP nine digits", WriteFedN1Tp, {{5, int32_t{46454286}}}, "N1*TP**34*046454286\r"},
         {"DTM 168 of 5 March 2003", WriteFedDtm168, {{161, Day(5, 3, 2003)}}, "DTM*168*030305\r"},
         {"DTM 222", WriteFedDtm222, {{6, Day(5, 3, 2003)}}, "DTM*222*****D8*20030305\r"},
-        {"TIA lines: nothing for empty, 0.0 and 0", WriteFedTiaLines02,
-         {{309, ""}, {125, 0.0}, {310, int32_t{0}}}, ""},
-        {"TIA lines: cents, minus kept, date, double star", WriteFedTiaLines02,
+        {"TIA lines: nothing for empty, 0.0 and 0",
+         WriteFedTiaLines02,
+         {{309, ""}, {125, 0.0}, {310, int32_t{0}}},
+         ""},
+        {"TIA lines: cents, minus kept, date, double star",
+         WriteFedTiaLines02,
          {{470, Day(5, 3, 2003)}, {125, 12.34}, {127, -12.34}, {309, " 12AB"}, {348, 1.0}},
          "TIA*1*12\rTIA*3**20030305\rTIA*20*1234\rTIA*21*-1234\rTIA*490**100\r"},
     };
@@ -194,8 +204,8 @@ TEST_F(efile_X12Federal813, CopyWritersEdgeCases) {
     for (const Case& c : cases) {
         auto form = MakeForm(3, 402, c.values);
         uint16_t counter = 1;
-        const std::string bytes = Run(
-            [&](KFile& f) { return c.write(f, &counter, form->GetFirstCopy()); });
+        const std::string bytes =
+            Run([&](KFile& f) { return c.write(f, &counter, form->GetFirstCopy()); });
         EXPECT_EQ(bytes, c.expected) << c.name;
     }
 }
@@ -205,9 +215,10 @@ TEST_F(efile_X12Federal813, SeparatorInATextRefusesTheBatch) {
     // The second return's surname holds the element separator.
     tk::StringList withBad;
     withBad.Add(list.At(0)->text);
-    withBad.Add(DocumentOf("version 105\nform toasaa\nform toaefs\n  copy 1\n"
-                           "    3 S \"T123400000009\"\n    12 S \"O*BRIEN\"\n",
-                           "obrien.95"));
+    withBad.Add(
+        DocumentOf("version 105\nform toasaa\nform toaefs\n  copy 1\n"
+                   "    3 S \"T123400000009\"\n    12 S \"O*BRIEN\"\n",
+                   "obrien.95"));
     ScriptedProgress progress;
     EXPECT_EQ(Build(withBad, "F0000003.EDI", &progress), 0);
     ASSERT_EQ(reporter_.MessageIds(), std::vector<uint16_t>{MSG_X12_VALUE_REFUSED});

@@ -48,7 +48,8 @@ TEST_F(efile_X12Send813, BatchOfTwoReturns) {
     EXPECT_EQ(segs[25], "IEA*1*!!!!!!!!!");
     EXPECT_EQ(progress.text_, "Federal EDI batch");
     EXPECT_EQ(rows, (std::vector<int32_t>{1, 2}));
-    EXPECT_EQ(DbfRows(), Row("S0000008.EDI", 1, "smith.95") + Row("S0000008.EDI", 2, "tremblay.95"));
+    EXPECT_EQ(DbfRows(),
+              Row("S0000008.EDI", 1, "smith.95") + Row("S0000008.EDI", 2, "tremblay.95"));
 
     if (!x12test::OracleReady())
         GTEST_SKIP() << "node-x12 is not installed";
@@ -76,19 +77,28 @@ record 30010 1501 { u16 2 2 15 text "OXA" zeros 12 }
 class efile_X12Quebec813 : public x12_813test::Fixture {};
 
 TEST_F(efile_X12Quebec813, EachWriterItsLine) {
-    auto form = MakeForm(
-        217, 430,
-        Copy{{421, "Q123400000001"}, {271, "20030305"}, {273, "2"},        {274, int32_t{46454286}},
-             {275, "MARIE"},         {276, "TREMBLAY"}, {277, "1 RUE X"},  {279, "QUEBEC"},
-             {280, "QC"},            {281, "G1R 4P3"},  {284, "M"},        {285, "Y"},
-             {288, "F"}});
+    auto form = MakeForm(217, 430,
+                         Copy{{421, "Q123400000001"},
+                              {271, "20030305"},
+                              {273, "2"},
+                              {274, int32_t{46454286}},
+                              {275, "MARIE"},
+                              {276, "TREMBLAY"},
+                              {277, "1 RUE X"},
+                              {279, "QUEBEC"},
+                              {280, "QC"},
+                              {281, "G1R 4P3"},
+                              {284, "M"},
+                              {285, "Y"},
+                              {288, "F"}});
     auto bare = MakeForm(217, 430, Copy{});
     struct Case {
         int (*write)(KFile&, uint16_t*, const KForm*);
         const KForm* form;
         const char* expected;
     } cases[] = {
-        {WriteQcBti, form.get(), "BTI*T6*TP1*47*MRQ*960314**45*Q123400000001*46*Q1234*94*0005A01\r"},
+        {WriteQcBti, form.get(),
+         "BTI*T6*TP1*47*MRQ*960314**45*Q123400000001*46*Q1234*94*0005A01\r"},
         {WriteQcTfs, form.get(), "TFS*T2*TP1\r"},
         {WriteQcFgsDr, form.get(), "FGS*DR\r"},
         {WriteQcFgsPi, form.get(), "FGS*PI\r"},

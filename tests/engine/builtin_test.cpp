@@ -34,11 +34,15 @@ struct Cells : ModelCells {
 TEST(builtin_Text, CutsJoinsAndRefusesPositionsOutsideTheText) {
     Cells c;
     SetCellText(kSrc, "ABCDEF");
-    struct Row { const char* op; int start, n; const char* want; };
+    struct Row {
+        const char* op;
+        int start, n;
+        const char* want;
+    };
     const Row rows[] = {
-        {"left", 0, 3, "ABC"},   {"left", 0, 0, ""},       {"left", 0, 99, "ABCDEF"},
-        {"left", 0, -2, ""},     {"right", 0, 2, "EF"},    {"right", 0, 99, "ABCDEF"},
-        {"mid", 2, 3, "BCD"},    {"mid", 5, 9, "EF"},      {"mid", 7, 1, "keep"},
+        {"left", 0, 3, "ABC"}, {"left", 0, 0, ""},    {"left", 0, 99, "ABCDEF"},
+        {"left", 0, -2, ""},   {"right", 0, 2, "EF"}, {"right", 0, 99, "ABCDEF"},
+        {"mid", 2, 3, "BCD"},  {"mid", 5, 9, "EF"},   {"mid", 7, 1, "keep"},
         {"mid", 0, 1, "keep"},
     };
     for (const Row& r : rows) {
@@ -92,13 +96,18 @@ TEST(builtin_Text, CaseMirrorAndCharacterTests) {
     EXPECT_EQ(c.Get(kDst), "MIX3D");
     LowerCell(kDst);
     EXPECT_EQ(c.Get(kDst), "mix3d");
-    struct MirrorRow { const char* in, *out; };
+    struct MirrorRow {
+        const char *in, *out;
+    };
     for (MirrorRow r : {MirrorRow{"  poolc ", "POOLX"}, {"A", "Z"}, {"b", "Y"}, {"   ", ""}}) {
         SetCellText(kDst, r.in);
         MirrorLastLetter(kDst);
         EXPECT_EQ(c.Get(kDst), r.out) << r.in;
     }
-    struct PostalRow { const char* code; int ok; };
+    struct PostalRow {
+        const char* code;
+        int ok;
+    };
     const PostalRow codes[] = {
         {"k1a0b1", 1}, {" H2X 1Y4", 0}, {"H2X1Y4 ", 1}, {"D1A0B1", 0}, {"Z1A0B1", 0},
         {"W1A0B1", 0}, {"K1A0B", 0},    {"K1A0BB", 0},  {"", 0},
@@ -117,7 +126,10 @@ TEST(builtin_Text, CaseMirrorAndCharacterTests) {
 
 TEST(builtin_Choices, YesNoAndChoiceCells) {
     Cells c;
-    struct Row { const char* text; int no, yes, checked; };
+    struct Row {
+        const char* text;
+        int no, yes, checked;
+    };
     const Row rows[] = {
         {"No", 1, 0, 0}, {"n", 1, 0, 0}, {"Yes", 0, 1, 0}, {"oui", 0, 1, 0},
         {"O", 0, 1, 0},  {"x", 0, 0, 1}, {"", 0, 0, 0},    {" Y", 0, 0, 0},
@@ -193,16 +205,27 @@ TEST(builtin_DefaultName, ModeAndMatching) {
     EXPECT_EQ(DefaultNameMatches(kDst), 0);
 
     SetDefaultName("RentalA.1  ");
-    struct Row { const char* pattern; int match; };
-    for (Row r : {Row{"rentala", 1}, {"RENT*", 1}, {"r?nt?la", 1}, {"rental", 0}, {"rentalab", 0},
-                  {"*", 1}, {"", 0}}) {
+    struct Row {
+        const char* pattern;
+        int match;
+    };
+    for (Row r : {Row{"rentala", 1},
+                  {"RENT*", 1},
+                  {"r?nt?la", 1},
+                  {"rental", 0},
+                  {"rentalab", 0},
+                  {"*", 1},
+                  {"", 0}}) {
         SetCellText(kDst, r.pattern);
         EXPECT_EQ(DefaultNameMatches(kDst), r.match) << r.pattern;
     }
 }
 
 TEST(builtin_Helpers, TextRoutines) {
-    struct WildRow { const char* pattern, *text; int n, result; };
+    struct WildRow {
+        const char *pattern, *text;
+        int n, result;
+    };
     const WildRow wild[] = {
         {"ab?d", "abcd", 4, 0}, {"ab*", "abzzz", 5, 0}, {"abcd", "abce", 4, 1},
         {"abc", "abcd", 4, 1},  {"abcd", "abc", 4, 1},  {"abcde", "abcd", 4, 1},

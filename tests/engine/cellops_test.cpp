@@ -1,5 +1,7 @@
 // Cell operations over the model's cells: amounts, integers, texts, temporaries and the
 // guards on cell numbers and cell zero.
+#include "engine/cellops.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "cellfixture.h"
 #include "engine/cellaccess.h"
 #include "engine/cellconvert.h"
-#include "engine/cellops.h"
 #include "engine/cellview.h"
 #include "engine/enginehooks.h"
 #include "engine/enginesetup.h"
@@ -73,9 +74,9 @@ TEST(engine_CellOps, AmountArithmeticRoundsAndCarriesLowFlags) {
     const Row rows[] = {
         {"dadd", 150, 225, 0x81, 0x22, 20833, 375, 0x03},
         {"dsub", 150, 225, 0x04, 0x08, 20833, -75, 0x0C},
-        {"dmul", 10, 5, 0, 0, 20836, 1, 0},     // 0.005 rounds up
-        {"dmul", 10, 4, 0, 0, 20836, 0, 0},     // 0.004 rounds down
-        {"dmul", -10, 5, 0, 0, 20836, -1, 0},   // -0.005: away from zero
+        {"dmul", 10, 5, 0, 0, 20836, 1, 0},    // 0.005 rounds up
+        {"dmul", 10, 4, 0, 0, 20836, 0, 0},    // 0.004 rounds down
+        {"dmul", -10, 5, 0, 0, 20836, -1, 0},  // -0.005: away from zero
         {"dmul", kMaxAmount48, 200, 0, 0, 20836, kMaxAmount48 * 2 & ((int64_t{1} << 48) - 1), 0},
         {"ddiv", 100, 300, 0, 0, 20835, 33, 0},
         {"ddiv", 200, 300, 0, 0, 20835, 67, 0},
@@ -116,7 +117,9 @@ TEST(engine_CellOps, AmountTestsAndInPlaceOperations) {
     EXPECT_EQ(nonneg(kA), 1);
     EXPECT_EQ(dtst(kA), 1);
 
-    struct RoundRow { int64_t in, out; };
+    struct RoundRow {
+        int64_t in, out;
+    };
     for (RoundRow r : {RoundRow{149, 100}, {150, 200}, {-149, -100}, {-150, -200}, {0, 0}}) {
         e.Amount(kA, r.in);
         round(kA);
@@ -198,16 +201,17 @@ TEST(engine_CellOps, IntegerArithmetic) {
     e.Int(kI, -1);
     EXPECT_EQ(icmp(kI, kJ), -1);
 
-    struct Row { const char* op; int64_t a, b; Cell result; int64_t value; };
+    struct Row {
+        const char* op;
+        int64_t a, b;
+        Cell result;
+        int64_t value;
+    };
     const Row rows[] = {
-        {"iadd", 5, -7, 20829, -2},
-        {"isub", 5, -7, 20829, 12},
-        {"imul", -6, 7, 20832, -42},
-        {"imul", kMaxAmount40, 2, 20832, -2},  // low 40 bits
-        {"idiv", -7, 2, 20831, -3},
-        {"idiv", 7, -2, 20831, -3},
-        {"idiv", 7, 0, 20831, 0},
-        {"iadd", kMaxAmount40, 1, 20829, kMinAmount40},
+        {"iadd", 5, -7, 20829, -2},  {"isub", 5, -7, 20829, 12},
+        {"imul", -6, 7, 20832, -42}, {"imul", kMaxAmount40, 2, 20832, -2},  // low 40 bits
+        {"idiv", -7, 2, 20831, -3},  {"idiv", 7, -2, 20831, -3},
+        {"idiv", 7, 0, 20831, 0},    {"iadd", kMaxAmount40, 1, 20829, kMinAmount40},
     };
     for (const Row& r : rows) {
         e.Int(kI, r.a, 0x05);
@@ -309,7 +313,10 @@ TEST(engine_CellOps, TextAssignmentComparisonAndJoin) {
     EXPECT_EQ(e.Raw(kText80Cell), "HelloWorldHelloWorld");
     EXPECT_STREQ(sc(kText80Cell), "HelloWorldHelloWorld");
 
-    struct Row { const char* text; int empty; };
+    struct Row {
+        const char* text;
+        int empty;
+    };
     for (Row r : {Row{"", 1}, {" 0.00 ", 1}, {"..0", 1}, {"0.01", 0}, {"a", 0}}) {
         SetCellText(kText80Cell, r.text);
         EXPECT_EQ(stst(kText80Cell), r.empty) << r.text;
@@ -318,10 +325,19 @@ TEST(engine_CellOps, TextAssignmentComparisonAndJoin) {
 
 TEST(engine_CellOps, TextsToNumbersAndBack) {
     Engine e;
-    struct DecRow { const char* text; int result; int64_t value; };
+    struct DecRow {
+        const char* text;
+        int result;
+        int64_t value;
+    };
     const DecRow decimals[] = {
-        {"-12.5x", 1, -1250}, {"  3", 0, 300}, {"", 0, 0}, {"1.234", 1, 123},
-        {"7.", 0, 700}, {"12 ", 1, 1200}, {"99999999999999999", 2, 4242},
+        {"-12.5x", 1, -1250},
+        {"  3", 0, 300},
+        {"", 0, 0},
+        {"1.234", 1, 123},
+        {"7.", 0, 700},
+        {"12 ", 1, 1200},
+        {"99999999999999999", 2, 4242},
     };
     for (const DecRow& r : decimals) {
         DecimalCell cell;
@@ -329,7 +345,10 @@ TEST(engine_CellOps, TextsToNumbersAndBack) {
         EXPECT_EQ(TextToDecimal(r.text, cell), r.result) << r.text;
         EXPECT_EQ(AmountValue(cell), r.value) << r.text;
     }
-    struct IntRow { const char* text; int64_t value; };
+    struct IntRow {
+        const char* text;
+        int64_t value;
+    };
     for (IntRow r : {IntRow{"1,234", 1234}, {"-42.9", -42}, {"a1b2", 12}, {"", 0}, {"5-3", 53}}) {
         int6 cell;
         EXPECT_EQ(TextToInt6(r.text, cell), 0) << r.text;

@@ -1,7 +1,6 @@
 // Forms directory: the hash, look-ups along the chains, names of numbers, "wks" ranges and
 // libraries whose tables are missing, short or inconsistent.
 #include "engine/formsdir.h"
-#include "engine/fieldmap.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fieldmap.h"
 #include "engine/formbasetable.h"
 #include "engine/resourcelibrary.h"
 #include "engine/resourcestream.h"
@@ -23,7 +23,7 @@ namespace {
 using test::Bytes;
 
 struct Entry {
-    std::string name;   // the four characters (blank-padded here)
+    std::string name;  // the four characters (blank-padded here)
     int16_t token;
     int16_t number;
     uint8_t kind;
@@ -63,8 +63,8 @@ Bytes Directory(const std::vector<Entry>& list, int headCount = kFormHashSize) {
         block.push_back(list[i].kind);
         block.push_back(0xEE);
     }
-    Bytes out = test::Cat({I16(static_cast<int>(block.size())), block,
-                           I16(static_cast<int>(heads.size() * 2))});
+    Bytes out = test::Cat(
+        {I16(static_cast<int>(block.size())), block, I16(static_cast<int>(heads.size() * 2))});
     for (int16_t h : heads) {
         const Bytes b = I16(h);
         out.insert(out.end(), b.begin(), b.end());
@@ -73,13 +73,11 @@ Bytes Directory(const std::vector<Entry>& list, int headCount = kFormHashSize) {
 }
 
 const std::vector<Entry> kForms = {
-    {"T1", 40, 7, 2, ""},       // a second kind under the same name, first on the chain
-    {"T1", 41, 8, 1, ""},
-    {"XBQ", 42, 9, 1, ""},      // "TOXBQ" shares the chain of "TOT1"
+    {"T1", 40, 7, 2, ""},  // a second kind under the same name, first on the chain
+    {"T1", 41, 8, 1, ""},         {"XBQ", 42, 9, 1, ""},  // "TOXBQ" shares the chain of "TOT1"
     {"WFAA", 43, 12, 1, "TOWFA"},  // joins the chain of the five-character name, before it
-    {"WFA", 44, 11, 1, ""},
-    {"CBA", 45, 3, 1, ""},
-    {"ZZZ", 46, 800, 1, ""},    // no slot in the number index
+    {"WFA", 44, 11, 1, ""},       {"CBA", 45, 3, 1, ""},
+    {"ZZZ", 46, 800, 1, ""},  // no slot in the number index
 };
 
 Bytes Wks() {
@@ -102,8 +100,8 @@ TEST(engine_FormsDirectory, HashName) {
         const char* name;
         int hash;
     } cases[] = {
-        {"abc", 52}, {"ABC", 52}, {"abc def", 52}, {"abc.xyz", 52}, {"", 0},
-        {"abcdefghij", -307},  // the sum passes 32767
+        {"abc", 52},     {"ABC", 52}, {"abc def", 52},
+        {"abc.xyz", 52}, {"", 0},     {"abcdefghij", -307},  // the sum passes 32767
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormDirectory::HashName(c.name), c.hash) << c.name;
@@ -118,20 +116,20 @@ TEST(engine_FormsDirectory, LooksUpAlongTheChains) {
         uint8_t kind;
         int number;
     } cases[] = {
-        {"TOT1", 1, 8},            // skips the kind-2 entry of the same name
-        {"TOT1", kAnyFormKind, 7}, // any kind: the first of the chain
+        {"TOT1", 1, 8},             // skips the kind-2 entry of the same name
+        {"TOT1", kAnyFormKind, 7},  // any kind: the first of the chain
         {"TOT1", 2, 7},
-        {"tot1  ", 1, 8},          // case and trailing blanks
+        {"tot1  ", 1, 8},  // case and trailing blanks
         {"TOXBQ", 1, 9},
-        {"TOWFA", 1, 12},          // matches "WFAA", first on its chain
+        {"TOWFA", 1, 12},  // matches "WFAA", first on its chain
         {"TOCBA", 1, 3},
         {"toCbA", 1, 3},
         {"TOCBB", 1, -1},
-        {"TO", 1, -1},             // chain of "TO" is empty here
+        {"TO", 1, -1},  // chain of "TO" is empty here
         {"", 1, -1},
-        {"TOABCDEFGHIJKL", 1, -1}, // longer than 11 characters
-        {"TOABCDEFGH", 1, -1},     // negative hash
-        {"TOCBAXX", 1, -1},        // a rest of more than four characters
+        {"TOABCDEFGHIJKL", 1, -1},  // longer than 11 characters
+        {"TOABCDEFGH", 1, -1},      // negative hash
+        {"TOCBAXX", 1, -1},         // a rest of more than four characters
     };
     for (const auto& c : cases) {
         FormDirectory d;
@@ -172,9 +170,9 @@ TEST(engine_FormsDirectory, NamesOfNumbers) {
     EXPECT_EQ(NameOf(8), "TOT1  ");
     EXPECT_EQ(NameOf(9), "TOXBQ ");
     EXPECT_EQ(NameOf(12), "TOWFAA");
-    EXPECT_EQ(NameOf(7), "failed");    // kind 2 has no slot
-    EXPECT_EQ(NameOf(5), "failed");    // no entry at or below the highest
-    EXPECT_EQ(NameOf(13), "failed");   // above the highest (800 has no slot)
+    EXPECT_EQ(NameOf(7), "failed");   // kind 2 has no slot
+    EXPECT_EQ(NameOf(5), "failed");   // no entry at or below the highest
+    EXPECT_EQ(NameOf(13), "failed");  // above the highest (800 has no slot)
     EXPECT_EQ(NameOf(800), "failed");
     EXPECT_EQ(NameOf(-1), "failed");
     char out[7];
@@ -191,8 +189,8 @@ TEST(engine_FormsDirectory, WksRanges) {
         int cell;
         int found, range, offset;
     } cases[] = {
-        {1000, 0, 0, 0}, {1001, 1, 0, 1}, {1005, 1, 0, 5}, {1006, 0, 0, 0},
-        {2003, 1, 1, 3}, {2004, 0, 0, 0},
+        {1000, 0, 0, 0}, {1001, 1, 0, 1}, {1005, 1, 0, 5},
+        {1006, 0, 0, 0}, {2003, 1, 1, 3}, {2004, 0, 0, 0},
     };
     for (const auto& c : cases) {
         int16_t range = -1, offset = -1;

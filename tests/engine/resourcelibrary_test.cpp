@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "kernel/kbytes.h"
 #include "engine/resourcestream.h"
+#include "kernel/kbytes.h"
 #include "testsupport.h"
 
 namespace engine {

@@ -1,13 +1,12 @@
 // Form tokens: the word accessors, the translation of stored words into the current token
 // indexes, writing in token-number order and the "fmtoken" transfer.
-#include "engine/formtokens.h"
-
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 
 #include "engine/enginesetup.h"
+#include "engine/formtokens.h"
 #include "engine/resourcelibrary.h"
 #include "testsupport.h"
 
@@ -159,10 +158,11 @@ TEST(engine_FormTokens, WritesInTokenNumberOrderAndReadsBack) {
 TEST(engine_FormTokens, TransferThroughFmtoken) {
     test::TempDir dir;
     // Three indexes: index 0 at stored slot 2, index 1 none, index 2 at slot 1.
-    ASSERT_EQ(OpenResourceLibrary(
-                  test::WriteLibrary(dir, "QB1D.RES", {{"fmtoken", "402 ", Words({3, 2, 0xFFFF, 1})}})
-                      .c_str()),
-              1);
+    ASSERT_EQ(
+        OpenResourceLibrary(
+            test::WriteLibrary(dir, "QB1D.RES", {{"fmtoken", "402 ", Words({3, 2, 0xFFFF, 1})}})
+                .c_str()),
+        1);
     TokenArray t;
     t.Init();
     t.SetWord(0, 0x0A0A);

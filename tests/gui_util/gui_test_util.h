@@ -35,40 +35,43 @@ inline const tk::ResourceSpec kTestDialog{tk::ResourceKind::kDialog, 9500, tk::U
                                           kTestDialogItems};
 
 class GuiTest : public ::testing::Test {
- protected:
-  GuiTest() {
-    char tmpl[] = "/tmp/gui_util_testXXXXXX";
-    char* made = mkdtemp(tmpl);
-    dir_ = made != nullptr ? made : "/tmp";
-    tk::headless::Reset();
-    static const tk::ResourceSpec* const specs[] = {&kTestDialog};
-    tk::RegisterResources(specs, 1);
-    gbUseFrench = false;
-  }
-  ~GuiTest() override {
-    FreeResourceFiles();
-    tk::headless::Reset();
-    gbUseFrench = false;
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+protected:
+    GuiTest() {
+        char tmpl[] = "/tmp/gui_util_testXXXXXX";
+        char* made = mkdtemp(tmpl);
+        dir_ = made != nullptr ? made : "/tmp";
+        tk::headless::Reset();
+        static const tk::ResourceSpec* const specs[] = {&kTestDialog};
+        tk::RegisterResources(specs, 1);
+        gbUseFrench = false;
+    }
+    ~GuiTest() override {
+        FreeResourceFiles();
+        tk::headless::Reset();
+        gbUseFrench = false;
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
 
-  // The records of the test's resource file (texts in the DOS code page).
-  void UseRecords(std::vector<rescomp::QzmresRecord> records) {
-    std::vector<rescomp::QzmresRecord> all = {
-        {1500, 0, "Sendora"}, {900, 1, "OK"}, {900, 2, "Cancel"}, {900, 3, "Yes"}, {900, 4, "No"}};
-    all.insert(all.end(), records.begin(), records.end());
-    std::string image;
-    ASSERT_TRUE(rescomp::BuildQzmresImage(all, image));
-    std::string path = dir_ + "/test.rse";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(image.data(), 1, image.size(), f), image.size());
-    std::fclose(f);
-    SetResourceFiles(dir_ + "/", {"test.rse"}, "EFile.ini");
-  }
+    // The records of the test's resource file (texts in the DOS code page).
+    void UseRecords(std::vector<rescomp::QzmresRecord> records) {
+        std::vector<rescomp::QzmresRecord> all = {{1500, 0, "Sendora"},
+                                                  {900, 1, "OK"},
+                                                  {900, 2, "Cancel"},
+                                                  {900, 3, "Yes"},
+                                                  {900, 4, "No"}};
+        all.insert(all.end(), records.begin(), records.end());
+        std::string image;
+        ASSERT_TRUE(rescomp::BuildQzmresImage(all, image));
+        std::string path = dir_ + "/test.rse";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(image.data(), 1, image.size(), f), image.size());
+        std::fclose(f);
+        SetResourceFiles(dir_ + "/", {"test.rse"}, "EFile.ini");
+    }
 
-  std::string dir_;
+    std::string dir_;
 };
 
 }  // namespace guitest

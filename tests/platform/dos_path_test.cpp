@@ -51,8 +51,8 @@ TEST_F(platform_DosTree, MixedCaseTreeOpensThroughBackslashPathsAndDrives) {
         {"C:/Tax/Clients/JONES.T95", "jones"},
         {"D:\\CLIENTS\\Jones.T95", "jones"},
         {"d:efile.INI", "[Path]\r\n"},
-        {root + "/Tax/Clients/Smith.T95", "smith"},                 // host path as it stands
-        {root + "\\TAX\\clients\\..\\EFILE.INI", "[Path]\r\n"},     // host root, DOS rest
+        {root + "/Tax/Clients/Smith.T95", "smith"},              // host path as it stands
+        {root + "\\TAX\\clients\\..\\EFILE.INI", "[Path]\r\n"},  // host root, DOS rest
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -102,11 +102,20 @@ TEST(platform_DosWildcard, Table) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.*", "README", true},      {"*.*", "a.b", true},         {"*", "", true},
-        {"*.T95", "smith.t95", true}, {"*.T95", "smith.t96", false}, {"S????.*", "SMITH.T95", true},
-        {"S????.*", "SMIT.T95", false}, {"F*.997", "F0000001.997", true}, {"*.pro", "x.PRO", true},
-        {"a*b*c", "aXbYc", true},     {"a*b*c", "aXbY", false},     {"README.*", "readme", true},
-        {"?", "", false},             {"**x", "abx", true},
+        {"*.*", "README", true},
+        {"*.*", "a.b", true},
+        {"*", "", true},
+        {"*.T95", "smith.t95", true},
+        {"*.T95", "smith.t96", false},
+        {"S????.*", "SMITH.T95", true},
+        {"S????.*", "SMIT.T95", false},
+        {"F*.997", "F0000001.997", true},
+        {"*.pro", "x.PRO", true},
+        {"a*b*c", "aXbYc", true},
+        {"a*b*c", "aXbY", false},
+        {"README.*", "readme", true},
+        {"?", "", false},
+        {"**x", "abx", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(dos::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;

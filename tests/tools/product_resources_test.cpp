@@ -2,11 +2,11 @@
 // texts within the limits of their readers, translations that take the same arguments.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
-#include <cctype>
-#include <cstring>
 #include <string>
 
 #include "kernel/kresourcedir.h"
@@ -58,13 +58,17 @@ std::string Conversions(const std::string& text) {
     auto in = [](char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; };
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') continue;
+        if (text[i] != '%')
+            continue;
         size_t j = i + 1;
-        while (j < text.size() && in(text[j], "-+ #0")) ++j;
-        while (j < text.size() && in(text[j], "0123456789*")) ++j;
+        while (j < text.size() && in(text[j], "-+ #0"))
+            ++j;
+        while (j < text.size() && in(text[j], "0123456789*"))
+            ++j;
         if (j < text.size() && text[j] == '.') {
             ++j;
-            while (j < text.size() && in(text[j], "0123456789*")) ++j;
+            while (j < text.size() && in(text[j], "0123456789*"))
+                ++j;
         }
         std::string length;
         for (const char* l : {"hh", "ll", "h", "l", "L", "z", "j", "t"}) {
@@ -74,7 +78,8 @@ std::string Conversions(const std::string& text) {
             }
         }
         j += length.size();
-        if (j < text.size() && (std::isalpha(static_cast<unsigned char>(text[j])) || text[j] == '%')) {
+        if (j < text.size() &&
+            (std::isalpha(static_cast<unsigned char>(text[j])) || text[j] == '%')) {
             out += length + text[j] + " ";
             i = j;
         }

@@ -4,6 +4,7 @@
 //   frmsdb list FILE
 
 #include "tools/fixtures/frmsdb.h"
+
 #include "tools/fixtures/writelist.h"
 
 int main(int argc, char** argv) {

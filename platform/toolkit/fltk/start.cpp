@@ -15,18 +15,19 @@ bool Install();  // fltk_backend.cpp
 #endif
 
 bool StartBackend() {
-  const char* choice = std::getenv("TAX_TOOLKIT");
-  if (choice != nullptr && std::strcmp(choice, "headless") == 0) {
-    headless::Install();
-    return true;
-  }
+    const char* choice = std::getenv("TAX_TOOLKIT");
+    if (choice != nullptr && std::strcmp(choice, "headless") == 0) {
+        headless::Install();
+        return true;
+    }
 #ifdef TAX_HAVE_FLTK
-  if (fltk::Install()) return true;
-  std::fprintf(stderr, "cannot open the display; set DISPLAY, or TAX_TOOLKIT=headless\n");
+    if (fltk::Install())
+        return true;
+    std::fprintf(stderr, "cannot open the display; set DISPLAY, or TAX_TOOLKIT=headless\n");
 #else
-  std::fprintf(stderr, "this build has no on-screen toolkit; set TAX_TOOLKIT=headless\n");
+    std::fprintf(stderr, "this build has no on-screen toolkit; set TAX_TOOLKIT=headless\n");
 #endif
-  return false;
+    return false;
 }
 
 }  // namespace tk

@@ -410,7 +410,8 @@ Derived Derive(const Model& model) {
     }
     if (nextIntVariable > engine::kStoreCounts.sixByte ||
         nextDecimalVariable > engine::kStoreCounts.sevenByte)
-        Fail("engine cells", "the engine variables do not fit between last year's data and the arena");
+        Fail("engine cells",
+             "the engine variables do not fit between last year's data and the arena");
 
     // Each form's definition for the arena: kinds of cells 0 to n, the descriptors of cells 1
     // to n inside the arena, the default texts.
@@ -520,10 +521,9 @@ void CheckModel(const Model& model) {
     }
     if (model.libraries.empty())
         throw Failure{"the model names no library"};
-    static const std::set<std::string> kKnown = {"header",        "local",   "setstr",
-                                                 "dgntoken",      "diagn",   "cells",
-                                                 KindTableName(), "strings", "locstr",
-                                                 DirectoryName()};
+    static const std::set<std::string> kKnown = {
+        "header", "local",         "setstr",  "dgntoken", "diagn",
+        "cells",  KindTableName(), "strings", "locstr",   DirectoryName()};
     std::set<std::string> placed;
     for (const Library& lib : model.libraries) {
         if (lib.name.empty() || lib.name.size() > 12 ||

@@ -19,28 +19,30 @@
 #include "platform/toolkit/fltk/start.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: pickers_smoke WORKSPACE\n");
-    return 2;
-  }
-  if (chdir(argv[1]) != 0) {
-    std::perror(argv[1]);
-    return 4;
-  }
-  if (!tk::StartBackend()) return 3;
-  SetResourceFiles("resource/", {"efile.rse"}, "efile.ini");
-  InstallMessageBoxReporter();
-  KString batch;
-  if (!MakeBatchFileName(FILE_FEDERAL_FIXED, batch, ReadEFileCounter(INI_KEY_BATCH_NUMBER))) return 5;
-  int32_t result = 0;
-  size_t chosen = 0;
-  {
-    FederalBatchDialog picker(batch);
-    result = picker.DoModal();
-    chosen = picker.Chosen() != nullptr ? picker.Chosen()->Count() : 0;
-  }
-  std::printf("result %d, chosen %zu\n", static_cast<int>(result), chosen);
-  std::fflush(stdout);
-  FreeResourceFiles();
-  return 0;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: pickers_smoke WORKSPACE\n");
+        return 2;
+    }
+    if (chdir(argv[1]) != 0) {
+        std::perror(argv[1]);
+        return 4;
+    }
+    if (!tk::StartBackend())
+        return 3;
+    SetResourceFiles("resource/", {"efile.rse"}, "efile.ini");
+    InstallMessageBoxReporter();
+    KString batch;
+    if (!MakeBatchFileName(FILE_FEDERAL_FIXED, batch, ReadEFileCounter(INI_KEY_BATCH_NUMBER)))
+        return 5;
+    int32_t result = 0;
+    size_t chosen = 0;
+    {
+        FederalBatchDialog picker(batch);
+        result = picker.DoModal();
+        chosen = picker.Chosen() != nullptr ? picker.Chosen()->Count() : 0;
+    }
+    std::printf("result %d, chosen %zu\n", static_cast<int>(result), chosen);
+    std::fflush(stdout);
+    FreeResourceFiles();
+    return 0;
 }

@@ -1,11 +1,15 @@
 # Helpers shared by every folder of the tree.
 #
-# tax_library(NAME [DEPS lib...] [SOURCES extra...])
-#   A static library made of every .cpp in the calling folder (not recursive).
+# tax_library(NAME [DEPS lib...] [SOURCES extra...] [EXCLUDE file...])
+#   A static library made of every .cpp in the calling folder (not recursive), but the
+#   files named in EXCLUDE (a program's main, say).
 #   Headers are included from the repository root: #include "kernel/kfile.h".
 function(tax_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(ex ${ARG_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
   if(NOT srcs AND NOT ARG_SOURCES)
     # Nothing built here yet: an interface target keeps the dependency graph whole.
     add_library(${name} INTERFACE)

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "efile/batchcmd.h"
-#include "efile/batchprogress.h"
-#include "efile/filekind.h"
-#include "efile/tables.h"
+#include "efile/batches/batchcmd.h"
+#include "efile/batches/batchprogress.h"
+#include "efile/core/filekind.h"
+#include "efile/tables/tables.h"
 #include "kernel/kform.h"
 #include "kernel/kprofile.h"
 #include "kernel/kreport.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "efile/tables.h"
+#include "efile/tables/tables.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "efile/startup.h"
+#include "efile/app/startup.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "efile/compress.h"
-#include "efile/taskwindow.h"
+#include "efile/app/taskwindow.h"
+#include "efile/core/compress.h"
 #include "gui_util/msgbox.h"
 #include "gui_util/xdialog.h"
 #include "kernel/kappoptions.h"

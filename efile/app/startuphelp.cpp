@@ -1,4 +1,4 @@
-#include "efile/startuphelp.h"
+#include "efile/app/startuphelp.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "efile/batchbuild.h"
+#include "efile/batches/batchbuild.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -6,17 +6,17 @@
 #include <functional>
 #include <memory>
 
-#include "efile/batchmsg.h"
-#include "efile/batchprogress.h"
-#include "efile/dest.h"
-#include "efile/efileini.h"
-#include "efile/efilemsg.h"
-#include "efile/efilenames.h"
-#include "efile/fieldfmt.h"
-#include "efile/filekind.h"
-#include "efile/getters.h"
-#include "efile/records.h"
-#include "efile/tables.h"
+#include "efile/batches/batchmsg.h"
+#include "efile/batches/batchprogress.h"
+#include "efile/batches/getters.h"
+#include "efile/batches/records.h"
+#include "efile/core/dest.h"
+#include "efile/core/efileini.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/efilenames.h"
+#include "efile/core/fieldfmt.h"
+#include "efile/core/filekind.h"
+#include "efile/tables/tables.h"
 #include "kernel/kclock.h"
 #include "kernel/kfile.h"
 #include "kernel/kform.h"

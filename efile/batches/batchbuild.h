@@ -1,5 +1,5 @@
 // The builders of fixed-record batches: BuildFederalProBatch and BuildSendProBatch write a
-// whole .PRO batch (efile/records.h) into an open stream and append one batch.dbf row per
+// whole .PRO batch (efile/batches/records.h) into an open stream and append one batch.dbf row per
 // return.
 //
 // The list holds the chosen client files' paths, in batch order. Outline, Federal (Send):

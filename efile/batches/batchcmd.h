@@ -11,7 +11,7 @@
 // CreateSendBatch: the same with "S", the SendBatchDialog and the Send batch.
 //
 // CreateBatchFile(kind, path, list): with the busy cursor, creates the batch file (message 24
-// with its path when it cannot be), builds it (efile/batchbuild.h), then:
+// with its path when it cannot be), builds it (efile/batches/batchbuild.h), then:
 //   - advances [EFile] Batch_Number; when efile.ini cannot be rewritten: message 25 with
 //     "efile.ini" and the build counts as failed (the next batch would otherwise take the same
 //     name, write over this one and find its rows);

@@ -22,7 +22,7 @@ constexpr uint16_t MSG_RECORD_TOO_LONG = 30232;
 // The batch holds more records than its trailer's 4-digit counts can tell (9999).
 constexpr uint16_t MSG_TOO_MANY_RECORDS = 30233;
 
-// Text resources: the name of each file kind (efile/filekind.h), by its code.
+// Text resources: the name of each file kind (efile/core/filekind.h), by its code.
 constexpr uint16_t TEXT_FILE_KIND_NAMES = 30015;
 
 // The longest client file path (and the longest PATH and NAME of batch.dbf).

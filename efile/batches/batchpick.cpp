@@ -1,15 +1,15 @@
-#include "efile/batchpick.h"
+#include "efile/batches/batchpick.h"
 
 #include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "efile/dest.h"
-#include "efile/destfields.h"
-#include "efile/efilemsg.h"
-#include "efile/efilenames.h"
-#include "efile/filekind.h"
+#include "efile/core/dest.h"
+#include "efile/core/destfields.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/efilenames.h"
+#include "efile/core/filekind.h"
 #include "kernel/kform.h"
 #include "kernel/kreport.h"
 #include "main/docforms.h"

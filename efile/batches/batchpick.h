@@ -139,6 +139,6 @@ protected:
 // The dialog id for the interface language.
 int16_t BatchDialogId(int16_t englishId);
 
-// The program's own picker of the ESP command's source (efile/esp.h): runs EspBatchDialog for
-// the ESP file to be made; 1 with the full path of the chosen file after OK, 0 after Cancel.
+// The program's own picker of the ESP command's source (efile/batches/esp.h): runs EspBatchDialog
+// for the ESP file to be made; 1 with the full path of the chosen file after OK, 0 after Cancel.
 int RunEspBatchPicker(const char* outputPath, std::string& source);

@@ -1,4 +1,4 @@
-#include "efile/batchprogress.h"
+#include "efile/batches/batchprogress.h"
 
 #include "gui_util/xprogress.h"
 

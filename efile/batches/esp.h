@@ -3,7 +3,7 @@
 // The command wraps one file that another program of the product prepared (a .PSR file in the
 // parent directory) for the network's file-delivery service: a short text header naming the
 // service, the regional addressee and the delivered file, then the file imploded (binary
-// literals, 4096-byte dictionary; efile/compress.h). The ESP file is O<Batch_Number>.ESP in
+// literals, 4096-byte dictionary; efile/core/compress.h). The ESP file is O<Batch_Number>.ESP in
 // [Path] Batch (kind 23); the next transmission sends it.
 //
 // Layout, in this order:
@@ -51,8 +51,8 @@ constexpr size_t ESP_MAX_SOURCE_PATH = 80;
 // The picker of the source file: given the path of the ESP file to be made (shown in its
 // title), it answers 1 with the full path of the one chosen file, or 0 when the user cancelled
 // or chose nothing. The program's own runs the ESP batch picker (RunEspBatchPicker,
-// efile/batchpick.h: one .PSR file, starting in the parent directory); tests put theirs in its
-// place.
+// efile/batches/batchpick.h: one .PSR file, starting in the parent directory); tests put theirs in
+// its place.
 using EspPicker = std::function<int(const char* outputPath, std::string& source)>;
 
 // Installs the picker; an empty one goes back to the program's own. Returns the previous one.

@@ -1,4 +1,4 @@
-#include "efile/getters.h"
+#include "efile/batches/getters.h"
 
 #include "kernel/kflagtype.h"
 #include "kernel/kform.h"

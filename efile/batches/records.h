@@ -38,7 +38,7 @@
 // The destination-18 rule. When [EFile] Federal_Dest is 18, the 13-character id field at offset
 // 6 of records 02, 03 and 04 keeps its first five characters, then holds the destination's two
 // prefix characters (field kind 11) at offsets 11-12 and, at offsets 13-18, the base-32 code
-// (efile/basecodes.h) of a long element: element 5 of form 6 (records 02 and 03) or element 27
+// (efile/core/basecodes.h) of a long element: element 5 of form 6 (records 02 and 03) or element 27
 // of form 1 (record 04).
 //
 // Errors. The writers of whole records answer 1 when the record went into the stream and the
@@ -52,7 +52,7 @@
 #include <span>
 #include <string>
 
-#include "efile/transmissiontype.h"
+#include "efile/core/transmissiontype.h"
 
 class KFile;
 class KForm;

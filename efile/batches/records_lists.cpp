@@ -4,10 +4,10 @@
 #include <span>
 #include <string>
 
-#include "efile/batchmsg.h"
-#include "efile/fieldfmt.h"
-#include "efile/getters.h"
-#include "efile/records.h"
+#include "efile/batches/batchmsg.h"
+#include "efile/batches/getters.h"
+#include "efile/batches/records.h"
+#include "efile/core/fieldfmt.h"
 #include "kernel/daynumber.h"
 #include "kernel/kflagtype.h"
 #include "kernel/kform.h"

@@ -2,7 +2,7 @@
 // lists are written, each ended by the row of element -1.
 #include <iterator>
 
-#include "efile/records.h"
+#include "efile/batches/records.h"
 
 namespace {
 

@@ -48,7 +48,7 @@
 #include <string_view>
 #include <vector>
 
-#include "efile/x12segment.h"
+#include "efile/x12/x12segment.h"
 #include "main/docforms.h"
 #include "platform/toolkit/strlist.h"
 

@@ -1,15 +1,15 @@
-#include "efile/x12f813.h"
+#include "efile/batches/x12f813.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <span>
 #include <utility>
 
-#include "efile/fieldfmt.h"
-#include "efile/filekind.h"
-#include "efile/getters.h"
-#include "efile/records.h"
-#include "efile/x12_813.h"
+#include "efile/batches/getters.h"
+#include "efile/batches/records.h"
+#include "efile/batches/x12_813.h"
+#include "efile/core/fieldfmt.h"
+#include "efile/core/filekind.h"
 #include "kernel/kflagtype.h"
 #include "kernel/kform.h"
 

@@ -1,8 +1,8 @@
-#include "efile/x12q813.h"
+#include "efile/batches/x12q813.h"
 
-#include "efile/filekind.h"
-#include "efile/getters.h"
-#include "efile/x12_813.h"
+#include "efile/batches/getters.h"
+#include "efile/batches/x12_813.h"
+#include "efile/core/filekind.h"
 #include "kernel/kform.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "efile/x12s813.h"
+#include "efile/batches/x12s813.h"
 
-#include "efile/filekind.h"
-#include "efile/getters.h"
-#include "efile/records.h"
-#include "efile/x12_813.h"
+#include "efile/batches/getters.h"
+#include "efile/batches/records.h"
+#include "efile/batches/x12_813.h"
+#include "efile/core/filekind.h"
 #include "kernel/kform.h"
 
 namespace {

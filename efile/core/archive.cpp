@@ -1,8 +1,8 @@
-#include "efile/archive.h"
+#include "efile/core/archive.h"
 
 #include <cstdint>
 
-#include "efile/compress.h"
+#include "efile/core/compress.h"
 #include "platform/dcl/dcl.h"
 #include "platform/dos/dospath.h"
 

@@ -1,6 +1,6 @@
-#include "efile/basecodes.h"
+#include "efile/core/basecodes.h"
 
-#include "efile/efilemsg.h"
+#include "efile/core/efilemsg.h"
 #include "kernel/kreport.h"
 
 namespace {

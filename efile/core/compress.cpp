@@ -1,4 +1,4 @@
-#include "efile/compress.h"
+#include "efile/core/compress.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "efile/counters.h"
+#include "efile/core/counters.h"
 
-#include "efile/efileini.h"
+#include "efile/core/efileini.h"
 
 uint32_t ReadEFileCounter(int keyId) {
     int32_t value = 1;

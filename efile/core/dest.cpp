@@ -1,4 +1,4 @@
-#include "efile/dest.h"
+#include "efile/core/dest.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,13 +1,13 @@
-#include "efile/docstatus.h"
+#include "efile/core/docstatus.h"
 
 #include <string>
 
-#include "efile/dbftable.h"
-#include "efile/efilemsg.h"
-#include "efile/efilenames.h"
-#include "efile/filekind.h"
-#include "efile/tables.h"
-#include "efile/tablesearch.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/efilenames.h"
+#include "efile/core/filekind.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
+#include "efile/tables/tablesearch.h"
 #include "kernel/kreport.h"
 #include "main/docheader.h"
 

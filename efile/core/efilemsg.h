@@ -1,5 +1,5 @@
 // Message ids (string type 900) that the e-filing routines show. The texts are in the
-// resource files, English and French. The table messages 30008-30010 are in efile/tables.h.
+// resource files, English and French. The table messages 30008-30010 are in efile/tables/tables.h.
 #pragma once
 
 #include <cstdint>

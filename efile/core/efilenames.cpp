@@ -1,13 +1,13 @@
-#include "efile/efilenames.h"
+#include "efile/core/efilenames.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <span>
 
-#include "efile/efileini.h"
-#include "efile/efilemsg.h"
-#include "efile/filekind.h"
+#include "efile/core/efileini.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/filekind.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
 

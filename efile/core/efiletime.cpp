@@ -1,4 +1,4 @@
-#include "efile/efiletime.h"
+#include "efile/core/efiletime.h"
 
 #include "kernel/kclock.h"
 

@@ -1,4 +1,4 @@
-#include "efile/fieldfmt.h"
+#include "efile/core/fieldfmt.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "efile/filelists.h"
+#include "efile/core/filelists.h"
 
 #include <cstring>
 
-#include "efile/dest.h"
-#include "efile/destfields.h"
-#include "efile/efilenames.h"
-#include "efile/filekind.h"
+#include "efile/core/dest.h"
+#include "efile/core/destfields.h"
+#include "efile/core/efilenames.h"
+#include "efile/core/filekind.h"
 #include "kernel/kfile.h"
 #include "platform/dos/dospath.h"
 

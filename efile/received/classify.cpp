@@ -1,9 +1,9 @@
-#include "efile/classify.h"
+#include "efile/received/classify.h"
 
 #include <cstring>
 
-#include "efile/efilemsg.h"
-#include "efile/filekind.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/filekind.h"
 #include "kernel/kfile.h"
 #include "kernel/kfilehelp.h"
 #include "kernel/kreport.h"

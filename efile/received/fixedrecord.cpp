@@ -1,6 +1,6 @@
-#include "efile/fixedrecord.h"
+#include "efile/received/fixedrecord.h"
 
-#include "efile/efilemsg.h"
+#include "efile/core/efilemsg.h"
 #include "kernel/kfile.h"
 #include "kernel/kfilehelp.h"
 #include "kernel/kreport.h"

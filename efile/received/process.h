@@ -2,8 +2,8 @@
 //
 // After every exchange the communication program lists what it fetched in FILERECV.INI.
 // ProcessReceivedFiles takes the list in order; each path must name a file in the download
-// folder (efile/receivedpath.h: otherwise message 30220 and the entry is left where it is); the
-// file is classified by its content (GetFileTypeFromContent) and handed to its processor:
+// folder (efile/received/receivedpath.h: otherwise message 30220 and the entry is left where it
+// is); the file is classified by its content (GetFileTypeFromContent) and handed to its processor:
 //    7 ProcessAckFile     8 Process151File    9 Process997File    10 ProcessEerFile
 //   11 ProcessEmFile     12-19 StoreMessageFile                   20 ProcessStaFile
 //   21 ProcessTsrFile    22 ProcessTiFile
@@ -12,17 +12,17 @@
 //
 // Every processor takes the received file's path, updates the transmission tables (and for
 // some kinds the documents' e-filing status), and ends with the file stored under its numbered
-// name in the Received directory with its received.dbf row (efile/received.h), or, after any
-// failure it has reported, stored as unknown (R<Reception_Number>.UNK). The tables keep what was
-// written before a failure. Each answers 1 when the file was processed and stored under its
-// own name, else 0.
+// name in the Received directory with its received.dbf row (efile/received/received.h), or, after
+// any failure it has reported, stored as unknown (R<Reception_Number>.UNK). The tables keep what
+// was written before a failure. Each answers 1 when the file was processed and stored under its own
+// name, else 0.
 //
 // Messages: 23 (a header or record cannot be read whole, or holds no number where one must
 // be), 24 (a file cannot be opened or created), 25 (the 997 answer cannot be written), 30008 /
 // 30009 / 30010 with the table's name, 30017 (a file cannot be stored), 30220.
 //
-// Acknowledgment (.ACK; fixed records, efile/fixedrecord.h). The header record holds the group
-// number of the acknowledged batch at offsets 28-37 (10 digits) and "0000" at 71-74 when no
+// Acknowledgment (.ACK; fixed records, efile/received/fixedrecord.h). The header record holds the
+// group number of the acknowledged batch at offsets 28-37 (10 digits) and "0000" at 71-74 when no
 // return was rejected; then one record per return: "05" accepted or "06" rejected at 4-5, the
 // return's NOST at 11-18 (8 digits; a return whose NOST is not digits matches no return);
 // other types are passed over; "99" ends the list. The transmission's STATUS becomes 3 for a

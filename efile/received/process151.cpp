@@ -2,7 +2,7 @@
 // answered with a 997.
 //
 // The answer F<Batch_Number>.997 is created in the Batch directory when the 151 is opened and
-// written as the 151 is read (efile/ack997answer.h). Segments, tested in this order:
+// written as the 151 is read (efile/x12/ack997answer.h). Segments, tested in this order:
 //   ISA  NOISA = ISA13; a sender id (ISA06) that does not begin with "REVCAN" adds 100000000
 //        to NOISA and to every NOGS of the interchange; risa.dbf {NORECEIVED =
 //        Reception_Number, NOISA}; the answer's ISA.
@@ -43,19 +43,19 @@
 
 #include <string>
 
-#include "efile/ack997answer.h"
-#include "efile/counters.h"
-#include "efile/docstatus.h"
-#include "efile/efileini.h"
-#include "efile/efilemsg.h"
-#include "efile/efilenames.h"
-#include "efile/fieldfmt.h"
-#include "efile/filekind.h"
-#include "efile/process.h"
-#include "efile/processchain.h"
-#include "efile/processx12.h"
-#include "efile/received.h"
-#include "efile/tables.h"
+#include "efile/core/counters.h"
+#include "efile/core/docstatus.h"
+#include "efile/core/efileini.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/efilenames.h"
+#include "efile/core/fieldfmt.h"
+#include "efile/core/filekind.h"
+#include "efile/received/process.h"
+#include "efile/received/processchain.h"
+#include "efile/received/received.h"
+#include "efile/tables/tables.h"
+#include "efile/x12/ack997answer.h"
+#include "efile/x12/x12reader.h"
 #include "kernel/kclock.h"
 #include "kernel/kfile.h"
 #include "kernel/kini.h"

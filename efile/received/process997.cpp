@@ -1,6 +1,6 @@
 // X12 997 interchanges acknowledging the X12 batches this program sent.
 //
-// Segments (efile/processx12.h):
+// Segments (efile/x12/x12reader.h):
 //   ISA  NOISA = ISA13; risa.dbf {NORECEIVED = Reception_Number, NOISA}
 //   GS   NOGS = GS06; rgs.dbf {NOISA, NOGS, ACKGEN 0, ACKSENT 0, ACKANSWER 0}
 //   ST   NOST = ST02; rst.dbf {NOGS, NOST, ACK 0, ACKANSWER 0}
@@ -19,15 +19,15 @@
 
 #include <string>
 
-#include "efile/counters.h"
-#include "efile/docstatus.h"
-#include "efile/efilemsg.h"
-#include "efile/filekind.h"
-#include "efile/process.h"
-#include "efile/processchain.h"
-#include "efile/processx12.h"
-#include "efile/received.h"
-#include "efile/tables.h"
+#include "efile/core/counters.h"
+#include "efile/core/docstatus.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/filekind.h"
+#include "efile/received/process.h"
+#include "efile/received/processchain.h"
+#include "efile/received/received.h"
+#include "efile/tables/tables.h"
+#include "efile/x12/x12reader.h"
 #include "kernel/kfile.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "efile/efilemsg.h"
-#include "efile/filekind.h"
-#include "efile/fixedrecord.h"
-#include "efile/process.h"
-#include "efile/processchain.h"
-#include "efile/processx12.h"
-#include "efile/received.h"
-#include "efile/tables.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/filekind.h"
+#include "efile/received/fixedrecord.h"
+#include "efile/received/process.h"
+#include "efile/received/processchain.h"
+#include "efile/received/received.h"
+#include "efile/tables/tables.h"
+#include "efile/x12/x12reader.h"
 #include "kernel/kfile.h"
 #include "kernel/kreport.h"
 

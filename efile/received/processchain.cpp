@@ -1,10 +1,10 @@
-#include "efile/processchain.h"
+#include "efile/received/processchain.h"
 
 #include <cstring>
 
-#include "efile/efilenames.h"
-#include "efile/tables.h"
-#include "efile/tablesearch.h"
+#include "efile/core/efilenames.h"
+#include "efile/tables/tables.h"
+#include "efile/tables/tablesearch.h"
 #include "kernel/kassert.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "efile/dbftable.h"
+#include "efile/tables/dbftable.h"
 
-// The tables of one processor, opened by their file names (efile/tables.h).
+// The tables of one processor, opened by their file names (efile/tables/tables.h).
 class ProcessTables {
 public:
     ProcessTables() = default;

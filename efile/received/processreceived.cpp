@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "efile/classify.h"
-#include "efile/filekind.h"
-#include "efile/filelists.h"
-#include "efile/process.h"
-#include "efile/received.h"
-#include "efile/receivedpath.h"
-#include "efile/receivemsg.h"
+#include "efile/core/filekind.h"
+#include "efile/core/filelists.h"
+#include "efile/received/classify.h"
+#include "efile/received/process.h"
+#include "efile/received/received.h"
+#include "efile/received/receivedpath.h"
+#include "efile/received/receivemsg.h"
 #include "kernel/kreport.h"
 #include "platform/dos/dospath.h"
 #include "platform/toolkit/strlist.h"

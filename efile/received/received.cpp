@@ -1,17 +1,17 @@
-#include "efile/received.h"
+#include "efile/received/received.h"
 
 #include <cstring>
 #include <string>
 
-#include "efile/counters.h"
-#include "efile/dbftable.h"
-#include "efile/efileini.h"
-#include "efile/efilemsg.h"
-#include "efile/efilenames.h"
-#include "efile/fieldfmt.h"
-#include "efile/filekind.h"
-#include "efile/receivemsg.h"
-#include "efile/tables.h"
+#include "efile/core/counters.h"
+#include "efile/core/efileini.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/efilenames.h"
+#include "efile/core/fieldfmt.h"
+#include "efile/core/filekind.h"
+#include "efile/received/receivemsg.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
 #include "kernel/kclock.h"
 #include "kernel/kfile.h"
 #include "kernel/kfilehelp.h"

@@ -1,7 +1,7 @@
 // Storing and booking of received files.
 //
 // Every received file that is kept ends in the Received directory under a numbered name
-// (MakeReceivedFileName, efile/efilenames.h) and gets one row in received.dbf:
+// (MakeReceivedFileName, efile/core/efilenames.h) and gets one row in received.dbf:
 //   NOTRANSMIT  the transmission the file answers (0 for files that answer none)
 //   NORECEIVED  Reception_Number (efile.ini), which then advances
 //   BATCH_NAME  the stored name part, upper-cased

@@ -1,4 +1,4 @@
-#include "efile/receivedpath.h"
+#include "efile/received/receivedpath.h"
 
 #include <sys/stat.h>
 

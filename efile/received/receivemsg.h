@@ -1,6 +1,6 @@
 // Message ids (string type 900) of Receive and of the processing of received files. The texts
 // are in resources/receive/, English and French. The table messages 30008-30010 are in
-// efile/tables.h, the file messages 23-25 in efile/efilemsg.h.
+// efile/tables/tables.h, the file messages 23-25 in efile/core/efilemsg.h.
 #pragma once
 
 #include <cstdint>

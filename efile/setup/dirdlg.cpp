@@ -1,9 +1,9 @@
-#include "efile/dirdlg.h"
+#include "efile/setup/dirdlg.h"
 
 #include <cctype>
 
-#include "efile/efileini.h"
-#include "efile/efilemsg.h"
+#include "efile/core/efileini.h"
+#include "efile/core/efilemsg.h"
 #include "gui_util/xfiledialog.h"
 #include "kernel/kdirectory.h"
 #include "kernel/kini.h"

@@ -1,8 +1,8 @@
-#include "efile/setup.h"
+#include "efile/setup/setup.h"
 
-#include "efile/dest.h"
-#include "efile/efileini.h"
-#include "efile/transmissiontype.h"
+#include "efile/core/dest.h"
+#include "efile/core/efileini.h"
+#include "efile/core/transmissiontype.h"
 #include "kernel/kini.h"
 
 namespace {

@@ -23,14 +23,14 @@
 //
 // Buttons 106 and 112 run DestinationDefaultDialog (30012) and ModemDefaultDialog (30013):
 // they edit one destination's field texts or one modem's strings and, with their own OK,
-// rewrite those records in place in the resource file (efile/dest.h), whatever the set-up
+// rewrite those records in place in the resource file (efile/core/dest.h), whatever the set-up
 // dialog does afterwards. Password fields (kinds 3, 7, 9) are masked edits; no text is
 // logged.
 #pragma once
 
 #include <cstdint>
 
-#include "efile/dest.h"
+#include "efile/core/dest.h"
 #include "gui_util/xdialog.h"
 #include "platform/toolkit/strlist.h"
 

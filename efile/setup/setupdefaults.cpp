@@ -2,7 +2,7 @@
 // strings, each rewritten in place in the resource file by its own OK.
 #include <string>
 
-#include "efile/setup.h"
+#include "efile/setup/setup.h"
 #include "kernel/kreport.h"
 #include "kernel/kresource.h"
 #include "platform/charset/charset.h"

@@ -1,4 +1,4 @@
-#include "efile/dbfield.h"
+#include "efile/tables/dbfield.h"
 
 #include <cstring>
 

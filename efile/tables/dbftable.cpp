@@ -1,4 +1,4 @@
-#include "efile/dbftable.h"
+#include "efile/tables/dbftable.h"
 
 #include <unistd.h>
 

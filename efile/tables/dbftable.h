@@ -35,7 +35,8 @@
 // Every operation returns 1 for success and 0 for failure and fails on a closed table, a missing
 // current record (record 0, or past the last), an unknown field name or an index out of range.
 // Names are matched exactly (case-sensitive). The table reports nothing itself: callers show
-// messages 30008 (open), 30009 (read) and 30010 (write) with the table's name (efile/tables.h).
+// messages 30008 (open), 30009 (read) and 30010 (write) with the table's name
+// (efile/tables/tables.h).
 #pragma once
 
 #include <cstdint>
@@ -44,7 +45,7 @@
 #include <string_view>
 #include <vector>
 
-#include "efile/dbfield.h"
+#include "efile/tables/dbfield.h"
 #include "kernel/dbfformat.h"
 #include "kernel/kfile.h"
 

@@ -1,4 +1,4 @@
-#include "efile/tables.h"
+#include "efile/tables/tables.h"
 
 #include <cstdio>
 #include <vector>

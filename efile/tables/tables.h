@@ -59,7 +59,7 @@
 #include <string>
 #include <string_view>
 
-#include "efile/dbftable.h"
+#include "efile/tables/dbftable.h"
 
 // Table files, exactly as the program names them.
 inline constexpr char TABLE_BATCH[] = "batch.dbf";

@@ -1,9 +1,9 @@
-#include "efile/tablesearch.h"
+#include "efile/tables/tablesearch.h"
 
 #include <functional>
 #include <string>
 
-#include "efile/dbftable.h"
+#include "efile/tables/dbftable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Record searches on an open bookkeeping table (efile/dbftable.h).
+// Record searches on an open bookkeeping table (efile/tables/dbftable.h).
 //
 // With fromTop a search starts at record 1, otherwise at the current record. Deleted records
 // are passed over. A text field matches when it equals the text without regard to case, the

@@ -1,18 +1,18 @@
-#include "efile/booking.h"
+#include "efile/transmission/booking.h"
 
 #include <strings.h>
 
 #include <cstdio>
 #include <string>
 
-#include "efile/counters.h"
-#include "efile/efileini.h"
-#include "efile/efilemsg.h"
-#include "efile/efilenames.h"
-#include "efile/filekind.h"
-#include "efile/filelists.h"
-#include "efile/tables.h"
-#include "efile/tablesearch.h"
+#include "efile/core/counters.h"
+#include "efile/core/efileini.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/efilenames.h"
+#include "efile/core/filekind.h"
+#include "efile/core/filelists.h"
+#include "efile/tables/tables.h"
+#include "efile/tables/tablesearch.h"
 #include "kernel/kclock.h"
 #include "kernel/kreport.h"
 #include "platform/dos/dospath.h"

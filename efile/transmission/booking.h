@@ -2,7 +2,7 @@
 // numbers taken from efile.ini, and what is booked once the communication program has said
 // what it sent.
 //
-// Rows (efile/tables.h), each with DATE "%04d%02d%02d" of today and TIME in seconds since
+// Rows (efile/tables/tables.h), each with DATE "%04d%02d%02d" of today and TIME in seconds since
 // midnight from one reading of the clock where the table has them:
 //   transmit.dbf  NOTRANSMIT, BATCH_NAME = the file's name part upper-cased, DATE, TIME,
 //                 STATUS 0 (booked for sending)

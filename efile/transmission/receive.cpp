@@ -1,8 +1,8 @@
-#include "efile/receive.h"
+#include "efile/transmission/receive.h"
 
-#include "efile/process.h"
-#include "efile/receivemsg.h"
-#include "efile/transmit.h"
+#include "efile/received/process.h"
+#include "efile/received/receivemsg.h"
+#include "efile/transmission/transmit.h"
 #include "kernel/kreport.h"
 #include "platform/toolkit/strlist.h"
 #include "platform/toolkit/toolkit.h"

@@ -1,8 +1,8 @@
-#include "efile/runprog.h"
+#include "efile/transmission/runprog.h"
 
 #include <strings.h>
 
-#include "efile/transmitmsg.h"
+#include "efile/transmission/transmitmsg.h"
 #include "kernel/kreport.h"
 #include "platform/dos/dospath.h"
 #include "platform/toolkit/headless.h"

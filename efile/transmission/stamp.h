@@ -1,5 +1,5 @@
 // Stamping the outgoing files with their control numbers before they are sent, and booking
-// them (efile/booking.h has the rows).
+// them (efile/transmission/booking.h has the rows).
 //
 // Every stamp first reads the whole file and checks everything it will write: the places of
 // the numbers must be there with their widths, holding placeholders ('!') or the digits of an
@@ -43,7 +43,7 @@
 
 #include <cstdint>
 
-#include "efile/dbftable.h"
+#include "efile/tables/dbftable.h"
 
 // The nine tables, opened by PrepareFilesToSend in this order.
 struct SendTables {

@@ -1,12 +1,12 @@
 // StampAckFile (stamp.h).
 
-#include "efile/booking.h"
-#include "efile/processx12.h"
-#include "efile/stamp.h"
-#include "efile/stampfile.h"
-#include "efile/stampx12.h"
-#include "efile/tables.h"
-#include "efile/tablesearch.h"
+#include "efile/tables/tables.h"
+#include "efile/tables/tablesearch.h"
+#include "efile/transmission/booking.h"
+#include "efile/transmission/stamp.h"
+#include "efile/transmission/stampfile.h"
+#include "efile/transmission/stampx12.h"
+#include "efile/x12/x12reader.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
 

@@ -1,12 +1,12 @@
 // StampEdiBatch (stamp.h).
 
-#include "efile/booking.h"
-#include "efile/docstatus.h"
-#include "efile/processx12.h"
-#include "efile/stamp.h"
-#include "efile/stampfile.h"
-#include "efile/stampx12.h"
-#include "efile/tables.h"
+#include "efile/core/docstatus.h"
+#include "efile/tables/tables.h"
+#include "efile/transmission/booking.h"
+#include "efile/transmission/stamp.h"
+#include "efile/transmission/stampfile.h"
+#include "efile/transmission/stampx12.h"
+#include "efile/x12/x12reader.h"
 #include "kernel/kreport.h"
 
 namespace {

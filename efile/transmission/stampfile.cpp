@@ -1,14 +1,14 @@
-#include "efile/stampfile.h"
+#include "efile/transmission/stampfile.h"
 
 #include <array>
 #include <cstdio>
 
-#include "efile/efilemsg.h"
-#include "efile/efilenames.h"
-#include "efile/fieldfmt.h"
-#include "efile/stamp.h"
-#include "efile/tables.h"
-#include "efile/tablesearch.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/efilenames.h"
+#include "efile/core/fieldfmt.h"
+#include "efile/tables/tables.h"
+#include "efile/tables/tablesearch.h"
+#include "efile/transmission/stamp.h"
 #include "kernel/kfilehelp.h"
 #include "kernel/kreport.h"
 

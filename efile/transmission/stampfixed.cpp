@@ -1,12 +1,12 @@
 // StampFixedBatch and FinishFixedBatch (stamp.h).
 
-#include "efile/booking.h"
-#include "efile/docstatus.h"
-#include "efile/fieldfmt.h"
-#include "efile/stamp.h"
-#include "efile/stampfile.h"
-#include "efile/tables.h"
-#include "efile/transmitmsg.h"
+#include "efile/core/docstatus.h"
+#include "efile/core/fieldfmt.h"
+#include "efile/tables/tables.h"
+#include "efile/transmission/booking.h"
+#include "efile/transmission/stamp.h"
+#include "efile/transmission/stampfile.h"
+#include "efile/transmission/transmitmsg.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "efile/stampseg.h"
+#include "efile/x12/x12span.h"
 #include "kernel/kclock.h"
 
 struct SendTables;

@@ -12,9 +12,10 @@
 //   5. the files are prepared (PrepareFilesToSend): stamped, encrypted, booked. A file that
 //      cannot be prepared is left out of the list with message 30251 and is not sent;
 //   6. XMIT.INI is written for the prepared files and "ravot.exe" runs until it has ended
-//      (RunProgramAndWait, efile/runprog.h); then XMIT.INI, which holds the passwords, and the
-//      trace files are removed at once;
-//   7. what was sent is booked (BookTransmittedFiles, efile/booking.h): sent files are deleted,
+//      (RunProgramAndWait, efile/transmission/runprog.h); then XMIT.INI, which holds the passwords,
+//      and the trace files are removed at once;
+//   7. what was sent is booked (BookTransmittedFiles, efile/transmission/booking.h): sent files are
+//   deleted,
 //      the others get STATUS 99. When XMIT.INI could not be written or the program could not
 //      be started, no file was handed over: every prepared file is booked as not sent;
 //   8. the received files are processed and message 30004 ends the exchange.
@@ -23,7 +24,7 @@
 //
 // PrepareFilesToSend opens "batch.dbf", received, rgs, risa, rst, transmit, tgs, tisa and
 // tst.dbf in this order (the first that cannot be opened: message 30008, 0 and nothing
-// prepared) and prepares each file by its kind (efile/filekind.h):
+// prepared) and prepares each file by its kind (efile/core/filekind.h):
 //   .EDI (0, 2, 3)  StampEdiBatch
 //   .PRO (1, 4)     by CRYPTED of its first batch.dbf row (no row reads as 0):
 //                   0, the first sending: [EFile] Transmission_Type must be 132 or 133
@@ -44,7 +45,7 @@
 // A path holding CR or LF cannot be listed in XMIT.INI and is not prepared.
 //
 // The communication program stores the files it fetches in its download folder
-// (efile/receivedpath.h) and lists them in FILERECV.INI.
+// (efile/received/receivedpath.h) and lists them in FILERECV.INI.
 #pragma once
 
 #include "platform/toolkit/strlist.h"

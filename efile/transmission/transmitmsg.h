@@ -1,6 +1,6 @@
 // Message ids (string type 900) of Transmit and of the exchange steps that Receive shares.
-// The table messages 30008-30010 are in efile/tables.h, the file messages 23-25 and 30000 in
-// efile/efilemsg.h, the end of an exchange (30004) in efile/receivemsg.h.
+// The table messages 30008-30010 are in efile/tables/tables.h, the file messages 23-25 and 30000 in
+// efile/core/efilemsg.h, the end of an exchange (30004) in efile/received/receivemsg.h.
 #pragma once
 
 #include <cstdint>

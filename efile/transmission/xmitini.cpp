@@ -1,14 +1,14 @@
-#include "efile/xmitini.h"
+#include "efile/transmission/xmitini.h"
 
 #include <strings.h>
 
 #include <cstdio>
 #include <string_view>
 
-#include "efile/dest.h"
-#include "efile/efileini.h"
-#include "efile/efilemsg.h"
-#include "efile/efilenames.h"
+#include "efile/core/dest.h"
+#include "efile/core/efileini.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/efilenames.h"
 #include "kernel/kappoptions.h"
 #include "kernel/kfilehelp.h"
 #include "kernel/kini.h"

@@ -53,7 +53,7 @@
 
 #include <string>
 
-#include "efile/transmissiontype.h"
+#include "efile/core/transmissiontype.h"
 #include "platform/toolkit/strlist.h"
 
 constexpr const char* XMIT_INI = "XMIT.INI";

@@ -1,11 +1,11 @@
-#include "efile/acklist.h"
+#include "efile/windows/acklist.h"
 
 #include <cstdio>
 #include <new>
 
-#include "efile/dbftable.h"
-#include "efile/efilenames.h"
-#include "efile/tables.h"
+#include "efile/core/efilenames.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
 #include "gui_util/guires.h"
 #include "gui_util/xdialog.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "efile/acklistbase.h"
+#include "efile/windows/reportlistwindow.h"
 #include "platform/toolkit/strlist.h"
 
 inline constexpr int32_t WIN_ACK_LIST = 30010;

@@ -1,10 +1,10 @@
-#include "efile/batchcontent.h"
+#include "efile/windows/batchcontent.h"
 
 #include <cstring>
 
-#include "efile/batchlist.h"
-#include "efile/dbftable.h"
-#include "efile/tables.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
+#include "efile/windows/batchlist.h"
 #include "gui_util/printer.h"
 #include "gui_util/xdialog.h"
 #include "platform/toolkit/draw.h"

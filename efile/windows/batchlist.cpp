@@ -1,13 +1,13 @@
-#include "efile/batchlist.h"
+#include "efile/windows/batchlist.h"
 
 #include <cstdio>
 
-#include "efile/batchcontent.h"
-#include "efile/batchmsg.h"
-#include "efile/dbftable.h"
-#include "efile/docstatus.h"
-#include "efile/efilenames.h"
-#include "efile/tables.h"
+#include "efile/batches/batchmsg.h"
+#include "efile/core/docstatus.h"
+#include "efile/core/efilenames.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
+#include "efile/windows/batchcontent.h"
 #include "gui_util/msgbox.h"
 #include "gui_util/printer.h"
 #include "gui_util/xdialog.h"

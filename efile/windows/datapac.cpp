@@ -1,10 +1,10 @@
-#include "efile/datapac.h"
+#include "efile/windows/datapac.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "efile/efileini.h"
-#include "efile/efiletime.h"
+#include "efile/core/efileini.h"
+#include "efile/core/efiletime.h"
 #include "kernel/kini.h"
 #include "kernel/kresource.h"
 #include "platform/toolkit/draw.h"

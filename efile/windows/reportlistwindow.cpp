@@ -1,8 +1,8 @@
-#include "efile/acklistbase.h"
+#include "efile/windows/reportlistwindow.h"
 
 #include <new>
 
-#include "efile/commands.h"
+#include "efile/core/commandids.h"
 #include "gui_util/printer.h"
 #include "gui_util/xdialog.h"
 #include "platform/toolkit/draw.h"

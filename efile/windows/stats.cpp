@@ -1,10 +1,10 @@
-#include "efile/stats.h"
+#include "efile/windows/stats.h"
 
 #include <new>
 
-#include "efile/efilemsg.h"
-#include "efile/efilenames.h"
-#include "efile/filekind.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/efilenames.h"
+#include "efile/core/filekind.h"
 #include "gui_util/guires.h"
 #include "gui_util/xdialog.h"
 #include "kernel/kfile.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "efile/acklistbase.h"
+#include "efile/windows/reportlistwindow.h"
 
 inline constexpr int32_t WIN_STATISTICS = 30008;
 inline constexpr int32_t WIN_STATISTICS_FRENCH = 31008;

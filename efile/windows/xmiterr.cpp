@@ -1,4 +1,4 @@
-#include "efile/xmiterr.h"
+#include "efile/windows/xmiterr.h"
 
 #include <new>
 

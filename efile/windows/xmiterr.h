@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "efile/acklistbase.h"
+#include "efile/windows/reportlistwindow.h"
 #include "platform/toolkit/strlist.h"
 
 inline constexpr int32_t WIN_TRANSMISSION_ERROR = 30014;

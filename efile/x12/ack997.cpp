@@ -1,10 +1,10 @@
-#include "efile/ack997.h"
+#include "efile/x12/ack997.h"
 
 #include <string>
 
-#include "efile/efileini.h"
-#include "efile/efilemsg.h"
-#include "efile/x12segment.h"
+#include "efile/core/efileini.h"
+#include "efile/core/efilemsg.h"
+#include "efile/x12/x12segment.h"
 #include "kernel/kclock.h"
 #include "kernel/kfile.h"
 #include "kernel/kini.h"

@@ -46,7 +46,7 @@
 
 #include <cstdint>
 
-#include "efile/transmissiontype.h"
+#include "efile/core/transmissiontype.h"
 
 class KFile;
 

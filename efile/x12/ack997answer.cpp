@@ -1,6 +1,6 @@
-#include "efile/ack997answer.h"
+#include "efile/x12/ack997answer.h"
 
-#include "efile/ack997.h"
+#include "efile/x12/ack997.h"
 #include "kernel/kfile.h"
 #include "kernel/kreport.h"
 

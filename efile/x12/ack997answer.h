@@ -1,7 +1,7 @@
 // The 997 answer of one received 151 file, written as the 151 is read.
 //
 // The reader of the 151 calls one entry point per received segment; each writes the answer's
-// segments (efile/ack997.h) in this order:
+// segments (efile/x12/ack997.h) in this order:
 //
 //   received          answer written
 //   each ISA          ISA (own id = the received ISA08, partner id = the received ISA06)

@@ -1,4 +1,4 @@
-#include "efile/processx12.h"
+#include "efile/x12/x12reader.h"
 
 #include <limits>
 

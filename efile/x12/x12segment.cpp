@@ -1,4 +1,4 @@
-#include "efile/x12segment.h"
+#include "efile/x12/x12segment.h"
 
 bool X12ElementIsClean(std::string_view text) {
     for (const char c : text) {

@@ -3,7 +3,7 @@
 // A segment is its id, then its elements, each led by the element separator '*', and ends with
 // one carriage return (0x0D), without line feed. The sub-element separator ':' is declared in
 // the last element of the ISA (ISA16). Elements are added in order; every fixed-width element
-// goes through the field formatter (efile/fieldfmt.h), never through printf.
+// goes through the field formatter (efile/core/fieldfmt.h), never through printf.
 //
 // Safety: an element text that holds a separator ('*', ':') or a line end (CR, LF) would add
 // elements or segments to the file. Such a text is refused: the segment is marked failed, and a
@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "efile/fieldfmt.h"
+#include "efile/core/fieldfmt.h"
 
 constexpr char X12_ELEMENT_SEPARATOR = '*';
 constexpr char X12_SUBELEMENT_SEPARATOR = ':';

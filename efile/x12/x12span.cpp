@@ -1,8 +1,8 @@
-#include "efile/stampseg.h"
+#include "efile/x12/x12span.h"
 
 #include <cstring>
 
-#include "efile/processx12.h"
+#include "efile/x12/x12reader.h"
 
 const char* FindElement(int n, const char* segment) {
     if (segment == nullptr || n < 0)

@@ -36,7 +36,7 @@ std::vector<X12Span> SplitSegments(std::string_view bytes);
 
 // The segment's text, a line feed at its start left out.
 std::string_view SegmentText(std::string_view bytes, const X12Span& seg);
-// Its id and elements: SegmentId and SegmentElement of efile/processx12.h.
+// Its id and elements: SegmentId and SegmentElement of efile/x12/x12reader.h.
 
 // True when element n has `width` bytes and holds only '!' or digits.
 bool CanStampElement(std::string_view text, int n, size_t width);

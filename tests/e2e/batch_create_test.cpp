@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "efile/commands.h"
-#include "efile/dbftable.h"
-#include "efile/startup.h"
-#include "efile/tables.h"
+#include "efile/app/commands.h"
+#include "efile/app/startup.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
 #include "gui_util/xdialog.h"
 #include "gui_util/xfiledialogdriver.h"
 #include "kernel/kappoptions.h"

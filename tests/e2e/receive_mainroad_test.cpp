@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "efile/batchpick.h"
-#include "efile/commands.h"
-#include "efile/dbftable.h"
-#include "efile/runprog.h"
-#include "efile/startup.h"
-#include "efile/tables.h"
+#include "efile/app/commands.h"
+#include "efile/app/startup.h"
+#include "efile/batches/batchpick.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
+#include "efile/transmission/runprog.h"
 #include "gui_util/xdialog.h"
 #include "gui_util/xfiledialogdriver.h"
 #include "kernel/kappoptions.h"

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "efile/dbftable.h"
-#include "efile/tables.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
 #include "kernel/kini.h"
 #include "kernel/kprofile.h"
 #include "main/document.h"

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "efile/dbftable.h"
-#include "efile/process.h"
-#include "efile/receivedpath.h"
-#include "efile/tables.h"
+#include "efile/received/process.h"
+#include "efile/received/receivedpath.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
 #include "kernel/kclock.h"
 #include "main/docheader.h"
 #include "tests/efile/efiling_test_util.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "efile/ack997answer.h"
-#include "efile/fieldfmt.h"
+#include "efile/core/fieldfmt.h"
+#include "efile/x12/ack997answer.h"
 #include "tests/kernel/kernel_test_util.h"
 
 namespace x12test {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "efile/archive.h"
-#include "efile/compress.h"
+#include "efile/core/archive.h"
+#include "efile/core/compress.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "efile/tables.h"
+#include "efile/tables/tables.h"
 #include "platform/dos/dospath.h"
 
 namespace {

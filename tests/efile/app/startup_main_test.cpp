@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "efile/commands.h"
-#include "efile/startuphelp.h"
-#include "efile/taskwindow.h"
+#include "efile/app/commands.h"
+#include "efile/app/startuphelp.h"
+#include "efile/app/taskwindow.h"
 #include "startup_test_util.h"
 
 namespace {

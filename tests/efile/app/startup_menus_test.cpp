@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "efile/commands.h"
+#include "efile/app/commands.h"
 #include "platform/toolkit/windef.h"
 #include "resources/dialogs/menus.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "efile/commands.h"
-#include "efile/compress.h"
-#include "efile/taskwindow.h"
+#include "efile/app/commands.h"
+#include "efile/app/taskwindow.h"
+#include "efile/core/compress.h"
 #include "kernel/ktempfile.h"
 #include "platform/toolkit/metrics.h"
 #include "startup_test_util.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "efile/startup.h"
+#include "efile/app/startup.h"
 #include "gui_util/xdialog.h"
 #include "kernel/kappoptions.h"
 #include "kernel/kreport.h"

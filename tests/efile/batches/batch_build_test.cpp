@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "efile/batchbuild.h"
-#include "efile/batchmsg.h"
-#include "efile/batchprogress.h"
-#include "efile/efilemsg.h"
-#include "efile/tables.h"
+#include "efile/batches/batchbuild.h"
+#include "efile/batches/batchmsg.h"
+#include "efile/batches/batchprogress.h"
+#include "efile/core/efilemsg.h"
+#include "efile/tables/tables.h"
 #include "kernel/kfile.h"
-#include "tests/efile/batch_build_util.h"
+#include "tests/efile/batches/batch_build_util.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "efile/batchprogress.h"
-#include "efile/tables.h"
+#include "efile/batches/batchprogress.h"
+#include "efile/tables/tables.h"
 #include "kernel/kclock.h"
 #include "platform/toolkit/strlist.h"
 #include "tests/efile/efiling_test_util.h"

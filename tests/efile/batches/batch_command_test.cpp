@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "efile/batchcmd.h"
-#include "efile/batchmsg.h"
-#include "efile/efilemsg.h"
-#include "efile/filekind.h"
-#include "efile/tables.h"
-#include "tests/efile/batch_build_util.h"
+#include "efile/batches/batchcmd.h"
+#include "efile/batches/batchmsg.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/filekind.h"
+#include "efile/tables/tables.h"
+#include "tests/efile/batches/batch_build_util.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "efile/getters.h"
+#include "efile/batches/getters.h"
 #include "kernel/kform.h"
 #include "kernel/kreport.h"
-#include "tests/efile/batch_test_util.h"
+#include "tests/efile/batches/batch_test_util.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "efile/batchcmd.h"
-#include "efile/batchmsg.h"
-#include "efile/efilemsg.h"
+#include "efile/batches/batchcmd.h"
+#include "efile/batches/batchmsg.h"
+#include "efile/core/efilemsg.h"
 #include "gui_util/xdialog.h"
 #include "gui_util/xfiledialogdriver.h"
 #include "gui_util/xprogress.h"
 #include "kernel/kdirectory.h"
 #include "platform/toolkit/headless.h"
-#include "tests/efile/batch_build_util.h"
+#include "tests/efile/batches/batch_build_util.h"
 
 namespace {
 

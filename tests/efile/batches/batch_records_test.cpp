@@ -6,12 +6,12 @@
 #include <set>
 #include <string>
 
-#include "efile/batchmsg.h"
-#include "efile/records.h"
+#include "efile/batches/batchmsg.h"
+#include "efile/batches/records.h"
 #include "kernel/daynumber.h"
 #include "kernel/kform.h"
 #include "kernel/kreport.h"
-#include "tests/efile/batch_test_util.h"
+#include "tests/efile/batches/batch_test_util.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // our explode and libstorm's, the batch.dbf row and counters, and the failures that must leave
 // everything as it was.
 
-#include "efile/esp.h"
+#include "efile/batches/esp.h"
 
 #include <StormLib.h>
 #include <gtest/gtest.h>
@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "efile/compress.h"
-#include "efile/counters.h"
-#include "efile/dbftable.h"
-#include "efile/tables.h"
+#include "efile/core/compress.h"
+#include "efile/core/counters.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
 #include "kernel/kclock.h"
 #include "kernel/kfilehelp.h"
 #include "platform/dcl/dcl.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "efile/batchpick.h"
-#include "efile/efilemsg.h"
-#include "efile/efilenames.h"
-#include "efile/esp.h"
+#include "efile/batches/batchpick.h"
+#include "efile/batches/esp.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/efilenames.h"
 #include "tests/efile/pickers_test_util.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "efile/batchmsg.h"
-#include "efile/efilemsg.h"
-#include "efile/x12_813.h"
-#include "efile/x12f813.h"
+#include "efile/batches/batchmsg.h"
+#include "efile/batches/x12_813.h"
+#include "efile/batches/x12f813.h"
+#include "efile/core/efilemsg.h"
 #include "kernel/daynumber.h"
 #include "kernel/kfile.h"
-#include "tests/efile/batch_test_util.h"
-#include "tests/efile/x12_813_util.h"
+#include "tests/efile/batches/batch_test_util.h"
+#include "tests/efile/batches/x12_813_util.h"
 
 namespace {
 

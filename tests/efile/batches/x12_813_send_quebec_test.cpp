@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "efile/efilemsg.h"
-#include "efile/x12_813.h"
-#include "efile/x12q813.h"
-#include "efile/x12s813.h"
+#include "efile/batches/x12_813.h"
+#include "efile/batches/x12q813.h"
+#include "efile/batches/x12s813.h"
+#include "efile/core/efilemsg.h"
 #include "kernel/kfile.h"
-#include "tests/efile/batch_test_util.h"
-#include "tests/efile/x12_813_util.h"
+#include "tests/efile/batches/batch_test_util.h"
+#include "tests/efile/batches/x12_813_util.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "kernel/kfile.h"
-#include "tests/efile/batch_build_util.h"
+#include "tests/efile/batches/batch_build_util.h"
 #include "tests/efile/x12_test_util.h"
 
 namespace x12_813test {

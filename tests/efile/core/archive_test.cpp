@@ -1,7 +1,7 @@
 // Archives of named imploded members: the layout written, extraction, and the names and
 // damages extraction must refuse.
 
-#include "efile/archive.h"
+#include "efile/core/archive.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "compress_test_support.h"
-#include "efile/compress.h"
+#include "efile/core/compress.h"
 #include "platform/dcl/dcl.h"
 
 using compresstest::Bytes;

@@ -1,7 +1,7 @@
 // The compression calls: the program-wide work buffer, the eight wrappers between paths and
 // open streams, and the failures they must report.
 
-#include "efile/compress.h"
+#include "efile/core/compress.h"
 
 #include <gtest/gtest.h>
 

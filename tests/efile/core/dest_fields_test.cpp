@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "efile/destfields.h"
-#include "efile/efilemsg.h"
-#include "efile/filekind.h"
-#include "efile/filelists.h"
+#include "efile/core/destfields.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/filekind.h"
+#include "efile/core/filelists.h"
 #include "kernel/kform.h"
 #include "tests/efile/efiling_test_util.h"
 

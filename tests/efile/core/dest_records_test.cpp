@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "efile/dest.h"
+#include "efile/core/dest.h"
 #include "kernel/kresourcedir.h"
 #include "tests/efile/efiling_test_util.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "efile/basecodes.h"
-#include "efile/efilemsg.h"
-#include "efile/efiletime.h"
+#include "efile/core/basecodes.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/efiletime.h"
 #include "kernel/kclock.h"
 #include "kernel/kreport.h"
 

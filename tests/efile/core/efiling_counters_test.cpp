@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "efile/counters.h"
+#include "efile/core/counters.h"
 #include "kernel/kfilehelp.h"
 #include "tests/efile/efiling_test_util.h"
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "efile/dbftable.h"
-#include "efile/docstatus.h"
-#include "efile/efilemsg.h"
-#include "efile/filekind.h"
-#include "efile/tables.h"
+#include "efile/core/docstatus.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/filekind.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
 #include "main/docheader.h"
 #include "tests/efile/efiling_test_util.h"
 #include "tools/fixtures/docfile.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "efile/filelists.h"
+#include "efile/core/filelists.h"
 #include "tests/efile/efiling_test_util.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "efile/counters.h"
-#include "efile/efilemsg.h"
-#include "efile/efilenames.h"
-#include "efile/filekind.h"
+#include "efile/core/counters.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/efilenames.h"
+#include "efile/core/filekind.h"
 #include "tests/efile/efiling_test_util.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "efile/classify.h"
-#include "efile/efilemsg.h"
-#include "efile/filekind.h"
+#include "efile/core/efilemsg.h"
+#include "efile/core/filekind.h"
+#include "efile/received/classify.h"
 #include "tests/efile/efiling_test_util.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "efile/efilemsg.h"
-#include "efile/fixedrecord.h"
+#include "efile/core/efilemsg.h"
+#include "efile/received/fixedrecord.h"
 #include "kernel/kfile.h"
 #include "tests/efile/efiling_test_util.h"
 

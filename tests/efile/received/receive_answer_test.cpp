@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "efile/counters.h"
-#include "efile/efilemsg.h"
-#include "efile/process.h"
-#include "efile/tables.h"
+#include "efile/core/counters.h"
+#include "efile/core/efilemsg.h"
+#include "efile/received/process.h"
+#include "efile/tables/tables.h"
 #include "kernel/kini.h"
 #include "tests/efile/receive_test_util.h"
 #include "tests/efile/x12_test_util.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "efile/efilemsg.h"
-#include "efile/receivemsg.h"
-#include "efile/tables.h"
+#include "efile/core/efilemsg.h"
+#include "efile/received/receivemsg.h"
+#include "efile/tables/tables.h"
 #include "tests/efile/receive_test_util.h"
 #include "tools/netpeer/core/interchange151.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "efile/counters.h"
-#include "efile/efilemsg.h"
-#include "efile/process.h"
-#include "efile/received.h"
-#include "efile/receivedpath.h"
-#include "efile/receivemsg.h"
-#include "efile/tables.h"
+#include "efile/core/counters.h"
+#include "efile/core/efilemsg.h"
+#include "efile/received/process.h"
+#include "efile/received/received.h"
+#include "efile/received/receivedpath.h"
+#include "efile/received/receivemsg.h"
+#include "efile/tables/tables.h"
 #include "kernel/kini.h"
 #include "tests/efile/receive_test_util.h"
 #include "tools/netpeer/core/interchange151.h"

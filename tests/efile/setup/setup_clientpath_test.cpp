@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "efile/dirdlg.h"
+#include "efile/setup/dirdlg.h"
 #include "kernel/kdirectory.h"
 #include "platform/dos/dospath.h"
-#include "tests/efile/setup_test_util.h"
+#include "tests/efile/setup/setup_test_util.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "efile/setup.h"
+#include "efile/setup/setup.h"
 #include "kernel/kresource.h"
 #include "platform/toolkit/headless.h"
 #include "tests/efile/pickers_test_util.h"

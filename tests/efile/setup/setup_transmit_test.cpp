@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/efile/setup_test_util.h"
+#include "tests/efile/setup/setup_test_util.h"
 
 namespace {
 

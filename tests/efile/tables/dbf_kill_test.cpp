@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "dbf_testutil.h"
-#include "efile/tables.h"
+#include "efile/tables/tables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "dbf_testutil.h"
-#include "efile/tables.h"
+#include "efile/tables/tables.h"
 
 using dbftest::TempDir;
 

@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "dbf_testutil.h"
-#include "efile/dbftable.h"
+#include "efile/tables/dbftable.h"
 
 using dbftest::ReadBytes;
 using dbftest::TempDir;

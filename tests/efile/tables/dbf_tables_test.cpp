@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dbf_testutil.h"
-#include "efile/tables.h"
+#include "efile/tables/tables.h"
 #include "kernel/kreport.h"
 
 using dbftest::TempDir;

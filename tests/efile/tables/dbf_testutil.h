@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "efile/tables.h"
+#include "efile/tables/tables.h"
 
 namespace dbftest {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "efile/dbftable.h"
-#include "efile/tables.h"
-#include "efile/tablesearch.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
+#include "efile/tables/tablesearch.h"
 #include "tests/efile/efiling_test_util.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "efile/counters.h"
-#include "efile/receive.h"
-#include "efile/receivemsg.h"
-#include "efile/runprog.h"
-#include "efile/tables.h"
+#include "efile/core/counters.h"
+#include "efile/received/receivemsg.h"
+#include "efile/tables/tables.h"
+#include "efile/transmission/receive.h"
+#include "efile/transmission/runprog.h"
 #include "kernel/kini.h"
 #include "platform/toolkit/headless.h"
 #include "platform/win/winexec.h"

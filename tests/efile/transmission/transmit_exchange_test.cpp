@@ -5,19 +5,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "efile/booking.h"
-#include "efile/efilemsg.h"
-#include "efile/process.h"
-#include "efile/receivemsg.h"
-#include "efile/runprog.h"
-#include "efile/stamp.h"
-#include "efile/transmit.h"
-#include "efile/transmitmsg.h"
-#include "efile/xmitini.h"
+#include "efile/core/efilemsg.h"
+#include "efile/received/process.h"
+#include "efile/received/receivemsg.h"
+#include "efile/transmission/booking.h"
+#include "efile/transmission/runprog.h"
+#include "efile/transmission/stamp.h"
+#include "efile/transmission/transmit.h"
+#include "efile/transmission/transmitmsg.h"
+#include "efile/transmission/xmitini.h"
 #include "platform/toolkit/headless.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/win/winexec.h"
-#include "tests/efile/transmit_test_util.h"
+#include "tests/efile/transmission/transmit_test_util.h"
 #include "tools/enc/wrapper.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "efile/classify.h"
-#include "efile/fixedrecord.h"
-#include "efile/stamp.h"
+#include "efile/received/classify.h"
+#include "efile/received/fixedrecord.h"
+#include "efile/transmission/stamp.h"
 #include "kernel/kfile.h"
-#include "tests/efile/transmit_test_util.h"
+#include "tests/efile/transmission/transmit_test_util.h"
 #include "tools/enc/wrapper.h"
 #include "tools/netpeer/core/answer.h"
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "efile/efilemsg.h"
-#include "efile/stamp.h"
-#include "efile/stampseg.h"
-#include "efile/transmitmsg.h"
-#include "tests/efile/transmit_test_util.h"
+#include "efile/core/efilemsg.h"
+#include "efile/transmission/stamp.h"
+#include "efile/transmission/transmitmsg.h"
+#include "efile/x12/x12span.h"
+#include "tests/efile/transmission/transmit_test_util.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "efile/counters.h"
-#include "efile/dbftable.h"
-#include "efile/tables.h"
+#include "efile/core/counters.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
 #include "kernel/kclock.h"
 #include "kernel/kini.h"
 #include "tests/efile/efiling_test_util.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "efile/efilemsg.h"
-#include "efile/xmitini.h"
+#include "efile/core/efilemsg.h"
+#include "efile/transmission/xmitini.h"
 #include "kernel/kappoptions.h"
 #include "tests/efile/efiling_test_util.h"
 

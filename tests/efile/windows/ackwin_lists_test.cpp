@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "efile/acklist.h"
-#include "efile/dbftable.h"
-#include "efile/tables.h"
-#include "efile/xmiterr.h"
+#include "efile/tables/dbftable.h"
+#include "efile/tables/tables.h"
+#include "efile/windows/acklist.h"
+#include "efile/windows/xmiterr.h"
 #include "gui_util/printer.h"
 #include "gui_util/xdialog.h"
 #include "platform/toolkit/headless.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "efile/batchcontent.h"
-#include "efile/batchlist.h"
-#include "efile/tables.h"
+#include "efile/tables/tables.h"
+#include "efile/windows/batchcontent.h"
+#include "efile/windows/batchlist.h"
 #include "gui_util/printer.h"
 #include "gui_util/xdialog.h"
 #include "platform/toolkit/headless.h"

@@ -1,5 +1,5 @@
 // The Datapac window: datapac.tel in a list, Esc, resizing and the advanced-user code.
-#include "efile/datapac.h"
+#include "efile/windows/datapac.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "efile/efilemsg.h"
-#include "efile/stats.h"
+#include "efile/core/efilemsg.h"
+#include "efile/windows/stats.h"
 #include "gui_util/printer.h"
 #include "gui_util/xdialog.h"
 #include "platform/toolkit/headless.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "efile/ack997.h"
-#include "efile/ack997answer.h"
+#include "efile/x12/ack997.h"
+#include "efile/x12/ack997answer.h"
 #include "kernel/kclock.h"
 #include "kernel/kfile.h"
 #include "tests/efile/efiling_test_util.h"

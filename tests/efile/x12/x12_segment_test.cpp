@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "efile/x12segment.h"
+#include "efile/x12/x12segment.h"
 
 namespace {
 

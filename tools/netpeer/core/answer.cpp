@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "efile/efilenames.h"
-#include "efile/fieldfmt.h"
-#include "efile/filekind.h"
+#include "efile/core/efilenames.h"
+#include "efile/core/fieldfmt.h"
+#include "efile/core/filekind.h"
 #include "tools/enc/wrapper.h"
 #include "tools/netpeer/core/answerparts.h"
 #include "tools/ravot/standinio.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "efile/fieldfmt.h"
+#include "efile/core/fieldfmt.h"
 #include "tools/netpeer/core/answer.h"
 #include "tools/netpeer/core/answerparts.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "efile/processx12.h"
-#include "efile/stampseg.h"
-#include "efile/x12segment.h"
+#include "efile/x12/x12reader.h"
+#include "efile/x12/x12segment.h"
+#include "efile/x12/x12span.h"
 #include "tools/netpeer/core/answer.h"
 #include "tools/netpeer/core/answerparts.h"
 #include "tools/netpeer/core/interchange151.h"

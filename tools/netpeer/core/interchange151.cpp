@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "efile/fieldfmt.h"
-#include "efile/x12segment.h"
+#include "efile/core/fieldfmt.h"
+#include "efile/x12/x12segment.h"
 
 namespace netpeer {
 

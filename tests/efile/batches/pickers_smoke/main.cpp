@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <string>
 
-#include "efile/batchpick.h"
-#include "efile/counters.h"
-#include "efile/efilenames.h"
-#include "efile/filekind.h"
+#include "efile/batches/batchpick.h"
+#include "efile/core/counters.h"
+#include "efile/core/efilenames.h"
+#include "efile/core/filekind.h"
 #include "gui_util/msgbox.h"
 #include "kernel/kini.h"
 #include "kernel/kresource.h"

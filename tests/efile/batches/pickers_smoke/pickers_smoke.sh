@@ -16,7 +16,7 @@ done
 # reset when a client leaves), so that parallel runs never share a display.
 work=$(mktemp -d)
 pid=
-source "$(dirname "$0")/../../e2e/xvfb.sh"
+source "$(dirname "$0")/../../../e2e/xvfb.sh"
 trap 'if [ -n "$pid" ]; then kill "$pid" 2> /dev/null; fi; stop_xvfb; rm -rf "$work"' EXIT
 start_xvfb 800x600 || exit 1
 

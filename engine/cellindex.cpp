@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/cellview.h"
-#include "engine/enginesetup.h"
+#include "engine/edition.h"
 #include "engine/resourcestream.h"
 #include "kernel/kbytes.h"
 

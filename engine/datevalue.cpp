@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/enginesetup.h"
+#include "engine/edition.h"
 
 namespace engine {
 namespace {

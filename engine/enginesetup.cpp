@@ -1,10 +1,8 @@
 #include "engine/enginesetup.h"
 
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 
+#include "engine/edition.h"
 #include "engine/resourcestream.h"
 #include "engine/tempcells.h"
 #include "kernel/kbytes.h"
@@ -12,27 +10,13 @@
 namespace engine {
 namespace {
 
-struct BuiltInString {
-    int id;
-    const char* text;
-};
-
-constexpr BuiltInString kBuiltInStrings[] = {
-    {11002, "94"},         {11003, "QB1"},   {11011, "QB"},         {12048, "DD-MM-YY"},
-    {12049, "DD-MM-YYYY"}, {12050, "DD-MM"}, {12051, "YYYY-MM-DD"}, {12052, "MM-DD"},
-    {12053, "YY-MM-DD"},   {12054, "YY-MM"}, {12055, "DD-MMM-YY"},  {12056, "MM-DD-YY"},
-    {12057, "MM-DD-YY"},   {12058, "DD-MM"}, {12059, "MM-YY"},
-};
-
 struct SetupState {
-    EditionFlags edition;
     CellCounts store{};
     CellCounts data{};
     uint16_t indexSize = 0;
     uint16_t tokenCount = 0;
     uint8_t diagnosticHead[32] = {};
     uint32_t localSize = 0;
-    std::map<int, std::string> overrides;
 };
 
 SetupState& State() {
@@ -41,45 +25,6 @@ SetupState& State() {
 }
 
 }  // namespace
-
-int16_t GetVersion() {
-    return kEngineVersion;
-}
-
-void VersionType(char out[5]) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%d", GetVersion());
-    std::memcpy(out, digits, 3);
-    out[3] = ' ';
-    out[4] = '\0';
-}
-
-void GetFormPrefix(char out[3]) {
-    std::memcpy(out, kFormPrefix, 3);
-}
-
-void GetStringResource(int id, EngineString& out) {
-    // The text passes through a 256-byte buffer: at most 255 characters.
-    char buffer[256] = {};
-    const auto& overrides = State().overrides;
-    if (auto it = overrides.find(id); it != overrides.end()) {
-        std::snprintf(buffer, sizeof buffer, "%s", it->second.c_str());
-    } else {
-        for (const BuiltInString& s : kBuiltInStrings) {
-            if (s.id == id)
-                std::snprintf(buffer, sizeof buffer, "%s", s.text);
-        }
-    }
-    out = buffer;
-}
-
-void OverrideStringResource(int id, const char* text) {
-    State().overrides[id] = text ? text : "";
-}
-
-const EditionFlags& GetEditionFlags() {
-    return State().edition;
-}
 
 void LoadEngineCounts() {
     SetupState& state = State();
@@ -107,13 +52,8 @@ void LoadEngineCounts() {
     // Step 5: the cell engine numbers its variables and sets its pools.
     InitTempCells();
 
-    EngineString code;
-    GetStringResource(kStringEditionCode, code);
-    code.MakeUpper();
-    const bool quebec = code == "QB";
-    // "QA" and "QC" are known codes without the Quebec part; any other code is treated alike.
-    state.edition.wFirst = quebec ? 1 : 0;
-    state.edition.wQuebecPart = quebec ? 1 : 0;
+    // Step 6: the edition flags.
+    ApplyEditionCode();
 }
 
 void GetFederalCounts(uint16_t& sixByte, uint16_t& textBytes, uint16_t& sevenByte) {
@@ -171,6 +111,7 @@ void GetEndCellsSecond(uint16_t out[4]) {
 
 void ResetEngineSetup() {
     State() = SetupState{};
+    ResetEdition();
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/cellindex.h"
-#include "engine/enginesetup.h"
+#include "engine/edition.h"
 #include "engine/resourcestream.h"
 #include "kernel/kbytes.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/enginesetup.h"
+#include "engine/edition.h"
 #include "engine/formbasetable.h"
 #include "engine/formhash.h"
 #include "engine/resourcestream.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
+#include "engine/edition.h"
 #include "engine/enginedims.h"
-#include "engine/enginesetup.h"
 #include "engine/enginestring.h"
 #include "engine/resourcestream.h"
 #include "kernel/kbytes.h"

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "engine/resourcestream.h"
 #include "kernel/kbytes.h"
 #include "platform/dos/dospath.h"
 
@@ -201,26 +200,34 @@ bool IsBareName(const std::string& name) {
 }  // namespace
 
 int OpenListedLibraries() {
-    ResourceStream list;
-    if (!list.OpenResource(kPointersName, kPointersType))
+    // Read through the library's own stream rather than a ResourceStream, which is built on
+    // this module's look-up.
+    FileStream* stream = nullptr;
+    uint32_t start = 0, end = 0;
+    if (!FindResource(kPointersName, kPointersType, 0, &stream, &start, &end))
+        return 0;
+    std::vector<uint8_t> list(end - start);
+    if (list.size() < 2)
+        return 0;
+    stream->Seek(static_cast<int32_t>(start), kSeekBegin);
+    if (stream->Read(list.data(), static_cast<uint32_t>(list.size())) != list.size())
         return 0;
     // The list's own library: the first one that holds "POINTERS".
     std::string directory;
     for (ResourceLibrary* lib = gFirstLibrary; lib; lib = lib->mpNext) {
-        if (&lib->mStream == list.LibraryStream()) {
+        if (&lib->mStream == stream) {
             directory = std::string(dos::DirectoryPart(lib->mPath.str()));
             break;
         }
     }
-    uint8_t word[2];
-    if (list.Read(word, 2) != 2)
-        return 0;
-    const uint16_t count = GetLE16(word);
+    const uint16_t count = GetLE16(list.data());
     int opened = 0;
     for (uint16_t i = 0; i < count; ++i) {
-        char raw[kPointerNameSize + 1] = {};
-        if (list.Read(raw, kPointerNameSize) != kPointerNameSize)
+        const size_t at = 2 + size_t{i} * kPointerNameSize;
+        if (at + kPointerNameSize > list.size())
             break;
+        char raw[kPointerNameSize + 1] = {};
+        std::memcpy(raw, list.data() + at, kPointerNameSize);
         const std::string name(raw);
         if (!IsBareName(name))
             continue;

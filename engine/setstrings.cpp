@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/enginesetup.h"
+#include "engine/edition.h"
 #include "engine/resourcestream.h"
 #include "kernel/kbytes.h"
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "engine/enginesetup.h"
+#include "engine/edition.h"
 #include "platform/dos/dospath.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/enginesetup.h"
+#include "engine/edition.h"
 #include "engine/resourcestream.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include "engine/cellaccess.h"
 #include "engine/cellindex.h"
-#include "engine/enginesetup.h"
+#include "engine/edition.h"
 #include "kernel/kbytes.h"
 
 namespace engine {

@@ -1,10 +1,12 @@
-// Engine set-up: version type, string ids, edition flags, LoadEngineCounts and "setstr".
+// Engine set-up and edition: version type, string ids, edition flags, LoadEngineCounts and
+// "setstr".
 #include "engine/enginesetup.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "engine/edition.h"
 #include "engine/resourcelibrary.h"
 #include "engine/setstrings.h"
 #include "testsupport.h"

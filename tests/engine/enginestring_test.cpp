@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "engine/enginesetup.h"
+#include "engine/edition.h"
 #include "engine/filestream.h"
 #include "engine/tempname.h"
 #include "testsupport.h"

@@ -7,7 +7,7 @@
 #include "cellfixture.h"
 #include "engine/cellindex.h"
 #include "engine/cellview.h"
-#include "engine/enginesetup.h"
+#include "engine/edition.h"
 #include "engine/formrecords.h"
 #include "kernel/kbytes.h"
 

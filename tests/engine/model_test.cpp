@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/edition.h"
 #include "engine/enginedims.h"
 #include "engine/enginesetup.h"
 #include "engine/formbasetable.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/enginesetup.h"
+#include "engine/edition.h"
 #include "engine/formtokens.h"
 #include "engine/resourcelibrary.h"
 #include "testsupport.h"

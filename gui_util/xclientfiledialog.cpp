@@ -27,11 +27,12 @@ int XClientFileDialog::AcceptFile(const char* path) {
 void XClientFileDialog::ShowFileInfo(const char* path) {
     if (!ReadDocHeaderFile(path, &mDocHeader))
         return;
-    SetCtlText(kClientNameText, mDocHeader.szName);
+    SetCtlText(PICKER_CLIENT_NAME, mDocHeader.szName);
     KLong sin(static_cast<int32_t>(mDocHeader.dwSin));
     char text[32];
     DataToText(text, sizeof text, &sin, kSinMask, -1);
-    SetCtlText(kClientSinText, text);
-    SetCtlText(kClientName2Text, mDocHeader.szName2);
-    SetCtlText(kClientStatusText, GuiLoadString(kStatusNameResType, mDocHeader.bStatus0).c_str());
+    SetCtlText(PICKER_CLIENT_SIN, text);
+    SetCtlText(PICKER_CLIENT_NAME2, mDocHeader.szName2);
+    SetCtlText(PICKER_CLIENT_STATUS,
+               GuiLoadString(kStatusNameResType, mDocHeader.bStatus0).c_str());
 }

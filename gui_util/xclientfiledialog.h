@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "gui_util/xfiledialog.h"
+#include "gui_util/xfiledialogids.h"
 #include "main/docheader.h"
 
 class XClientFileDialog : public XFileDialog {
@@ -26,10 +27,5 @@ protected:
     KDocHeader mDocHeader;
 };
 
-// The controls of the client pickers that show the selected document.
-constexpr int32_t kClientNameText = 2001;
-constexpr int32_t kClientSinText = 2011;
-constexpr int32_t kClientName2Text = 2021;
-constexpr int32_t kClientStatusText = 2031;
 // The string type of the status names.
 constexpr uint16_t kStatusNameResType = 1800;

@@ -5,19 +5,11 @@
 
 #include <cctype>
 
+#include "gui_util/xfiledialogids.h"
 #include "kernel/kdirectory.h"
 #include "platform/dos/dospath.h"
 
 namespace {
-
-constexpr int32_t kFileList = 1000;
-constexpr int32_t kDirList = 1010;
-constexpr int32_t kDirText = 1012;
-constexpr int32_t kChosenList = 1020;
-constexpr int32_t kAddAll = 1030;
-constexpr int32_t kRemoveAll = 1031;
-constexpr int32_t kAdd = 1032;
-constexpr int32_t kRemove = 1033;
 
 // A host path begins with '/'; everything else is a DOS path.
 char SeparatorOf(std::string_view dir) {
@@ -186,7 +178,7 @@ void XFileDialog::FillDirectories() {
         tk::ListAdd(mDirList, -1, drive);
     tk::ListSetSel(mDirList, 0, true);
     tk::ListResume(mDirList);
-    SetCtlText(kDirText, Lower(mCurrentDir).c_str());
+    SetCtlText(PICKER_DIRECTORY, Lower(mCurrentDir).c_str());
 }
 
 void XFileDialog::FillFiles() {
@@ -248,9 +240,9 @@ void XFileDialog::TakeChosenFromList() {
 // ---- events ----
 
 void XFileDialog::OnCreate() {
-    mChosenList = GetCtl(kChosenList);
-    mDirList = GetCtl(kDirList);
-    mFileList = GetCtl(kFileList);
+    mChosenList = GetCtl(PICKER_CHOSEN);
+    mDirList = GetCtl(PICKER_DIRS);
+    mFileList = GetCtl(PICKER_FILES);
     tk::SetFocus(mFileList);
     tk::ListClear(mChosenList);
     FillDirectories();
@@ -261,7 +253,7 @@ void XFileDialog::OnCreate() {
 
 void XFileDialog::OnControl(int32_t id, tk::ControlInfo info) {
     switch (id) {
-        case 1: {
+        case tk::kIdOk: {
             const tk::Window focus = tk::GetFocus();
             if (focus == mChosenList) {
                 RemoveFile();
@@ -278,11 +270,11 @@ void XFileDialog::OnControl(int32_t id, tk::ControlInfo info) {
             }
             break;
         }
-        case 2:
+        case tk::kIdCancel:
             TakeChosenFromList();
             XDialog::OnCancel();
             break;
-        case kFileList:
+        case PICKER_FILES:
             if (tk::ListGetSelIndex(mFileList) < 0)
                 break;
             if (info.dblClick)
@@ -290,16 +282,16 @@ void XFileDialog::OnControl(int32_t id, tk::ControlInfo info) {
             else
                 ShowFileInfo(MakePath(nullptr).c_str());
             break;
-        case kDirList:
+        case PICKER_DIRS:
             if (info.dblClick && tk::ListGetSelIndex(mDirList) >= 0) {
                 EnterDirectory(tk::ListGetText(mDirList, tk::ListGetSelIndex(mDirList)));
             }
             break;
-        case kChosenList:
+        case PICKER_CHOSEN:
             if (info.dblClick && tk::ListGetSelIndex(mChosenList) >= 0)
                 RemoveFile();
             break;
-        case kAddAll: {
+        case PICKER_ADD_ALL: {
             const int32_t count = tk::ListCount(mFileList);
             for (int32_t i = 0; i < count; ++i) {
                 if (AddFile(tk::ListGetText(mFileList, i).c_str()) == -1)
@@ -307,15 +299,15 @@ void XFileDialog::OnControl(int32_t id, tk::ControlInfo info) {
             }
             break;
         }
-        case kRemoveAll:
+        case PICKER_REMOVE_ALL:
             tk::ListClear(mChosenList);
             mnChosen = 0;
             break;
-        case kAdd:
+        case PICKER_ADD:
             if (tk::ListGetSelIndex(mFileList) >= 0)
                 AddFile(nullptr);
             break;
-        case kRemove:
+        case PICKER_REMOVE:
             if (tk::ListGetSelIndex(mChosenList) >= 0)
                 RemoveFile();
             break;

@@ -1,5 +1,6 @@
 #include "gui_util/xfiledialogdriver.h"
 
+#include "gui_util/xfiledialogids.h"
 #include "platform/toolkit/headless.h"
 #include "platform/toolkit/toolkit.h"
 
@@ -23,16 +24,16 @@ int32_t XFileDialogDriver::IndexOf(tk::Window list, std::string_view text) {
 }
 
 std::vector<std::string> XFileDialogDriver::Files() const {
-    return Entries(tk::GetControl(mDialog, 1000));
+    return Entries(tk::GetControl(mDialog, PICKER_FILES));
 }
 std::vector<std::string> XFileDialogDriver::Directories() const {
-    return Entries(tk::GetControl(mDialog, 1010));
+    return Entries(tk::GetControl(mDialog, PICKER_DIRS));
 }
 std::vector<std::string> XFileDialogDriver::Chosen() const {
-    return Entries(tk::GetControl(mDialog, 1020));
+    return Entries(tk::GetControl(mDialog, PICKER_CHOSEN));
 }
 std::string XFileDialogDriver::Directory() const {
-    return Text(1012);
+    return Text(PICKER_DIRECTORY);
 }
 std::string XFileDialogDriver::Caption() const {
     return tk::GetTitle(mDialog);
@@ -42,36 +43,36 @@ std::string XFileDialogDriver::Text(int32_t id) const {
 }
 
 bool XFileDialogDriver::Select(std::string_view name) {
-    const tk::Window list = tk::GetControl(mDialog, 1000);
+    const tk::Window list = tk::GetControl(mDialog, PICKER_FILES);
     const int32_t index = IndexOf(list, name);
     return index >= 0 && tk::headless::SelectListItem(list, index, false);
 }
 
 bool XFileDialogDriver::Choose(std::string_view name, bool byDoubleClick) {
-    const tk::Window list = tk::GetControl(mDialog, 1000);
+    const tk::Window list = tk::GetControl(mDialog, PICKER_FILES);
     const int32_t index = IndexOf(list, name);
     if (index < 0)
         return false;
     if (byDoubleClick)
         return tk::headless::SelectListItem(list, index, true);
-    return tk::headless::SelectListItem(list, index, false) && Press(1032);
+    return tk::headless::SelectListItem(list, index, false) && Press(PICKER_ADD);
 }
 
 bool XFileDialogDriver::Enter(std::string_view entry) {
-    const tk::Window list = tk::GetControl(mDialog, 1010);
+    const tk::Window list = tk::GetControl(mDialog, PICKER_DIRS);
     const int32_t index = IndexOf(list, entry);
     return index >= 0 && tk::headless::SelectListItem(list, index, true);
 }
 
 bool XFileDialogDriver::SelectChosen(int32_t index) {
-    return tk::headless::SelectListItem(tk::GetControl(mDialog, 1020), index, false);
+    return tk::headless::SelectListItem(tk::GetControl(mDialog, PICKER_CHOSEN), index, false);
 }
 
 bool XFileDialogDriver::Remove(int32_t index, bool byDoubleClick) {
-    const tk::Window list = tk::GetControl(mDialog, 1020);
+    const tk::Window list = tk::GetControl(mDialog, PICKER_CHOSEN);
     if (byDoubleClick)
         return tk::headless::SelectListItem(list, index, true);
-    return SelectChosen(index) && Press(1033);
+    return SelectChosen(index) && Press(PICKER_REMOVE);
 }
 
 bool XFileDialogDriver::Focus(int32_t id) {

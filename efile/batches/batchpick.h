@@ -44,18 +44,12 @@
 #include "gui_util/xclientfiledialog.h"
 #include "gui_util/xfiledialog.h"
 #include "kernel/kflagtype.h"
+#include "resources/dialogs/pickerids.h"
 
 // Message ids of the pickers (string type 900).
 constexpr uint16_t MSG_BATCH_KINDS_MIXED = 30006;
 constexpr uint16_t MSG_BATCH_KEY_DIFFERS = 30007;
 constexpr uint16_t MSG_BATCH_DEST_MISMATCH = 30019;
-
-// The dialog ids; the French twin is 1000 higher.
-constexpr int16_t DLG_SEND_BATCH = 30000;
-constexpr int16_t DLG_FEDERAL_BATCH = 30001;
-constexpr int16_t DLG_TRANSMIT_BATCH = 30002;
-constexpr int16_t DLG_ESP_BATCH = 30003;
-constexpr int16_t DLG_FRENCH_OFFSET = 1000;
 
 constexpr int16_t BATCH_CLIENT_LIMIT = 300;
 constexpr int16_t BATCH_FORM11_LIMIT = 100;

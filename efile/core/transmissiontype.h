@@ -1,5 +1,8 @@
-// Values of the [EFile] Transmission_Type setting: production or test filing.
+// Values of the [EFile] Transmission_Type setting: production or test filing, stored as the
+// id of the set-up dialog's radio.
 #pragma once
 
-constexpr int TRANSMISSION_PRODUCTION = 132;
-constexpr int TRANSMISSION_TEST = 133;
+#include "resources/dialogs/setupids.h"
+
+constexpr int TRANSMISSION_PRODUCTION = SETUP_TYPE_PRODUCTION;
+constexpr int TRANSMISSION_TEST = SETUP_TYPE_TEST;

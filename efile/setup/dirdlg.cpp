@@ -76,7 +76,7 @@ int DirectoryDialog::EnterEntry(const std::string& entry) {
 
 void DirectoryDialog::OnControl(int32_t id, tk::ControlInfo info) {
     switch (id) {
-        case 1:
+        case tk::kIdOk:
             if (tk::GetFocus() == mList) {
                 const int32_t sel = tk::ListGetSelIndex(mList);
                 if (sel >= 0)
@@ -86,7 +86,7 @@ void DirectoryDialog::OnControl(int32_t id, tk::ControlInfo info) {
             mPath = mCurrentDir;
             OnOk();
             return;
-        case 2:
+        case tk::kIdCancel:
             OnCancel();
             return;
         case DIR_LIST:

@@ -28,11 +28,7 @@
 
 #include "gui_util/xdialog.h"
 #include "platform/toolkit/strlist.h"
-
-constexpr int16_t DLG_DIRECTORY = 5501;
-constexpr int32_t DIR_LIST = 5502;
-constexpr int32_t DIR_LABEL = 5503;
-constexpr int32_t DIR_TEXT = 5504;
+#include "resources/dialogs/dirdlgids.h"
 
 class DirectoryDialog : public XDialog {
 public:

@@ -27,10 +27,11 @@ struct RadioGroup {
     int32_t fallback;
 };
 
-constexpr RadioGroup kPort{INI_KEY_PORT, SETUP_PORT_FIRST, SETUP_PORT_LAST, 115};
-constexpr RadioGroup kBaud{INI_KEY_BAUD, SETUP_BAUD_FIRST, SETUP_BAUD_LAST, 119};
-constexpr RadioGroup kLine{INI_KEY_LINE, SETUP_LINE_FIRST, SETUP_LINE_LAST, 123};
-constexpr RadioGroup kProtocol{INI_KEY_PROTOCOL, SETUP_PROTOCOL_FIRST, SETUP_PROTOCOL_LAST, 126};
+constexpr RadioGroup kPort{INI_KEY_PORT, SETUP_PORT_FIRST, SETUP_PORT_LAST, SETUP_PORT_FIRST + 1};
+constexpr RadioGroup kBaud{INI_KEY_BAUD, SETUP_BAUD_FIRST, SETUP_BAUD_LAST, SETUP_BAUD_2400};
+constexpr RadioGroup kLine{INI_KEY_LINE, SETUP_LINE_FIRST, SETUP_LINE_LAST, SETUP_LINE_PULSE};
+constexpr RadioGroup kProtocol{INI_KEY_PROTOCOL, SETUP_PROTOCOL_FIRST, SETUP_PROTOCOL_LAST,
+                               SETUP_PROTOCOL_XMODEM};
 constexpr RadioGroup kType{INI_KEY_TRANSMISSION_TYPE, TRANSMISSION_PRODUCTION, TRANSMISSION_TEST,
                            TRANSMISSION_PRODUCTION};
 constexpr RadioGroup kGroups[] = {kPort, kBaud, kLine, kProtocol, kType};
@@ -89,8 +90,8 @@ void TransmitSetupDialog::OnCreate() {
             tk::SetVisible(GetCtl(id), false);
     } else {
         CheckRadio(kProtocol.first, kProtocol.last, StoredRadio(kProtocol));
-        EnableCtl(128, false);
-        EnableCtl(129, false);
+        EnableCtl(SETUP_PROTOCOL_ZMODEM, false);
+        EnableCtl(SETUP_PROTOCOL_KERMIT, false);
     }
     CheckRadio(kType.first, kType.last, StoredRadio(kType));
 
@@ -150,11 +151,11 @@ void TransmitSetupDialog::StoreSettings() {
 void TransmitSetupDialog::OnControl(int32_t id, tk::ControlInfo info) {
     auto inGroup = [id](const RadioGroup& g) { return id >= g.first && id <= g.last; };
     switch (id) {
-        case 1:
+        case tk::kIdOk:
             StoreSettings();
             XDialog::OnOk();
             return;
-        case 2:
+        case tk::kIdCancel:
             XDialog::OnCancel();
             return;
         case SETUP_RADIO_ESP:

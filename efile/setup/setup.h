@@ -33,11 +33,7 @@
 #include "efile/core/dest.h"
 #include "gui_util/xdialog.h"
 #include "platform/toolkit/strlist.h"
-
-constexpr int16_t DLG_TRANSMIT_SETUP = 30011;
-constexpr int16_t DLG_TRANSMIT_SETUP_FRENCH = 31011;
-constexpr int16_t DLG_DESTINATION_DEFAULT = 30012;
-constexpr int16_t DLG_MODEM_DEFAULT = 30013;
+#include "resources/dialogs/setupids.h"
 
 // The string list of the destination field labels (item = the label word of a field).
 constexpr uint16_t TEXT_FIELD_LABELS = 30011;
@@ -45,28 +41,6 @@ constexpr uint16_t TEXT_FIELD_LABELS = 30011;
 constexpr uint16_t MSG_DEST_NOT_SAVED = 30240;   // the destination id
 constexpr uint16_t MSG_MODEM_NOT_SAVED = 30241;  // the modem id
 constexpr uint16_t MSG_RECORD_MISSING = 30242;   // the record id
-
-// Controls of dialog 30011.
-enum TransmitSetupControl : int32_t {
-    SETUP_RADIO_ESP = 101,
-    SETUP_RADIO_FEDERAL = 102,
-    SETUP_RADIO_QUEBEC = 103,
-    SETUP_DEST_COMBO = 105,
-    SETUP_DEST_DEFAULT = 106,
-    SETUP_ZERBIN = 109,
-    SETUP_MODEM_COMBO = 111,
-    SETUP_MODEM_DEFAULT = 112,
-    SETUP_PORT_FIRST = 114,
-    SETUP_PORT_LAST = 117,
-    SETUP_BAUD_FIRST = 119,
-    SETUP_BAUD_LAST = 121,
-    SETUP_LINE_FIRST = 123,
-    SETUP_LINE_LAST = 124,
-    SETUP_PROTOCOL_GROUP = 125,
-    SETUP_PROTOCOL_FIRST = 126,
-    SETUP_PROTOCOL_XMODEM_1K = 127,
-    SETUP_PROTOCOL_LAST = 129,
-};
 
 class TransmitSetupDialog : public XDialog {
 public:
@@ -108,7 +82,7 @@ public:
 // A destination whose records do not load gets message 30242 and no dialog (DoModal 2).
 class DestinationDefaultDialog : public RecordDefaultDialog {
 public:
-    static constexpr int kRows = 5;
+    static constexpr int kRows = DEST_ROWS;
     explicit DestinationDefaultDialog(uint16_t destinationId);
 
     int32_t DoModal() override;
@@ -124,7 +98,7 @@ private:
 // 30242 and no dialog (DoModal 2).
 class ModemDefaultDialog : public RecordDefaultDialog {
 public:
-    static constexpr int32_t kFirstEdit = 111;
+    static constexpr int32_t kFirstEdit = MODEM_EDIT_FIRST;
     explicit ModemDefaultDialog(uint16_t modemId);
 
     int32_t DoModal() override;

@@ -33,9 +33,9 @@ std::string ControlText(tk::Window ctl, size_t limit) {
 void RecordDefaultDialog::OnDestroy() {}
 
 void RecordDefaultDialog::OnControl(int32_t id, tk::ControlInfo info) {
-    if (id == 1)
+    if (id == tk::kIdOk)
         OnOk();
-    else if (id == 2)
+    else if (id == tk::kIdCancel)
         OnCancel();
     else
         XDialog::OnControl(id, info);
@@ -52,7 +52,7 @@ DestinationDefaultDialog::DestinationDefaultDialog(uint16_t destinationId)
     for (int row = 0; row < kRows && row < mDest.GetFieldCount(); ++row) {
         uint16_t kind = 0;
         mDest.NextField(&kind, nullptr, nullptr, nullptr, row);
-        tk::WinDefItem* edit = FindItem(mDlgRes, 200 + row);
+        tk::WinDefItem* edit = FindItem(mDlgRes, DEST_EDIT_FIRST + row);
         if (edit != nullptr && IsPasswordKind(kind))
             edit->flags |= tk::kFlagPassword;
     }
@@ -61,7 +61,7 @@ DestinationDefaultDialog::DestinationDefaultDialog(uint16_t destinationId)
 int32_t DestinationDefaultDialog::DoModal() {
     if (!mDest.IsLoaded()) {
         KReportError(MSG_RECORD_MISSING, {static_cast<int>(wId)});
-        return 2;
+        return tk::kIdCancel;
     }
     return RecordDefaultDialog::DoModal();
 }
@@ -73,8 +73,8 @@ void DestinationDefaultDialog::OnCreate() {
         uint16_t label = 0, length = 0;
         std::string text;
         mDest.NextField(nullptr, &label, &length, &text, row);
-        tk::Window labelCtl = GetCtl(100 + row);
-        tk::Window edit = GetCtl(200 + row);
+        tk::Window labelCtl = GetCtl(DEST_LABEL_FIRST + row);
+        tk::Window edit = GetCtl(DEST_EDIT_FIRST + row);
         tk::SetTitle(labelCtl, charset::OemToAnsi(LoadResString(TEXT_FIELD_LABELS, label)));
         tk::SetVisible(labelCtl, true);
         tk::SetTitle(edit, text);
@@ -90,7 +90,7 @@ void DestinationDefaultDialog::OnOk() {
     for (int row = 0; row < kRows && row < mDest.GetFieldCount(); ++row) {
         uint16_t kind = 0, length = 0;
         mDest.NextField(&kind, nullptr, &length, nullptr, row);
-        mDest.SetFieldText(kind, ControlText(GetCtl(200 + row), length));
+        mDest.SetFieldText(kind, ControlText(GetCtl(DEST_EDIT_FIRST + row), length));
     }
     if (!mDest.Save()) {
         // The dialog stays open with the user's texts.
@@ -108,7 +108,7 @@ ModemDefaultDialog::ModemDefaultDialog(uint16_t modemId)
 int32_t ModemDefaultDialog::DoModal() {
     if (!mModem.Load(wId)) {
         KReportError(MSG_RECORD_MISSING, {static_cast<int>(wId)});
-        return 2;
+        return tk::kIdCancel;
     }
     return RecordDefaultDialog::DoModal();
 }

@@ -55,20 +55,21 @@
 
 #include "efile/core/transmissiontype.h"
 #include "platform/toolkit/strlist.h"
+#include "resources/dialogs/setupids.h"
 
 constexpr const char* XMIT_INI = "XMIT.INI";
 
 // Values of the [EFile] settings (the control ids of the set-up dialog).
-constexpr int PORT_COM1 = 114;  // 114-117: COM1-COM4
-constexpr int BAUD_2400 = 119;
-constexpr int BAUD_4800 = 120;
-constexpr int BAUD_9600 = 121;
-constexpr int LINE_PULSE = 123;
-constexpr int LINE_TONE = 124;
-constexpr int PROTOCOL_XMODEM = 126;
-constexpr int PROTOCOL_XMODEM_1K = 127;
-constexpr int PROTOCOL_ZMODEM = 128;
-constexpr int PROTOCOL_KERMIT = 129;
+constexpr int PORT_COM1 = SETUP_PORT_FIRST;  // to SETUP_PORT_LAST: COM1-COM4
+constexpr int BAUD_2400 = SETUP_BAUD_2400;
+constexpr int BAUD_4800 = SETUP_BAUD_4800;
+constexpr int BAUD_9600 = SETUP_BAUD_9600;
+constexpr int LINE_PULSE = SETUP_LINE_PULSE;
+constexpr int LINE_TONE = SETUP_LINE_TONE;
+constexpr int PROTOCOL_XMODEM = SETUP_PROTOCOL_XMODEM;
+constexpr int PROTOCOL_XMODEM_1K = SETUP_PROTOCOL_XMODEM_1K;
+constexpr int PROTOCOL_ZMODEM = SETUP_PROTOCOL_ZMODEM;
+constexpr int PROTOCOL_KERMIT = SETUP_PROTOCOL_KERMIT;
 
 // Federal destinations with a service of their own.
 constexpr int DEST_OXA_EDI = 15;

@@ -21,11 +21,8 @@
 
 #include "efile/windows/reportlistwindow.h"
 #include "platform/toolkit/strlist.h"
+#include "resources/dialogs/acklistids.h"
 
-inline constexpr int32_t WIN_ACK_LIST = 30010;
-inline constexpr int32_t WIN_ACK_LIST_FRENCH = 31010;
-inline constexpr int32_t ACK_LIST_PRINT = 10;
-inline constexpr int32_t ACK_LIST_PLACE = 11;
 // The text type of the file kinds' names.
 inline constexpr uint16_t TEXT_FILE_KINDS = 30015;
 

@@ -10,14 +10,6 @@
 #include "platform/toolkit/draw.h"
 #include "platform/toolkit/toolkit.h"
 
-namespace {
-
-constexpr int32_t kPrint = 10;
-constexpr int32_t kListPlace = 11;
-constexpr int kFrenchOffset = 1000;
-
-}  // namespace
-
 void BatchContentList::PaintMargin(const tk::Rect& r) {
     PaintBackground(r);
 }
@@ -62,12 +54,13 @@ int WriteBatchContent(const std::string& name, KVios& out, bool* opened) {
 
 BatchContentWindow::BatchContentWindow(const char* name) {
     std::strncpy(szBatch, name != nullptr ? name : "", sizeof szBatch - 1);
-    CreateWinRes(BATCH_CONTENT_WINDOW + (gbUseFrench ? kFrenchOffset : 0), tk::TaskWindow());
+    CreateWinRes(gbUseFrench ? BATCH_CONTENT_WINDOW_FRENCH : BATCH_CONTENT_WINDOW,
+                 tk::TaskWindow());
 }
 
 void BatchContentWindow::OnCreate() {
     pList = new BatchContentList;
-    pList->Attach(this, tk::GetOuterRect(GetCtl(kListPlace)));
+    pList->Attach(this, tk::GetOuterRect(GetCtl(BATCH_CONTENT_PLACE)));
     bool opened = false;
     if (!WriteBatchContent(szBatch, *pList, &opened)) {
         if (!opened)
@@ -82,7 +75,7 @@ void BatchContentWindow::OnCreate() {
 }
 
 void BatchContentWindow::OnControl(int32_t id, tk::ControlInfo) {
-    if (id == kPrint)
+    if (id == BATCH_CONTENT_PRINT)
         Print();
 }
 

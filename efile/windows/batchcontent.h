@@ -14,8 +14,7 @@
 
 #include "gui_util/xlister.h"
 #include "gui_util/xwindow.h"
-
-constexpr int32_t BATCH_CONTENT_WINDOW = 30005;  // French: 31005
+#include "resources/dialogs/batchcontentids.h"
 
 class BatchContentList : public XLister {
 public:

@@ -19,12 +19,6 @@
 
 namespace {
 
-constexpr int32_t kSeeFiles = 10;
-constexpr int32_t kSetEligible = 11;
-constexpr int32_t kPrint = 12;
-constexpr int32_t kListPlace = 13;
-constexpr int kFrenchOffset = 1000;
-
 void Place(std::string& line, size_t column, const std::string& text) {
     if (line.size() < column + text.size())
         line.resize(column + text.size(), ' ');
@@ -175,7 +169,7 @@ void BatchList::OnMouseDbl(tk::Point where, bool shift, bool control, int32_t) {
 // ---- BatchListWindow ----
 
 BatchListWindow::BatchListWindow() {
-    CreateWinRes(BATCH_LIST_WINDOW + (gbUseFrench ? kFrenchOffset : 0), tk::TaskWindow());
+    CreateWinRes(gbUseFrench ? BATCH_LIST_WINDOW_FRENCH : BATCH_LIST_WINDOW, tk::TaskWindow());
 }
 
 void BatchListWindow::EnableMenus(bool enable) {
@@ -189,7 +183,7 @@ void BatchListWindow::OnCreate() {
         tk::Destroy(mWin);  // deletes this object
         return;
     }
-    tk::Rect r = tk::GetOuterRect(GetCtl(kListPlace));
+    tk::Rect r = tk::GetOuterRect(GetCtl(BATCH_LIST_PLACE));
     pList = new BatchList;
     pList->AttachList(this, r, lines);
     EnableMenus(false);
@@ -200,15 +194,15 @@ void BatchListWindow::OnCreate() {
 
 void BatchListWindow::OnControl(int32_t id, tk::ControlInfo) {
     switch (id) {
-        case kSeeFiles:
+        case BATCH_LIST_SEE_FILES:
             if (pList != nullptr)
                 pList->OnChar(tk::K_ENTER, false, false);
             break;
-        case kSetEligible:
+        case BATCH_LIST_SET_ELIGIBLE:
             if (pList != nullptr)
                 pList->OnChar('E', false, false);
             break;
-        case kPrint:
+        case BATCH_LIST_PRINT:
             Print();
             break;
         default:
@@ -230,8 +224,9 @@ int BatchListWindow::Print() {
 }
 
 void BatchListWindow::OnChar(int32_t ch, bool shift, bool) {
-    const tk::Window order[] = {pList != nullptr ? pList->mWin : tk::kNullWindow, GetCtl(kSeeFiles),
-                                GetCtl(kSetEligible), GetCtl(kPrint)};
+    const tk::Window order[] = {pList != nullptr ? pList->mWin : tk::kNullWindow,
+                                GetCtl(BATCH_LIST_SEE_FILES), GetCtl(BATCH_LIST_SET_ELIGIBLE),
+                                GetCtl(BATCH_LIST_PRINT)};
     constexpr int kCount = 4;
     if (ch == tk::K_TAB || ch == tk::K_BTAB) {
         const bool back = ch == tk::K_BTAB || shift;

@@ -29,8 +29,8 @@
 #include "gui_util/xsellister.h"
 #include "gui_util/xwindow.h"
 #include "platform/toolkit/strlist.h"
+#include "resources/dialogs/batchlistids.h"
 
-constexpr int32_t BATCH_LIST_WINDOW = 30004;  // French: 31004
 constexpr int BATCH_LIST_LINE_LENGTH = 75;
 constexpr int BATCH_LIST_NAME_LENGTH = 12;
 

@@ -14,11 +14,8 @@
 #include <vector>
 
 #include "efile/windows/reportlistwindow.h"
+#include "resources/dialogs/statsids.h"
 
-inline constexpr int32_t WIN_STATISTICS = 30008;
-inline constexpr int32_t WIN_STATISTICS_FRENCH = 31008;
-inline constexpr int32_t STATISTICS_PRINT = 10;
-inline constexpr int32_t STATISTICS_PLACE = 11;
 inline constexpr uint16_t TEXT_STATISTICS = 30018;
 
 // The lines of the text above into lines. 1, or 0 after message 23.

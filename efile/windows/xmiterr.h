@@ -11,11 +11,7 @@
 
 #include "efile/windows/reportlistwindow.h"
 #include "platform/toolkit/strlist.h"
-
-inline constexpr int32_t WIN_TRANSMISSION_ERROR = 30014;
-inline constexpr int32_t WIN_TRANSMISSION_ERROR_FRENCH = 31014;
-inline constexpr int32_t XMIT_ERROR_PLACE = 16;
-inline constexpr int32_t XMIT_ERROR_PRINT = 17;
+#include "resources/dialogs/xmiterrids.h"
 
 class TransmissionErrorList : public ReportSelLister {};
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/toolkit/headless.h"
+#include "platform/toolkit/windef.h"
 
 namespace tk {
 
@@ -548,7 +549,7 @@ bool InputKey(Window target, int32_t ch, bool shift, bool control) {
                 return def != nullptr ? SendControl(def, {}) : false;
             }
             if (ch == K_ESC) {
-                Node* cancel = FindControl(parent->id, 2);
+                Node* cancel = FindControl(parent->id, kIdCancel);
                 if (cancel != nullptr && cancel->type == WinType::kPushButton && cancel->enabled)
                     return SendControl(cancel, {});
                 Event ev = MakeEvent(E_CLOSE);

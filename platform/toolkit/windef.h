@@ -20,6 +20,12 @@
 
 namespace tk {
 
+// The standard buttons of a dialog: Enter presses the default button, Esc presses kIdCancel
+// (or closes the dialog when it has none); a modal dialog ends with the id of the button.
+inline constexpr int32_t kIdOk = 1;
+inline constexpr int32_t kIdCancel = 2;
+inline constexpr int32_t kIdNo = 4;
+
 struct WinDefItem {
     WinType type = WinType::kNone;
     int32_t id = 0;      // control id; for item 0 the resource id

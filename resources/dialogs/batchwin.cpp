@@ -8,6 +8,8 @@
 //   | 13                                  |        | 11                           |
 //   +-------------------------------------+        +------------------------------+
 //   [See File List] [Set Eligible] [Print]                    [Print]
+#include "resources/dialogs/batchcontentids.h"
+#include "resources/dialogs/batchlistids.h"
 #include "resources/dialogs/dialogs.h"
 
 namespace resources {
@@ -19,43 +21,48 @@ using tk::WinType;
 constexpr uint32_t kFlags = tk::kFlagCaption | tk::kFlagCloseBox | tk::kFlagHidden;
 
 const ItemSpec kBatchList[] = {
-    {WinType::kTopLevel, 30004, 0, 0, 300, 170, "Batch List", kFlags, 0, 0},
-    {WinType::kPushButton, 10, 40, 150, 64, 14, "See File List", tk::kFlagDefault, 0, 0},
-    {WinType::kPushButton, 11, 118, 150, 64, 14, "Set Eligible", 0, 0, 0},
-    {WinType::kPushButton, 12, 196, 150, 64, 14, "Print", 0, 0, 0},
-    {WinType::kFrame, 13, 6, 6, 288, 136, "", 0, 0, 0},
+    {WinType::kTopLevel, BATCH_LIST_WINDOW, 0, 0, 300, 170, "Batch List", kFlags, 0, 0},
+    {WinType::kPushButton, BATCH_LIST_SEE_FILES, 40, 150, 64, 14, "See File List", tk::kFlagDefault,
+     0, 0},
+    {WinType::kPushButton, BATCH_LIST_SET_ELIGIBLE, 118, 150, 64, 14, "Set Eligible", 0, 0, 0},
+    {WinType::kPushButton, BATCH_LIST_PRINT, 196, 150, 64, 14, "Print", 0, 0, 0},
+    {WinType::kFrame, BATCH_LIST_PLACE, 6, 6, 288, 136, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 const ItemSpec kBatchListFrench[] = {
-    {WinType::kTopLevel, 31004, 0, 0, 300, 170, "Liste des lots", kFlags, 0, 0},
-    {WinType::kPushButton, 10, 40, 150, 64, 14, "Voir Fichier", tk::kFlagDefault, 0, 0},
-    {WinType::kPushButton, 11, 118, 150, 64, 14, "Rend Eligible", 0, 0, 0},
-    {WinType::kPushButton, 12, 196, 150, 64, 14, "Imprime", 0, 0, 0},
-    {WinType::kFrame, 13, 6, 6, 288, 136, "", 0, 0, 0},
+    {WinType::kTopLevel, BATCH_LIST_WINDOW_FRENCH, 0, 0, 300, 170, "Liste des lots", kFlags, 0, 0},
+    {WinType::kPushButton, BATCH_LIST_SEE_FILES, 40, 150, 64, 14, "Voir Fichier", tk::kFlagDefault,
+     0, 0},
+    {WinType::kPushButton, BATCH_LIST_SET_ELIGIBLE, 118, 150, 64, 14, "Rend Eligible", 0, 0, 0},
+    {WinType::kPushButton, BATCH_LIST_PRINT, 196, 150, 64, 14, "Imprime", 0, 0, 0},
+    {WinType::kFrame, BATCH_LIST_PLACE, 6, 6, 288, 136, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 const ItemSpec kBatchContent[] = {
-    {WinType::kTopLevel, 30005, 0, 0, 300, 170, "Batch Content", kFlags, 0, 0},
-    {WinType::kPushButton, 10, 118, 150, 64, 14, "Print", tk::kFlagDefault, 0, 0},
-    {WinType::kFrame, 11, 6, 6, 288, 136, "", 0, 0, 0},
+    {WinType::kTopLevel, BATCH_CONTENT_WINDOW, 0, 0, 300, 170, "Batch Content", kFlags, 0, 0},
+    {WinType::kPushButton, BATCH_CONTENT_PRINT, 118, 150, 64, 14, "Print", tk::kFlagDefault, 0, 0},
+    {WinType::kFrame, BATCH_CONTENT_PLACE, 6, 6, 288, 136, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 const ItemSpec kBatchContentFrench[] = {
-    {WinType::kTopLevel, 31005, 0, 0, 300, 170, "Contenu du lot", kFlags, 0, 0},
-    {WinType::kPushButton, 10, 118, 150, 64, 14, "Imprime", tk::kFlagDefault, 0, 0},
-    {WinType::kFrame, 11, 6, 6, 288, 136, "", 0, 0, 0},
+    {WinType::kTopLevel, BATCH_CONTENT_WINDOW_FRENCH, 0, 0, 300, 170, "Contenu du lot", kFlags, 0,
+     0},
+    {WinType::kPushButton, BATCH_CONTENT_PRINT, 118, 150, 64, 14, "Imprime", tk::kFlagDefault, 0,
+     0},
+    {WinType::kFrame, BATCH_CONTENT_PLACE, 6, 6, 288, 136, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
 }  // namespace
 
-const tk::ResourceSpec kBatchListWindow{tk::ResourceKind::kWindow, 30004, tk::Units::kDialogUnits,
-                                        kBatchList};
-const tk::ResourceSpec kBatchListWindowFrench{tk::ResourceKind::kWindow, 31004,
+const tk::ResourceSpec kBatchListWindow{tk::ResourceKind::kWindow, BATCH_LIST_WINDOW,
+                                        tk::Units::kDialogUnits, kBatchList};
+const tk::ResourceSpec kBatchListWindowFrench{tk::ResourceKind::kWindow, BATCH_LIST_WINDOW_FRENCH,
                                               tk::Units::kDialogUnits, kBatchListFrench};
-const tk::ResourceSpec kBatchContentWindow{tk::ResourceKind::kWindow, 30005,
+const tk::ResourceSpec kBatchContentWindow{tk::ResourceKind::kWindow, BATCH_CONTENT_WINDOW,
                                            tk::Units::kDialogUnits, kBatchContent};
-const tk::ResourceSpec kBatchContentWindowFrench{tk::ResourceKind::kWindow, 31005,
+const tk::ResourceSpec kBatchContentWindowFrench{tk::ResourceKind::kWindow,
+                                                 BATCH_CONTENT_WINDOW_FRENCH,
                                                  tk::Units::kDialogUnits, kBatchContentFrench};
 
 }  // namespace resources

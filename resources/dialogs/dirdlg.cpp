@@ -2,6 +2,7 @@
 // list 5502 (directories and drives), label 5503 and static 5504 (the current directory).
 // The French text record (1200, 5501) in resources/setup follows this item order.
 #include "resources/dialogs/dialogs.h"
+#include "resources/dialogs/dirdlgids.h"
 
 namespace resources {
 namespace {
@@ -10,19 +11,19 @@ using tk::ItemSpec;
 using tk::WinType;
 
 const ItemSpec kItems[] = {
-    {WinType::kDialog, 5501, 0, 0, 200, 130, "Client File Path",
+    {WinType::kDialog, DLG_DIRECTORY, 0, 0, 200, 130, "Client File Path",
      tk::kFlagCaption | tk::kFlagCloseBox | tk::kFlagModalFrame, 0, 0},
-    {WinType::kPushButton, 1, 150, 6, 44, 14, "OK", tk::kFlagDefault, 0, 0},
-    {WinType::kPushButton, 2, 150, 24, 44, 14, "Cancel", 0, 0, 0},
-    {WinType::kListBox, 5502, 6, 30, 136, 94, "", 0, 0, 0},
-    {WinType::kStatic, 5503, 6, 6, 136, 9, "&Directory:", 0, 0, 0},
-    {WinType::kStatic, 5504, 6, 17, 136, 9, "", 0, 0, 0},
+    {WinType::kPushButton, tk::kIdOk, 150, 6, 44, 14, "OK", tk::kFlagDefault, 0, 0},
+    {WinType::kPushButton, tk::kIdCancel, 150, 24, 44, 14, "Cancel", 0, 0, 0},
+    {WinType::kListBox, DIR_LIST, 6, 30, 136, 94, "", 0, 0, 0},
+    {WinType::kStatic, DIR_LABEL, 6, 6, 136, 9, "&Directory:", 0, 0, 0},
+    {WinType::kStatic, DIR_TEXT, 6, 17, 136, 9, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
 }  // namespace
 
-const tk::ResourceSpec kDirectoryDialog{tk::ResourceKind::kDialog, 5501, tk::Units::kDialogUnits,
-                                        kItems};
+const tk::ResourceSpec kDirectoryDialog{tk::ResourceKind::kDialog, DLG_DIRECTORY,
+                                        tk::Units::kDialogUnits, kItems};
 
 }  // namespace resources

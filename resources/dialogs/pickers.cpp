@@ -14,6 +14,9 @@
 
 #include <array>
 
+#include "gui_util/xfiledialogids.h"
+#include "resources/dialogs/pickerids.h"
+
 namespace resources {
 namespace {
 
@@ -72,40 +75,48 @@ constexpr std::array<ItemSpec, kItems> Picker(int32_t id, const PickerTexts& t, 
     size_t n = 0;
     const int32_t width = client ? kClientWidth : kFileWidth;
     items[n++] = Item(WinType::kDialog, id, 0, 0, width, 180, t.caption, kDialogFlags);
-    items[n++] = Item(WinType::kStatic, 1011, 6, 6, 44, 9, t.directory);
-    items[n++] = Item(WinType::kStatic, 1012, 50, 6, 190, 9, "");
-    items[n++] = Item(WinType::kStatic, 1001, 6, 18, 90, 9, t.files);
-    items[n++] = Item(WinType::kListBox, 1000, 6, 28, 90, 80, "");
-    items[n++] = Item(WinType::kStatic, 1013, 102, 18, 90, 9, t.directories);
-    items[n++] = Item(WinType::kListBox, 1010, 102, 28, 90, 80, "");
-    items[n++] = Item(WinType::kPushButton, 1032, 198, 28, 50, 14, t.add);
-    items[n++] = Item(WinType::kPushButton, 1030, 198, 46, 50, 14, t.addAll);
-    items[n++] = Item(WinType::kPushButton, 1033, 198, 64, 50, 14, t.remove);
-    items[n++] = Item(WinType::kPushButton, 1031, 198, 82, 50, 14, t.removeAll);
-    items[n++] = Item(WinType::kStatic, 1021, 6, 114, 186, 9, t.chosen);
-    items[n++] = Item(WinType::kListBox, 1020, 6, 124, 186, 50, "");
-    items[n++] = Item(WinType::kPushButton, 1, width - 48, 6, 42, 14, t.ok, tk::kFlagDefault);
-    items[n++] = Item(WinType::kPushButton, 2, width - 48, 24, 42, 14, t.cancel);
+    items[n++] = Item(WinType::kStatic, PICKER_DIRECTORY_LABEL, 6, 6, 44, 9, t.directory);
+    items[n++] = Item(WinType::kStatic, PICKER_DIRECTORY, 50, 6, 190, 9, "");
+    items[n++] = Item(WinType::kStatic, PICKER_FILES_LABEL, 6, 18, 90, 9, t.files);
+    items[n++] = Item(WinType::kListBox, PICKER_FILES, 6, 28, 90, 80, "");
+    items[n++] = Item(WinType::kStatic, PICKER_DIRS_LABEL, 102, 18, 90, 9, t.directories);
+    items[n++] = Item(WinType::kListBox, PICKER_DIRS, 102, 28, 90, 80, "");
+    items[n++] = Item(WinType::kPushButton, PICKER_ADD, 198, 28, 50, 14, t.add);
+    items[n++] = Item(WinType::kPushButton, PICKER_ADD_ALL, 198, 46, 50, 14, t.addAll);
+    items[n++] = Item(WinType::kPushButton, PICKER_REMOVE, 198, 64, 50, 14, t.remove);
+    items[n++] = Item(WinType::kPushButton, PICKER_REMOVE_ALL, 198, 82, 50, 14, t.removeAll);
+    items[n++] = Item(WinType::kStatic, PICKER_CHOSEN_LABEL, 6, 114, 186, 9, t.chosen);
+    items[n++] = Item(WinType::kListBox, PICKER_CHOSEN, 6, 124, 186, 50, "");
+    items[n++] =
+        Item(WinType::kPushButton, tk::kIdOk, width - 48, 6, 42, 14, t.ok, tk::kFlagDefault);
+    items[n++] = Item(WinType::kPushButton, tk::kIdCancel, width - 48, 24, 42, 14, t.cancel);
     if (client) {
         const char* labels[] = {t.name, t.sin, t.name2, t.status};
         for (int32_t row = 0; row < 4; ++row) {
             const int32_t y = 124 + row * 12;
-            items[n++] = Item(WinType::kStatic, 2000 + row * 10, 198, y, 40, 9, labels[row]);
-            items[n++] = Item(WinType::kStatic, 2001 + row * 10, 240, y, 94, 9, "");
+            items[n++] =
+                Item(WinType::kStatic, PICKER_CLIENT_NAME - 1 + row * PICKER_CLIENT_ROW_STEP, 198,
+                     y, 40, 9, labels[row]);
+            items[n++] = Item(WinType::kStatic, PICKER_CLIENT_NAME + row * PICKER_CLIENT_ROW_STEP,
+                              240, y, 94, 9, "");
         }
     }
     items[n] = Item(WinType::kNone, 0, 0, 0, 0, 0, nullptr);
     return items;
 }
 
-constexpr auto kSendEn = Picker(30000, kEnglish, true);
-constexpr auto kFederalEn = Picker(30001, kEnglish, true);
-constexpr auto kTransmitEn = Picker(30002, kEnglish, false);
-constexpr auto kEspEn = Picker(30003, kEnglish, false);
-constexpr auto kSendFr = Picker(31000, kFrench, true);
-constexpr auto kFederalFr = Picker(31001, kFrench, true);
-constexpr auto kTransmitFr = Picker(31002, kFrench, false);
-constexpr auto kEspFr = Picker(31003, kFrench, false);
+constexpr int16_t French(int16_t id) {
+    return static_cast<int16_t>(id + DLG_FRENCH_OFFSET);
+}
+
+constexpr auto kSendEn = Picker(DLG_SEND_BATCH, kEnglish, true);
+constexpr auto kFederalEn = Picker(DLG_FEDERAL_BATCH, kEnglish, true);
+constexpr auto kTransmitEn = Picker(DLG_TRANSMIT_BATCH, kEnglish, false);
+constexpr auto kEspEn = Picker(DLG_ESP_BATCH, kEnglish, false);
+constexpr auto kSendFr = Picker(French(DLG_SEND_BATCH), kFrench, true);
+constexpr auto kFederalFr = Picker(French(DLG_FEDERAL_BATCH), kFrench, true);
+constexpr auto kTransmitFr = Picker(French(DLG_TRANSMIT_BATCH), kFrench, false);
+constexpr auto kEspFr = Picker(French(DLG_ESP_BATCH), kFrench, false);
 
 constexpr tk::ResourceSpec Spec(const std::array<ItemSpec, kItems>& items) {
     return {tk::ResourceKind::kDialog, items[0].id, tk::Units::kDialogUnits, items.data()};

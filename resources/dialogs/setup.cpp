@@ -8,6 +8,7 @@
 #include <array>
 
 #include "resources/dialogs/dialogs.h"
+#include "resources/dialogs/setupids.h"
 
 namespace resources {
 namespace {
@@ -92,74 +93,83 @@ constexpr std::array<ItemSpec, kSetupItems> Setup(int32_t id, const SetupTexts& 
     std::array<ItemSpec, kSetupItems> items{};
     size_t n = 0;
     items[n++] = Item(WinType::kDialog, id, 0, 0, 262, 184, t.caption, kDialogFlags);
-    items[n++] = Item(WinType::kGroupBox, 100, 6, 4, 250, 58, t.destination);
-    items[n++] = Item(WinType::kRadioButton, 101, 14, 16, 50, 10, t.esp);
-    items[n++] = Item(WinType::kRadioButton, 102, 68, 16, 60, 10, t.federal);
-    items[n++] = Item(WinType::kRadioButton, 103, 132, 16, 60, 10, t.quebec, tk::kFlagHidden);
-    items[n++] = Item(WinType::kComboList, 105, 14, 30, 178, 60, "");
-    items[n++] = Item(WinType::kPushButton, 106, 198, 29, 50, 14, t.deflt);
-    items[n++] = Item(WinType::kCheckBox, 109, 14, 46, 80, 10, t.zerbin);
-    items[n++] = Item(WinType::kStatic, 110, 6, 70, 40, 9, t.modem);
-    items[n++] = Item(WinType::kComboList, 111, 48, 68, 144, 60, "");
-    items[n++] = Item(WinType::kPushButton, 112, 198, 67, 50, 14, t.deflt, tk::kFlagHidden);
-    items[n++] = Item(WinType::kGroupBox, 113, 6, 86, 50, 62, t.port);
+    items[n++] = Item(WinType::kGroupBox, SETUP_DEST_GROUP, 6, 4, 250, 58, t.destination);
+    items[n++] = Item(WinType::kRadioButton, SETUP_RADIO_ESP, 14, 16, 50, 10, t.esp);
+    items[n++] = Item(WinType::kRadioButton, SETUP_RADIO_FEDERAL, 68, 16, 60, 10, t.federal);
+    items[n++] =
+        Item(WinType::kRadioButton, SETUP_RADIO_QUEBEC, 132, 16, 60, 10, t.quebec, tk::kFlagHidden);
+    items[n++] = Item(WinType::kComboList, SETUP_DEST_COMBO, 14, 30, 178, 60, "");
+    items[n++] = Item(WinType::kPushButton, SETUP_DEST_DEFAULT, 198, 29, 50, 14, t.deflt);
+    items[n++] = Item(WinType::kCheckBox, SETUP_ZERBIN, 14, 46, 80, 10, t.zerbin);
+    items[n++] = Item(WinType::kStatic, SETUP_MODEM_LABEL, 6, 70, 40, 9, t.modem);
+    items[n++] = Item(WinType::kComboList, SETUP_MODEM_COMBO, 48, 68, 144, 60, "");
+    items[n++] =
+        Item(WinType::kPushButton, SETUP_MODEM_DEFAULT, 198, 67, 50, 14, t.deflt, tk::kFlagHidden);
+    items[n++] = Item(WinType::kGroupBox, SETUP_PORT_GROUP, 6, 86, 50, 62, t.port);
     const char* ports[] = {"1", "2", "3", "4"};
     for (int32_t i = 0; i < 4; ++i)
-        items[n++] = Item(WinType::kRadioButton, 114 + i, 12, 97 + i * 12, 38, 10, ports[i]);
-    items[n++] = Item(WinType::kGroupBox, 118, 60, 86, 56, 62, t.baud);
+        items[n++] =
+            Item(WinType::kRadioButton, SETUP_PORT_FIRST + i, 12, 97 + i * 12, 38, 10, ports[i]);
+    items[n++] = Item(WinType::kGroupBox, SETUP_BAUD_GROUP, 60, 86, 56, 62, t.baud);
     const char* bauds[] = {"2400", "4800", "9600"};
     for (int32_t i = 0; i < 3; ++i)
-        items[n++] = Item(WinType::kRadioButton, 119 + i, 66, 97 + i * 12, 44, 10, bauds[i]);
-    items[n++] = Item(WinType::kGroupBox, 122, 120, 86, 56, 62, t.line);
-    items[n++] = Item(WinType::kRadioButton, 123, 126, 97, 48, 10, t.pulse);
-    items[n++] = Item(WinType::kRadioButton, 124, 126, 109, 48, 10, t.tone);
-    items[n++] = Item(WinType::kGroupBox, 125, 180, 86, 76, 62, t.protocol);
+        items[n++] =
+            Item(WinType::kRadioButton, SETUP_BAUD_FIRST + i, 66, 97 + i * 12, 44, 10, bauds[i]);
+    items[n++] = Item(WinType::kGroupBox, SETUP_LINE_GROUP, 120, 86, 56, 62, t.line);
+    items[n++] = Item(WinType::kRadioButton, SETUP_LINE_PULSE, 126, 97, 48, 10, t.pulse);
+    items[n++] = Item(WinType::kRadioButton, SETUP_LINE_TONE, 126, 109, 48, 10, t.tone);
+    items[n++] = Item(WinType::kGroupBox, SETUP_PROTOCOL_GROUP, 180, 86, 76, 62, t.protocol);
     const char* protocols[] = {"XModem", "XModem-1K", "ZModem", "Kermit"};
     for (int32_t i = 0; i < 4; ++i)
-        items[n++] = Item(WinType::kRadioButton, 126 + i, 186, 97 + i * 12, 66, 10, protocols[i]);
-    items[n++] = Item(WinType::kGroupBox, 131, 6, 152, 160, 26, t.type);
-    items[n++] = Item(WinType::kRadioButton, 132, 12, 163, 70, 10, t.production);
-    items[n++] = Item(WinType::kRadioButton, 133, 86, 163, 70, 10, t.test);
-    items[n++] = Item(WinType::kPushButton, 1, 172, 160, 40, 14, t.ok, tk::kFlagDefault);
-    items[n++] = Item(WinType::kPushButton, 2, 216, 160, 40, 14, t.cancel);
+        items[n++] = Item(WinType::kRadioButton, SETUP_PROTOCOL_FIRST + i, 186, 97 + i * 12, 66, 10,
+                          protocols[i]);
+    items[n++] = Item(WinType::kGroupBox, SETUP_TYPE_GROUP, 6, 152, 160, 26, t.type);
+    items[n++] = Item(WinType::kRadioButton, SETUP_TYPE_PRODUCTION, 12, 163, 70, 10, t.production);
+    items[n++] = Item(WinType::kRadioButton, SETUP_TYPE_TEST, 86, 163, 70, 10, t.test);
+    items[n++] = Item(WinType::kPushButton, tk::kIdOk, 172, 160, 40, 14, t.ok, tk::kFlagDefault);
+    items[n++] = Item(WinType::kPushButton, tk::kIdCancel, 216, 160, 40, 14, t.cancel);
     items[n] = Item(WinType::kNone, 0, 0, 0, 0, 0, nullptr);
     return items;
 }
 
-constexpr auto kSetupEn = Setup(30011, kEnglish);
-constexpr auto kSetupFr = Setup(31011, kFrench);
+constexpr auto kSetupEn = Setup(DLG_TRANSMIT_SETUP, kEnglish);
+constexpr auto kSetupFr = Setup(DLG_TRANSMIT_SETUP_FRENCH, kFrench);
 
 // 30012: five rows; the edits are 110 units wide (a field of 20 characters).
-constexpr size_t kDestItems = 1 + 5 * 2 + 2 + 1;
+constexpr size_t kDestItems = 1 + DEST_ROWS * 2 + 2 + 1;
 constexpr std::array<ItemSpec, kDestItems> DestDefault() {
     std::array<ItemSpec, kDestItems> items{};
     size_t n = 0;
-    items[n++] = Item(WinType::kDialog, 30012, 0, 0, 230, 108, "Destination Default", kDialogFlags);
-    for (int32_t row = 0; row < 5; ++row) {
-        items[n++] = Item(WinType::kStatic, 100 + row, 6, 8 + row * 16, 90, 9, "", tk::kFlagHidden);
-        items[n++] =
-            Item(WinType::kEdit, 200 + row, 100, 6 + row * 16, 110, 12, "", tk::kFlagHidden);
+    items[n++] = Item(WinType::kDialog, DLG_DESTINATION_DEFAULT, 0, 0, 230, 108,
+                      "Destination Default", kDialogFlags);
+    for (int32_t row = 0; row < DEST_ROWS; ++row) {
+        items[n++] = Item(WinType::kStatic, DEST_LABEL_FIRST + row, 6, 8 + row * 16, 90, 9, "",
+                          tk::kFlagHidden);
+        items[n++] = Item(WinType::kEdit, DEST_EDIT_FIRST + row, 100, 6 + row * 16, 110, 12, "",
+                          tk::kFlagHidden);
     }
-    items[n++] = Item(WinType::kPushButton, 1, 66, 88, 44, 14, "OK", tk::kFlagDefault);
-    items[n++] = Item(WinType::kPushButton, 2, 120, 88, 44, 14, "Cancel");
+    items[n++] = Item(WinType::kPushButton, tk::kIdOk, 66, 88, 44, 14, "OK", tk::kFlagDefault);
+    items[n++] = Item(WinType::kPushButton, tk::kIdCancel, 120, 88, 44, 14, "Cancel");
     items[n] = Item(WinType::kNone, 0, 0, 0, 0, 0, nullptr);
     return items;
 }
 
 // 30013: eleven rows of label and edit (40 characters each).
-constexpr size_t kModemItems = 1 + 11 * 2 + 2 + 1;
+constexpr size_t kModemItems = 1 + MODEM_ROWS * 2 + 2 + 1;
 constexpr std::array<ItemSpec, kModemItems> ModemDefault() {
     std::array<ItemSpec, kModemItems> items{};
     const char* labels[] = {"Init:",     "HangUp:", "Signal:",    "Ok:",     "Connect:", "Busy:",
                             "NoAnswer:", "Voice:",  "NoCarrier:", "NoDial:", "Error:"};
     size_t n = 0;
-    items[n++] = Item(WinType::kDialog, 30013, 0, 0, 250, 200, "Modem Default", kDialogFlags);
-    for (int32_t row = 0; row < 11; ++row) {
-        items[n++] = Item(WinType::kStatic, 211 + row, 6, 8 + row * 15, 50, 9, labels[row]);
-        items[n++] = Item(WinType::kEdit, 111 + row, 60, 6 + row * 15, 184, 12, "");
+    items[n++] =
+        Item(WinType::kDialog, DLG_MODEM_DEFAULT, 0, 0, 250, 200, "Modem Default", kDialogFlags);
+    for (int32_t row = 0; row < MODEM_ROWS; ++row) {
+        items[n++] =
+            Item(WinType::kStatic, MODEM_LABEL_FIRST + row, 6, 8 + row * 15, 50, 9, labels[row]);
+        items[n++] = Item(WinType::kEdit, MODEM_EDIT_FIRST + row, 60, 6 + row * 15, 184, 12, "");
     }
-    items[n++] = Item(WinType::kPushButton, 1, 76, 180, 44, 14, "OK", tk::kFlagDefault);
-    items[n++] = Item(WinType::kPushButton, 2, 130, 180, 44, 14, "Cancel");
+    items[n++] = Item(WinType::kPushButton, tk::kIdOk, 76, 180, 44, 14, "OK", tk::kFlagDefault);
+    items[n++] = Item(WinType::kPushButton, tk::kIdCancel, 130, 180, 44, 14, "Cancel");
     items[n] = Item(WinType::kNone, 0, 0, 0, 0, 0, nullptr);
     return items;
 }
@@ -169,13 +179,13 @@ constexpr auto kModem = ModemDefault();
 
 }  // namespace
 
-const tk::ResourceSpec kTransmitSetup{tk::ResourceKind::kDialog, 30011, tk::Units::kDialogUnits,
-                                      kSetupEn.data()};
-const tk::ResourceSpec kTransmitSetupFrench{tk::ResourceKind::kDialog, 31011,
+const tk::ResourceSpec kTransmitSetup{tk::ResourceKind::kDialog, DLG_TRANSMIT_SETUP,
+                                      tk::Units::kDialogUnits, kSetupEn.data()};
+const tk::ResourceSpec kTransmitSetupFrench{tk::ResourceKind::kDialog, DLG_TRANSMIT_SETUP_FRENCH,
                                             tk::Units::kDialogUnits, kSetupFr.data()};
-const tk::ResourceSpec kDestinationDefault{tk::ResourceKind::kDialog, 30012,
+const tk::ResourceSpec kDestinationDefault{tk::ResourceKind::kDialog, DLG_DESTINATION_DEFAULT,
                                            tk::Units::kDialogUnits, kDest.data()};
-const tk::ResourceSpec kModemDefault{tk::ResourceKind::kDialog, 30013, tk::Units::kDialogUnits,
-                                     kModem.data()};
+const tk::ResourceSpec kModemDefault{tk::ResourceKind::kDialog, DLG_MODEM_DEFAULT,
+                                     tk::Units::kDialogUnits, kModem.data()};
 
 }  // namespace resources

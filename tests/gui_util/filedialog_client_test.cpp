@@ -76,7 +76,8 @@ TEST_F(gui_util_ClientFileDialog, ASingleClickShowsTheDocumentsNamesNumberAndSta
     XClientFileDialog picker(kDialog);
     std::vector<Strings> shown;
     auto texts = [](XFileDialogDriver& d) {
-        return Strings{d.Text(2001), d.Text(2011), d.Text(2021), d.Text(2031)};
+        return Strings{d.Text(PICKER_CLIENT_NAME), d.Text(PICKER_CLIENT_SIN),
+                       d.Text(PICKER_CLIENT_NAME2), d.Text(PICKER_CLIENT_STATUS)};
     };
     Run(picker, [&](XFileDialogDriver& d) {
         shown.push_back(texts(d));

@@ -90,7 +90,7 @@ TEST_F(gui_util_FileDialog, ListsDirectoriesAndMatchingFilesOfItsCurrentDirector
         dirs = d.Directories();
         shown = d.Directory();
         focus = tk::GetFocus();
-        fileList = tk::GetControl(d.Window(), 1000);
+        fileList = tk::GetControl(d.Window(), PICKER_FILES);
         d.PressEscape();
     });
     EXPECT_EQ(files, (Strings{"a.95", "B.95", "D.95"}));
@@ -185,11 +185,11 @@ TEST_F(gui_util_FileDialog, RemoveFileSelectsTheEntryNowAtItsPlaceOrTheOneBefore
         Strings left, removed;
         int32_t selected = -2;
         RunPicker(picker, [&](XFileDialogDriver& d) {
-            ASSERT_TRUE(d.Press(1030));
+            ASSERT_TRUE(d.Press(PICKER_ADD_ALL));
             ASSERT_TRUE(d.Remove(c.remove));
             for (const std::string& p : d.Chosen())
                 left.push_back(std::string(dos::FileNamePart(p)));
-            selected = tk::ListGetSelIndex(tk::GetControl(d.Window(), 1020));
+            selected = tk::ListGetSelIndex(tk::GetControl(d.Window(), PICKER_CHOSEN));
             d.PressEscape();
         });
         EXPECT_EQ(left, c.left);
@@ -206,7 +206,7 @@ TEST_F(gui_util_FileDialog, RemoveFileSelectsTheEntryNowAtItsPlaceOrTheOneBefore
     RunPicker(one, [&](XFileDialogDriver& d) {
         ASSERT_TRUE(d.Choose("b.95"));
         ASSERT_TRUE(d.Remove(0, true));
-        selected = tk::ListGetSelIndex(tk::GetControl(d.Window(), 1020));
+        selected = tk::ListGetSelIndex(tk::GetControl(d.Window(), PICKER_CHOSEN));
         left = d.Chosen().size();
         d.PressEscape();
     });
@@ -221,10 +221,10 @@ TEST_F(gui_util_FileDialog, RemoveAllEmptiesTheListWithoutTellingTheHook) {
     ScriptedPicker picker;
     size_t left = 9;
     RunPicker(picker, [&](XFileDialogDriver& d) {
-        d.Press(1030);
-        d.Press(1031);
+        d.Press(PICKER_ADD_ALL);
+        d.Press(PICKER_REMOVE_ALL);
         left = d.Chosen().size();
-        d.Press(1033);  // nothing selected: nothing happens
+        d.Press(PICKER_REMOVE);  // nothing selected: nothing happens
         d.PressEscape();
     });
     EXPECT_EQ(left, 0u);
@@ -253,7 +253,7 @@ TEST_F(gui_util_FileDialog, AddAllStopsWhereCheckFileSaysSo) {
         ScriptedPicker picker;
         picker.checks = c.checks;
         RunPicker(picker, [&](XFileDialogDriver& d) {
-            d.Press(1030);
+            d.Press(PICKER_ADD_ALL);
             d.PressEscape();
         });
         Strings chosen;
@@ -271,11 +271,11 @@ TEST_F(gui_util_FileDialog, OkEndsTheDialogOnlyWithASelectedChosenFile) {
     ScriptedPicker picker;
     bool stayedOpen = false;
     const int32_t result = RunPicker(picker, [&](XFileDialogDriver& d) {
-        d.Press(1);  // nothing chosen: the dialog stays
+        d.Press(tk::kIdOk);  // nothing chosen: the dialog stays
         stayedOpen = tk::IsVisible(d.Window());
         d.Choose("b.95");
         d.Choose("a.95", true);
-        d.Press(1);
+        d.Press(tk::kIdOk);
     });
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(result, 1);
@@ -298,7 +298,7 @@ TEST_F(gui_util_FileDialog, CancelAndTheCloseBoxStillTakeTheChosenList) {
             if (closeBox)
                 tk::headless::Close(d.Window());
             else
-                d.Press(2);
+                d.Press(tk::kIdCancel);
         });
         EXPECT_EQ(result, 2);
         EXPECT_EQ(ChosenOf(picker), (Strings{dir_ + "/a.95"}));
@@ -316,19 +316,20 @@ TEST_F(gui_util_FileDialog, EnterActsOnTheListThatHasTheFocus) {
         d.PressEnter();
         afterFileEnter = d.Chosen();
         // List 1020: Enter removes the selected chosen file.
-        d.Focus(1020);
+        d.Focus(PICKER_CHOSEN);
         d.PressEnter();
         afterChosenEnter = d.Chosen();
         // List 1010: Enter goes into the selected directory.
-        d.Focus(1010);
-        tk::headless::SelectListItem(tk::GetControl(d.Window(), 1010), 1);  // "Sub" after ".."
+        d.Focus(PICKER_DIRS);
+        tk::headless::SelectListItem(tk::GetControl(d.Window(), PICKER_DIRS),
+                                     1);  // "Sub" after ".."
         d.PressEnter();
         filesInSub = d.Files();
         dirInSub = d.Directory();
-        d.Focus(1000);
+        d.Focus(PICKER_FILES);
         d.PressEnter();
         // With the focus elsewhere Enter is OK: a chosen entry is selected, so it ends.
-        d.Focus(2);
+        d.Focus(tk::kIdCancel);
         d.PressEnter();
     });
     EXPECT_EQ(afterFileEnter, (Strings{dir_ + "/a.95"}));
@@ -394,8 +395,8 @@ TEST_F(gui_util_FileDialog, AMixedCaseTreeGivesChosenPathsThatOpen) {
         ASSERT_TRUE(d.Enter("TaxData"));
         ASSERT_TRUE(d.Enter("Clients 1995"));
         files = d.Files();
-        d.Press(1030);
-        d.Press(1);
+        d.Press(PICKER_ADD_ALL);
+        d.Press(tk::kIdOk);
     });
     ASSERT_EQ(result, 1);
     EXPECT_EQ(files, (Strings{"jones.psr", "Smith.PSR"}));
@@ -424,7 +425,7 @@ TEST_F(gui_util_FileDialog, DrivesAreTheLettersThePathLayerMaps) {
         ASSERT_TRUE(d.Enter("Tax"));
         files = d.Files();
         d.Choose("A.95");
-        d.Press(1);
+        d.Press(tk::kIdOk);
     });
     dos::ResetDriveMap();
     EXPECT_EQ(dirs.back(), "[-d-]");
@@ -469,9 +470,9 @@ TEST_F(gui_util_FileDialog, TheProgramsCurrentDirectoryIsNeverMoved) {
         RunPicker(picker, [&](XFileDialogDriver& d) {
             d.Choose("a.95");
             if (end == 1)
-                d.Press(1);
+                d.Press(tk::kIdOk);
             else if (end == 2)
-                d.Press(2);
+                d.Press(tk::kIdCancel);
             else
                 tk::headless::Close(d.Window());
         });

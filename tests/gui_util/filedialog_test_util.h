@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gui_test_util.h"
+#include "gui_util/xfiledialogids.h"
 #include "kernel/kdirectory.h"
 #include "kernel/kfile.h"
 #include "main/docheader.h"

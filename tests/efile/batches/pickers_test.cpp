@@ -105,8 +105,8 @@ TEST_F(efile_Pickers, TheThreeHundredAndFirstDocumentIsRefusedAndAddAllStops) {
     size_t shown = 0;
     const int32_t result = Run(picker, DLG_FEDERAL_BATCH, [&](XFileDialogDriver& d) {
         shown = d.Files().size();
-        d.Press(1030);
-        d.Press(1);
+        d.Press(PICKER_ADD_ALL);
+        d.Press(tk::kIdOk);
     });
     EXPECT_EQ(shown, 302u);
     EXPECT_EQ(result, 1);
@@ -223,7 +223,7 @@ TEST_F(efile_Pickers, AddAllOfTheTransmitPickerStopsAtTheFirstRefusal) {
     Batch({"F0000012.PRO", "F0000016.PRO", "S0000013.EDI", "S0000020.PRO"});
     TransmitBatchDialog picker;
     Run(picker, DLG_TRANSMIT_BATCH, [&](XFileDialogDriver& d) {
-        d.Press(1030);
+        d.Press(PICKER_ADD_ALL);
         d.PressEscape();
     });
     Strings chosen;
@@ -246,8 +246,8 @@ TEST_F(efile_Pickers, EspStartsOneDirectoryUpAndTakesOneFile) {
     Run(picker, DLG_ESP_BATCH, [&](XFileDialogDriver& d) {
         files = d.Files();
         caption = d.Caption();
-        d.Press(1030);
-        d.Press(1);
+        d.Press(PICKER_ADD_ALL);
+        d.Press(tk::kIdOk);
     });
     EXPECT_EQ(files, (Strings{"A.PSR", "b.psr"}));
     EXPECT_EQ(caption, "Batch O0000003.ESP");
@@ -272,7 +272,7 @@ TEST_F(efile_Pickers, TitlesAndDialogsFollowTheLanguage) {
         FederalBatchDialog fed(Path("Batch/F0000012.PRO").c_str());
         Run(fed, c.federal, [&](XFileDialogDriver& d) {
             federal = d.Caption();
-            cancel = d.Text(2);
+            cancel = d.Text(tk::kIdCancel);
             d.PressEscape();
         });
         TransmitBatchDialog tr;
@@ -285,7 +285,7 @@ TEST_F(efile_Pickers, TitlesAndDialogsFollowTheLanguage) {
         EXPECT_EQ(cancel, c.french ? "Annuler" : "Cancel");
         // The client pickers carry the document's statics; the others do not.
         tk::headless::OnModal({c.esp, "", "", nullptr}, [](tk::Window d) {
-            EXPECT_EQ(tk::GetControl(d, 2001), tk::kNullWindow);
+            EXPECT_EQ(tk::GetControl(d, PICKER_CLIENT_NAME), tk::kNullWindow);
             tk::headless::Key(tk::kNullWindow, tk::K_ESC);
         });
         EspBatchDialog esp(Path("Batch/O0000003.ESP").c_str());
@@ -335,13 +335,13 @@ TEST_F(efile_Pickers, TheProgramsCurrentDirectoryIsLeftAsItWas) {
         check("constructed");
         Run(fed, DLG_FEDERAL_BATCH, [&](XFileDialogDriver& d) {
             d.Choose("A.95");
-            d.Press(ok ? 1 : 2);
+            d.Press(ok ? tk::kIdOk : tk::kIdCancel);
         });
         check("federal");
         TransmitBatchDialog tr;
         Run(tr, DLG_TRANSMIT_BATCH, [&](XFileDialogDriver& d) {
             d.Choose("F0000012.PRO");
-            d.Press(ok ? 1 : 2);
+            d.Press(ok ? tk::kIdOk : tk::kIdCancel);
         });
         check("transmit");
         EspBatchDialog esp(Path("Batch/O0000003.ESP").c_str());
@@ -374,12 +374,13 @@ TEST_F(efile_Pickers, TheEspCommandRunsTheEspPicker) {
     tk::headless::OnModal({DLG_ESP_BATCH, "", "", nullptr}, [](tk::Window d) {
         XFileDialogDriver drive(d);
         drive.Choose("XE123456.PSR");
-        drive.Press(1);
+        drive.Press(tk::kIdOk);
     });
     std::string source = "stale";
     EXPECT_EQ(RunEspBatchPicker(Path("Batch/O0000001.ESP").c_str(), source), 1);
     EXPECT_EQ(source, Path("XE123456.PSR"));
-    tk::headless::OnModal({DLG_ESP_BATCH, "", "", nullptr}, tk::headless::PressButton(2));
+    tk::headless::OnModal({DLG_ESP_BATCH, "", "", nullptr},
+                          tk::headless::PressButton(tk::kIdCancel));
     EXPECT_EQ(RunEspBatchPicker(Path("Batch/O0000001.ESP").c_str(), source), 0);
     EXPECT_TRUE(source.empty());
 }
@@ -400,7 +401,7 @@ TEST_F(efile_PickersRun, AFederalRunKeepsTheFirstOfTwoDocumentsWhenTheSecondIsRe
         title = d.Caption();
         ASSERT_TRUE(d.Choose("Tremblay.95"));
         ASSERT_TRUE(d.Choose("Gagnon.95"));
-        d.Press(1);
+        d.Press(tk::kIdOk);
     });
     EXPECT_EQ(title, "Batch F0000001.PRO");
     EXPECT_EQ(shown, (Strings{"Gagnon.95", "Tremblay.95"}));

@@ -73,9 +73,9 @@ TEST_F(efile_ClientPath, OpensInTheStoredPathAndOkStoresTheChosenDirectoryInItsR
                   DoubleClick(d, "Quebec");
                   inside = Entries(d, DIR_LIST);
                   shownInside = Shown(d);
-                  ASSERT_TRUE(tk::headless::ClickControl(d, 1));
+                  ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdOk));
               }),
-              1);
+              tk::kIdOk);
     EXPECT_EQ(first, (Strings{"..", "Ontario", "Quebec", "[-c-]"}));
     EXPECT_EQ(shownFirst, LowerCase(Path("Clients")));
     EXPECT_EQ(inside, (Strings{"..", "[-c-]"}));
@@ -105,7 +105,7 @@ TEST_F(efile_ClientPath, WalksUpAndStartsInTheCurrentDirectoryWithoutAUsableKey)
             DoubleClick(d, "Clients");
             DoubleClick(d, "..");
             DoubleClick(d, "Other");
-            ASSERT_TRUE(tk::headless::ClickControl(d, 1));
+            ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdOk));
         });
         EXPECT_EQ(shown, LowerCase(dir_.path()));
         EXPECT_EQ(Crudini("Path", "Clients"), Path("Other"));
@@ -122,7 +122,7 @@ TEST_F(efile_ClientPath, OkWithTheFocusOnTheListEntersTheSelectedDirectory) {
         // Still open, one level down.
         EXPECT_NE(tk::GetControl(d, DIR_LIST), tk::kNullWindow);
         EXPECT_EQ(Shown(d), LowerCase(dir_.path() + "/Clients/Ontario"));
-        tk::SetFocus(Ctl(d, 1));
+        tk::SetFocus(Ctl(d, tk::kIdOk));
         ASSERT_TRUE(tk::headless::Key(tk::kNullWindow, tk::K_ENTER));
     });
     EXPECT_EQ(Crudini("Path", "Clients"), Path("Clients/Ontario"));
@@ -139,7 +139,7 @@ TEST_F(efile_ClientPath, DriveEntryGoesToTheDrivesRoot) {
         atRoot = Entries(d, DIR_LIST);
         shown = Shown(d);
         DoubleClick(d, "Tax");
-        ASSERT_TRUE(tk::headless::ClickControl(d, 1));
+        ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdOk));
     });
     EXPECT_EQ(atRoot, (Strings{"Tax", "[-c-]"}));
     EXPECT_EQ(shown, "c:\\");
@@ -155,12 +155,12 @@ TEST_F(efile_ClientPath, CancelAndVanishedDirectoriesChangeNothing) {
                   DoubleClick(d, "Ontario");
                   shown = Shown(d);
                   DoubleClick(d, "Quebec");
-                  ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+                  ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdCancel));
               }),
-              2);
+              tk::kIdCancel);
     EXPECT_EQ(shown, LowerCase(Path("Clients")));
     EXPECT_EQ(Read("efile.ini"), before);
-    EXPECT_EQ(Run([](tk::Window d) { ASSERT_TRUE(tk::headless::Close(d)); }), 2);
+    EXPECT_EQ(Run([](tk::Window d) { ASSERT_TRUE(tk::headless::Close(d)); }), tk::kIdCancel);
     EXPECT_EQ(Read("efile.ini"), before);
 }
 
@@ -171,9 +171,9 @@ TEST_F(efile_ClientPath, FrenchTexts) {
     gbUseFrench = true;
     Run([](tk::Window d) {
         EXPECT_EQ(tk::GetTitle(d), "Chemin des dossiers clients");
-        EXPECT_EQ(tk::GetTitle(Ctl(d, 2)), "Annuler");
+        EXPECT_EQ(tk::GetTitle(Ctl(d, tk::kIdCancel)), "Annuler");
         EXPECT_EQ(tk::GetTitle(Ctl(d, DIR_LABEL)), "&R\xE9pertoire :");
-        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+        ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdCancel));
     });
 }
 

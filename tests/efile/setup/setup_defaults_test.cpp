@@ -60,32 +60,32 @@ TEST_F(efile_SetupDefaults, DestinationFieldsShownAndSavedInPlace) {
     tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [](tk::Window d) {
         const char* labels[] = {"Telephone number:", "Sender id:", "Mailbox password:",
                                 "Receiver id:", "Transmitter code:"};
-        for (int32_t row = 0; row < 5; ++row) {
-            EXPECT_TRUE(Visible(d, 100 + row)) << row;
-            EXPECT_TRUE(Visible(d, 200 + row)) << row;
-            EXPECT_EQ(tk::GetTitle(Ctl(d, 100 + row)), labels[row]);
+        for (int32_t row = 0; row < DEST_ROWS; ++row) {
+            EXPECT_TRUE(Visible(d, DEST_LABEL_FIRST + row)) << row;
+            EXPECT_TRUE(Visible(d, DEST_EDIT_FIRST + row)) << row;
+            EXPECT_EQ(tk::GetTitle(Ctl(d, DEST_LABEL_FIRST + row)), labels[row]);
         }
-        EXPECT_EQ(tk::GetTitle(Ctl(d, 200)), "5550105");
-        EXPECT_EQ(tk::GetTitle(Ctl(d, 203)), "REVCAN");
+        EXPECT_EQ(tk::GetTitle(Ctl(d, DEST_EDIT_FIRST)), "5550105");
+        EXPECT_EQ(tk::GetTitle(Ctl(d, DEST_EDIT_FIRST + 3)), "REVCAN");
         // Widths follow the field lengths (20, 15, 8, 15, 5), left edges kept.
-        const tk::Rect phone = tk::GetOuterRect(Ctl(d, 200));
-        const tk::Rect code = tk::GetOuterRect(Ctl(d, 204));
+        const tk::Rect phone = tk::GetOuterRect(Ctl(d, DEST_EDIT_FIRST));
+        const tk::Rect code = tk::GetOuterRect(Ctl(d, DEST_EDIT_FIRST + 4));
         EXPECT_EQ(code.left, phone.left);
-        EXPECT_LT(code.Width(), tk::GetOuterRect(Ctl(d, 202)).Width());
-        EXPECT_LT(tk::GetOuterRect(Ctl(d, 202)).Width(), phone.Width());
-        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 201), "SENDER42"));
-        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 202), "s3cret"));
-        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 204), "ABCDEFGH"));  // 5 kept
-        ASSERT_TRUE(tk::headless::ClickControl(d, 1));
+        EXPECT_LT(code.Width(), tk::GetOuterRect(Ctl(d, DEST_EDIT_FIRST + 2)).Width());
+        EXPECT_LT(tk::GetOuterRect(Ctl(d, DEST_EDIT_FIRST + 2)).Width(), phone.Width());
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, DEST_EDIT_FIRST + 1), "SENDER42"));
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, DEST_EDIT_FIRST + 2), "s3cret"));
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, DEST_EDIT_FIRST + 4), "ABCDEFGH"));  // 5 kept
+        ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdOk));
     });
     // Run from the set-up dialog, which is then cancelled: the record stays written.
     const std::string ini = Read("efile.ini");
     tk::headless::OnModal({DLG_TRANSMIT_SETUP, "", "", nullptr}, [](tk::Window d) {
-        ASSERT_TRUE(tk::headless::ClickControl(d, 106));
-        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+        ASSERT_TRUE(tk::headless::ClickControl(d, SETUP_DEST_DEFAULT));
+        ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdCancel));
     });
     TransmitSetupDialog setup;
-    EXPECT_EQ(setup.DoModal(), 2);
+    EXPECT_EQ(setup.DoModal(), tk::kIdCancel);
     EXPECT_EQ(Read("efile.ini"), ini);
 
     ExpectOnlyFieldTexts(Changed(before, ResourceBytes()), {1152, 1153, 1155});
@@ -98,11 +98,11 @@ TEST_F(efile_SetupDefaults, DestinationFieldsShownAndSavedInPlace) {
 
 TEST_F(efile_SetupDefaults, ShorterTextIsPaddedWithNuls) {
     tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [](tk::Window d) {
-        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 203), "RC"));
-        ASSERT_TRUE(tk::headless::ClickControl(d, 1));
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, DEST_EDIT_FIRST + 3), "RC"));
+        ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdOk));
     });
     DestinationDefaultDialog dialog(15);
-    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.DoModal(), tk::kIdOk);
     uint32_t size = 0;
     const size_t at = RecordOffset(1154, &size);
     ASSERT_EQ(size, 6u + 15u);
@@ -123,9 +123,9 @@ TEST_F(efile_SetupDefaults, PasswordFieldsAreMaskedEdits) {
     };
     for (const Case& c : cases) {
         DestinationDefaultDialog dialog(c.dest);
-        for (int32_t row = 0; row < 5; ++row) {
+        for (int32_t row = 0; row < DEST_ROWS; ++row) {
             for (const tk::WinDefItem& item : dialog.Definition()) {
-                if (item.id == 200 + row && item.type == tk::WinType::kEdit) {
+                if (item.id == DEST_EDIT_FIRST + row && item.type == tk::WinType::kEdit) {
                     EXPECT_EQ((item.flags & tk::kFlagPassword) != 0,
                               c.masked[static_cast<size_t>(row)])
                         << c.dest << " row " << row;
@@ -138,31 +138,31 @@ TEST_F(efile_SetupDefaults, PasswordFieldsAreMaskedEdits) {
 TEST_F(efile_SetupDefaults, DestinationWithFewerFieldsKeepsTheOtherRowsHidden) {
     tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [](tk::Window d) {
         for (int32_t row = 0; row < 4; ++row)
-            EXPECT_TRUE(Visible(d, 200 + row)) << row;
-        EXPECT_FALSE(Visible(d, 104));
-        EXPECT_FALSE(Visible(d, 204));
-        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+            EXPECT_TRUE(Visible(d, DEST_EDIT_FIRST + row)) << row;
+        EXPECT_FALSE(Visible(d, DEST_LABEL_FIRST + 4));
+        EXPECT_FALSE(Visible(d, DEST_EDIT_FIRST + 4));
+        ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdCancel));
     });
     DestinationDefaultDialog dialog(16);
-    EXPECT_EQ(dialog.DoModal(), 2);
+    EXPECT_EQ(dialog.DoModal(), tk::kIdCancel);
 }
 
 TEST_F(efile_SetupDefaults, CancelAndMissingRecordsChangeNothing) {
     const std::string before = ResourceBytes();
     tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [](tk::Window d) {
-        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 201), "NOPE"));
-        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, DEST_EDIT_FIRST + 1), "NOPE"));
+        ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdCancel));
     });
     tk::headless::OnModal({DLG_MODEM_DEFAULT, "", "", nullptr}, [](tk::Window d) {
-        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 111), "NOPE"));
-        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, MODEM_EDIT_FIRST), "NOPE"));
+        ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdCancel));
     });
-    EXPECT_EQ(DestinationDefaultDialog(15).DoModal(), 2);
-    EXPECT_EQ(ModemDefaultDialog(201).DoModal(), 2);
+    EXPECT_EQ(DestinationDefaultDialog(15).DoModal(), tk::kIdCancel);
+    EXPECT_EQ(ModemDefaultDialog(201).DoModal(), tk::kIdCancel);
     EXPECT_TRUE(MessageIds().empty());
     const size_t dialogs = tk::headless::ModalLog().size();
-    EXPECT_EQ(DestinationDefaultDialog(99).DoModal(), 2);
-    EXPECT_EQ(ModemDefaultDialog(0).DoModal(), 2);
+    EXPECT_EQ(DestinationDefaultDialog(99).DoModal(), tk::kIdCancel);
+    EXPECT_EQ(ModemDefaultDialog(0).DoModal(), tk::kIdCancel);
     EXPECT_EQ(tk::headless::ModalLog().size(), dialogs);
     EXPECT_EQ(MessageIds(), (std::vector<uint16_t>{MSG_RECORD_MISSING, MSG_RECORD_MISSING}));
     EXPECT_EQ(ResourceBytes(), before);
@@ -176,18 +176,18 @@ TEST_F(efile_SetupDefaults, ModemStringsShownAndSavedInPlace) {
     ModemStrings shipped;
     ASSERT_EQ(shipped.Load(201), 1);
     tk::headless::OnModal({DLG_MODEM_DEFAULT, "", "", nullptr}, [&shipped](tk::Window d) {
-        for (int i = 0; i < 11; ++i)
-            EXPECT_EQ(tk::GetTitle(Ctl(d, 111 + i)), shipped.GetString(i)) << i;
-        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 111), "AT&F1"));
-        ASSERT_TRUE(
-            tk::headless::TypeText(Ctl(d, 115), std::string(45, 'C')));  // 40 kept, no terminator
-        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 121), ""));
-        ASSERT_TRUE(tk::headless::ClickControl(d, 1));
+        for (int i = 0; i < MODEM_ROWS; ++i)
+            EXPECT_EQ(tk::GetTitle(Ctl(d, MODEM_EDIT_FIRST + i)), shipped.GetString(i)) << i;
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, MODEM_EDIT_FIRST), "AT&F1"));
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, MODEM_EDIT_FIRST + 4),
+                                           std::string(45, 'C')));  // 40 kept, no terminator
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, MODEM_EDIT_FIRST + 10), ""));
+        ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdOk));
     });
     tk::headless::OnModal({DLG_TRANSMIT_SETUP, "", "", nullptr}, [](tk::Window d) {
-        EXPECT_TRUE(Visible(d, 112));
-        ASSERT_TRUE(tk::headless::ClickControl(d, 112));
-        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+        EXPECT_TRUE(Visible(d, SETUP_MODEM_DEFAULT));
+        ASSERT_TRUE(tk::headless::ClickControl(d, SETUP_MODEM_DEFAULT));
+        ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdCancel));
     });
     TransmitSetupDialog setup;
     setup.DoModal();
@@ -206,14 +206,14 @@ TEST_F(efile_SetupDefaults, FailedSaveIsReportedAndTheDialogStaysOpen) {
     const std::string moved = Path("moved.rse");
     bool stillOpen = false;
     tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [&](tk::Window d) {
-        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, 201), "LOST"));
+        ASSERT_TRUE(tk::headless::TypeText(Ctl(d, DEST_EDIT_FIRST + 1), "LOST"));
         std::filesystem::rename(Path("efile.rse"), moved);
-        ASSERT_TRUE(tk::headless::ClickControl(d, 1));
-        stillOpen = tk::GetControl(d, 201) != tk::kNullWindow;
+        ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdOk));
+        stillOpen = tk::GetControl(d, DEST_EDIT_FIRST + 1) != tk::kNullWindow;
         std::filesystem::rename(moved, Path("efile.rse"));
-        ASSERT_TRUE(tk::headless::ClickControl(d, 2));
+        ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdCancel));
     });
-    EXPECT_EQ(DestinationDefaultDialog(15).DoModal(), 2);
+    EXPECT_EQ(DestinationDefaultDialog(15).DoModal(), tk::kIdCancel);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(MessageIds(), (std::vector<uint16_t>{MSG_DEST_NOT_SAVED}));
     EXPECT_EQ(FieldText(15, FIELD_SENDER_ID), "");

@@ -41,29 +41,32 @@ protected:
 TEST_F(efile_TransmitSetup, NoKeysOpensOnTheDefaultsAndOkStoresThem) {
     WriteEfileIni({"[Path]", "Clients=clients"});
     const int32_t result = Run([](tk::Window d) {
-        EXPECT_TRUE(Checked(d, 102));
-        EXPECT_FALSE(Checked(d, 101));
-        EXPECT_FALSE(Visible(d, 103));
-        EXPECT_EQ(Selected(d, 105), "Oxa EDI");
-        EXPECT_TRUE(Enabled(d, 106));
-        EXPECT_FALSE(Checked(d, 109));
-        EXPECT_EQ(Selected(d, 111), "Hayes compatible");
-        EXPECT_FALSE(Visible(d, 112));
-        for (int32_t id : {115, 119, 123, 126, 132})
+        EXPECT_TRUE(Checked(d, SETUP_RADIO_FEDERAL));
+        EXPECT_FALSE(Checked(d, SETUP_RADIO_ESP));
+        EXPECT_FALSE(Visible(d, SETUP_RADIO_QUEBEC));
+        EXPECT_EQ(Selected(d, SETUP_DEST_COMBO), "Oxa EDI");
+        EXPECT_TRUE(Enabled(d, SETUP_DEST_DEFAULT));
+        EXPECT_FALSE(Checked(d, SETUP_ZERBIN));
+        EXPECT_EQ(Selected(d, SETUP_MODEM_COMBO), "Hayes compatible");
+        EXPECT_FALSE(Visible(d, SETUP_MODEM_DEFAULT));
+        for (int32_t id : {SETUP_PORT_FIRST + 1, SETUP_BAUD_2400, SETUP_LINE_PULSE,
+                           SETUP_PROTOCOL_XMODEM, SETUP_TYPE_PRODUCTION})
             EXPECT_TRUE(Checked(d, id)) << id;
-        for (int32_t id : {114, 116, 117, 120, 121, 124, 127, 128, 129, 133})
+        for (int32_t id : {SETUP_PORT_FIRST, SETUP_PORT_FIRST + 2, SETUP_PORT_LAST, SETUP_BAUD_4800,
+                           SETUP_BAUD_9600, SETUP_LINE_TONE, SETUP_PROTOCOL_XMODEM_1K,
+                           SETUP_PROTOCOL_ZMODEM, SETUP_PROTOCOL_KERMIT, SETUP_TYPE_TEST})
             EXPECT_FALSE(Checked(d, id)) << id;
-        EXPECT_FALSE(Enabled(d, 128));
-        EXPECT_FALSE(Enabled(d, 129));
-        EXPECT_TRUE(Visible(d, 125));
+        EXPECT_FALSE(Enabled(d, SETUP_PROTOCOL_ZMODEM));
+        EXPECT_FALSE(Enabled(d, SETUP_PROTOCOL_KERMIT));
+        EXPECT_TRUE(Visible(d, SETUP_PROTOCOL_GROUP));
         // Without Zerbin the fixed-record destinations (11, 12, 16, 18) are not offered.
         EXPECT_EQ(
-            Entries(d, 105),
+            Entries(d, SETUP_DEST_COMBO),
             (std::vector<std::string>{"Revenue Canada - X12", "Revenue Canada - X12, second access",
                                       "Oxa EDI", "Revenue Canada - X12, direct"}));
-        Press(d, 1);
+        Press(d, tk::kIdOk);
     });
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, tk::kIdOk);
     EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"Federal_Dest", "15"},
                                                             {"EPS_Dest", "31"},
                                                             {"Zerbin", "0"},
@@ -80,19 +83,20 @@ TEST_F(efile_TransmitSetup, NoKeysOpensOnTheDefaultsAndOkStoresThem) {
 TEST_F(efile_TransmitSetup, OkStoresTheUsersChoices) {
     WriteEfileIni({"[EFile]", "Federal_Dest=13", "Port=114", "Protocol=127"});
     Run([](tk::Window d) {
-        EXPECT_EQ(Selected(d, 105), "Revenue Canada - X12");
-        EXPECT_TRUE(Checked(d, 114));
-        EXPECT_TRUE(Checked(d, 127));
-        setuptest::Choose(d, 105, "Revenue Canada - X12, direct");
-        Press(d, 101);  // ESP: its own list, its own current choice
-        EXPECT_EQ(Entries(d, 105), (std::vector<std::string>{"Oxa 2000 (Tirvane+)"}));
-        EXPECT_EQ(Selected(d, 105), "Oxa 2000 (Tirvane+)");
-        setuptest::Choose(d, 111, "Hayes compatible (factory settings)");
-        for (int32_t id : {117, 121, 124, 126, 133})
+        EXPECT_EQ(Selected(d, SETUP_DEST_COMBO), "Revenue Canada - X12");
+        EXPECT_TRUE(Checked(d, SETUP_PORT_FIRST));
+        EXPECT_TRUE(Checked(d, SETUP_PROTOCOL_XMODEM_1K));
+        setuptest::Choose(d, SETUP_DEST_COMBO, "Revenue Canada - X12, direct");
+        Press(d, SETUP_RADIO_ESP);  // ESP: its own list, its own current choice
+        EXPECT_EQ(Entries(d, SETUP_DEST_COMBO), (std::vector<std::string>{"Oxa 2000 (Tirvane+)"}));
+        EXPECT_EQ(Selected(d, SETUP_DEST_COMBO), "Oxa 2000 (Tirvane+)");
+        setuptest::Choose(d, SETUP_MODEM_COMBO, "Hayes compatible (factory settings)");
+        for (int32_t id : {SETUP_PORT_LAST, SETUP_BAUD_9600, SETUP_LINE_TONE, SETUP_PROTOCOL_XMODEM,
+                           SETUP_TYPE_TEST})
             Press(d, id);
-        EXPECT_FALSE(Checked(d, 114));
-        EXPECT_FALSE(Checked(d, 127));
-        Press(d, 1);
+        EXPECT_FALSE(Checked(d, SETUP_PORT_FIRST));
+        EXPECT_FALSE(Checked(d, SETUP_PROTOCOL_XMODEM_1K));
+        Press(d, tk::kIdOk);
     });
     EXPECT_EQ(Stored(), (std::map<std::string, std::string>{{"Federal_Dest", "17"},
                                                             {"EPS_Dest", "31"},
@@ -110,12 +114,13 @@ TEST_F(efile_TransmitSetup, StoredValuesOutOfRangeOpenOnTheDefaults) {
     WriteEfileIni({"[EFile]", "Port=118", "Baud=abc", "Line=-1", "Protocol=125",
                    "Transmission_Type=0", "Zerbin=2", "Modem=999"});
     Run([](tk::Window d) {
-        for (int32_t id : {115, 119, 123, 126, 132})
+        for (int32_t id : {SETUP_PORT_FIRST + 1, SETUP_BAUD_2400, SETUP_LINE_PULSE,
+                           SETUP_PROTOCOL_XMODEM, SETUP_TYPE_PRODUCTION})
             EXPECT_TRUE(Checked(d, id)) << id;
-        EXPECT_FALSE(Checked(d, 109));
+        EXPECT_FALSE(Checked(d, SETUP_ZERBIN));
         // A modem the list lacks: nothing selected, no Default.
-        EXPECT_EQ(Selected(d, 111), "<none>");
-        Press(d, 1);
+        EXPECT_EQ(Selected(d, SETUP_MODEM_COMBO), "<none>");
+        Press(d, tk::kIdOk);
     });
     EXPECT_EQ(Efile("Port"), "115");
     EXPECT_EQ(Efile("Zerbin"), "0");
@@ -126,26 +131,27 @@ TEST_F(efile_TransmitSetup, CancelLeavesEfileIniByteIdentical) {
     WriteEfileIni({"[EFile]", "Federal_Dest=13", "Advanced_User=2", "; a comment", "Port=116"});
     const std::string before = Read("efile.ini");
     const int32_t result = Run([](tk::Window d) {
-        for (int32_t id : {114, 120, 124, 133, 101})
+        for (int32_t id :
+             {SETUP_PORT_FIRST, SETUP_BAUD_4800, SETUP_LINE_TONE, SETUP_TYPE_TEST, SETUP_RADIO_ESP})
             Press(d, id);
-        Press(d, 2);
+        Press(d, tk::kIdCancel);
     });
-    EXPECT_EQ(result, 2);
+    EXPECT_EQ(result, tk::kIdCancel);
     EXPECT_EQ(Read("efile.ini"), before);
 }
 
 TEST_F(efile_TransmitSetup, ZerbinListsFixedRecordsAndUncheckingItClearsTheFederalChoice) {
     WriteEfileIni({"[EFile]", "Federal_Dest=11", "Zerbin=1"});
     Run([](tk::Window d) {
-        EXPECT_TRUE(Checked(d, 109));
-        EXPECT_EQ(Entries(d, 105).size(), 8u);
-        EXPECT_EQ(Selected(d, 105), "Revenue Canada - fixed records (Zerbin)");
-        Press(d, 109);
-        EXPECT_FALSE(Checked(d, 109));
-        EXPECT_EQ(Entries(d, 105).size(), 4u);
-        EXPECT_EQ(Selected(d, 105), "<none>");
-        EXPECT_FALSE(Enabled(d, 106));
-        Press(d, 1);
+        EXPECT_TRUE(Checked(d, SETUP_ZERBIN));
+        EXPECT_EQ(Entries(d, SETUP_DEST_COMBO).size(), 8u);
+        EXPECT_EQ(Selected(d, SETUP_DEST_COMBO), "Revenue Canada - fixed records (Zerbin)");
+        Press(d, SETUP_ZERBIN);
+        EXPECT_FALSE(Checked(d, SETUP_ZERBIN));
+        EXPECT_EQ(Entries(d, SETUP_DEST_COMBO).size(), 4u);
+        EXPECT_EQ(Selected(d, SETUP_DEST_COMBO), "<none>");
+        EXPECT_FALSE(Enabled(d, SETUP_DEST_DEFAULT));
+        Press(d, tk::kIdOk);
     });
     EXPECT_EQ(Efile("Federal_Dest"), "0");
     EXPECT_EQ(Efile("Zerbin"), "0");
@@ -154,9 +160,9 @@ TEST_F(efile_TransmitSetup, ZerbinListsFixedRecordsAndUncheckingItClearsTheFeder
 TEST_F(efile_TransmitSetup, ZerbinToggledWithEspCheckedKeepsTheFederalChoice) {
     WriteEfileIni({"[EFile]", "Federal_Dest=13"});
     Run([](tk::Window d) {
-        Press(d, 101);
-        Press(d, 109);
-        Press(d, 1);
+        Press(d, SETUP_RADIO_ESP);
+        Press(d, SETUP_ZERBIN);
+        Press(d, tk::kIdOk);
     });
     EXPECT_EQ(Efile("Federal_Dest"), "13");
     EXPECT_EQ(Efile("Zerbin"), "1");
@@ -180,9 +186,9 @@ TEST_F(efile_TransmitSetup, AdvancedUserShowsTheModemDefaultButton) {
         WriteEfileIni({"[EFile]", c.stored});
         for (bool shown : {c.shownFirst, c.shownSecond}) {
             Run([shown](tk::Window d) {
-                EXPECT_EQ(Visible(d, 112), shown);
-                EXPECT_TRUE(Enabled(d, 112));  // modem 201 is selected
-                Press(d, 2);
+                EXPECT_EQ(Visible(d, SETUP_MODEM_DEFAULT), shown);
+                EXPECT_TRUE(Enabled(d, SETUP_MODEM_DEFAULT));  // modem 201 is selected
+                Press(d, tk::kIdCancel);
             });
         }
         EXPECT_EQ(Efile("Advanced_User"), c.after);
@@ -193,12 +199,12 @@ TEST_F(efile_TransmitSetup, ModeWordOneForcesXModem1K) {
     SetModeWord(MODE_FORCE_XMODEM_1K);
     WriteEfileIni({"[EFile]", "Protocol=126"});
     Run([](tk::Window d) {
-        EXPECT_TRUE(Checked(d, 127));
-        EXPECT_FALSE(Visible(d, 125));
-        for (int32_t id = 126; id <= 129; ++id)
+        EXPECT_TRUE(Checked(d, SETUP_PROTOCOL_XMODEM_1K));
+        EXPECT_FALSE(Visible(d, SETUP_PROTOCOL_GROUP));
+        for (int32_t id = SETUP_PROTOCOL_FIRST; id <= SETUP_PROTOCOL_LAST; ++id)
             EXPECT_FALSE(Visible(d, id)) << id;
-        EXPECT_TRUE(Enabled(d, 101));
-        Press(d, 1);
+        EXPECT_TRUE(Enabled(d, SETUP_RADIO_ESP));
+        Press(d, tk::kIdOk);
     });
     EXPECT_EQ(Efile("Protocol"), "127");
 }
@@ -207,10 +213,10 @@ TEST_F(efile_TransmitSetup, ModeWordTwoDisablesEsp) {
     SetModeWord(MODE_NO_ESP);
     WriteEfileIni({"[EFile]"});
     Run([](tk::Window d) {
-        EXPECT_FALSE(Enabled(d, 101));
-        EXPECT_FALSE(tk::headless::ClickControl(d, 101));
-        EXPECT_FALSE(Enabled(d, 128));
-        Press(d, 2);
+        EXPECT_FALSE(Enabled(d, SETUP_RADIO_ESP));
+        EXPECT_FALSE(tk::headless::ClickControl(d, SETUP_RADIO_ESP));
+        EXPECT_FALSE(Enabled(d, SETUP_PROTOCOL_ZMODEM));
+        Press(d, tk::kIdCancel);
     });
 }
 
@@ -219,11 +225,11 @@ TEST_F(efile_TransmitSetup, FrenchUsesItsOwnDialog) {
     gbUseFrench = true;
     tk::headless::OnModal({DLG_TRANSMIT_SETUP_FRENCH, "", "", nullptr}, [](tk::Window d) {
         EXPECT_EQ(tk::GetTitle(d), "Configuration de la transmission");
-        EXPECT_EQ(tk::GetTitle(setuptest::Ctl(d, 2)), "Annuler");
-        Press(d, 1);
+        EXPECT_EQ(tk::GetTitle(setuptest::Ctl(d, tk::kIdCancel)), "Annuler");
+        Press(d, tk::kIdOk);
     });
     TransmitSetupDialog dialog;
-    EXPECT_EQ(dialog.DoModal(), 1);
+    EXPECT_EQ(dialog.DoModal(), tk::kIdOk);
     EXPECT_EQ(Efile("Federal_Dest"), "15");
 }
 

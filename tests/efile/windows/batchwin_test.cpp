@@ -173,7 +173,7 @@ TEST_F(efile_BatchWindows, ContentWindowShowsTheRunOfThePathsAndPrintsThem) {
     auto* w = new BatchListWindow;
     ASSERT_EQ(Lines(w->pList).size(), 2u);
     tk::headless::Key(w->pList->mWin, tk::K_END);  // the older batch F0000001.EDI
-    tk::headless::ClickControl(w->mWin, 10);       // See File List
+    tk::headless::ClickControl(w->mWin, BATCH_LIST_SEE_FILES);
     auto* c = dynamic_cast<BatchContentWindow*>(static_cast<XWindowBase*>(tk::GetData(
         tk::GetFocus() != tk::kNullWindow ? tk::GetParent(tk::GetFocus()) : tk::kNullWindow)));
     ASSERT_NE(c, nullptr);
@@ -194,7 +194,7 @@ TEST_F(efile_BatchWindows, ContentWindowShowsTheRunOfThePathsAndPrintsThem) {
 TEST_F(efile_BatchWindows, PrintsHeadingEmptyLineAndTheList) {
     AddRows(kThree);
     auto* w = new BatchListWindow;
-    tk::headless::ClickControl(w->mWin, 12);
+    tk::headless::ClickControl(w->mWin, BATCH_LIST_PRINT);
     EXPECT_EQ(Printed(),
               "Batch List\n\n"
               "S0000002.PRO  2026/12/21  23:59:59  Send batch\n"
@@ -254,7 +254,7 @@ TEST_F(efile_BatchWindows, SetEligibleWalksTheBatchDocumentsOnlyAfterYes) {
     auto* w = new BatchListWindow;
     tk::headless::Key(w->pList->mWin, tk::K_END);
     Answer("F0000001.EDI", 4);
-    tk::headless::ClickControl(w->mWin, 11);
+    tk::headless::ClickControl(w->mWin, BATCH_LIST_SET_ELIGIBLE);
     EXPECT_EQ(tk::headless::ModalLog().size(), 1u);
     EXPECT_TRUE(reporter_.MessageIds().empty());
     // Yes: each of the three documents (missing here) is reported: the walk reached them all.
@@ -274,9 +274,10 @@ TEST_F(efile_BatchWindows, TabAndBackTabCycleListAndButtons) {
         w->OnChar(tk::K_TAB, false, false);
         forward.push_back(tk::GetFocus() == list ? 0 : tk::GetControlId(tk::GetFocus()));
     }
-    EXPECT_EQ(forward, (std::vector<int32_t>{10, 11, 12, 0}));
+    EXPECT_EQ(forward, (std::vector<int32_t>{BATCH_LIST_SEE_FILES, BATCH_LIST_SET_ELIGIBLE,
+                                             BATCH_LIST_PRINT, 0}));
     w->OnChar(tk::K_BTAB, true, false);
-    EXPECT_EQ(tk::GetControlId(tk::GetFocus()), 12);
+    EXPECT_EQ(tk::GetControlId(tk::GetFocus()), BATCH_LIST_PRINT);
     tk::Destroy(w->mWin);
 }
 

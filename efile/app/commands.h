@@ -23,7 +23,7 @@
 #include <span>
 #include <vector>
 
-#include "efile/core/commandids.h"
+#include "resources/dialogs/menuids.h"
 
 class XWindowBase;
 

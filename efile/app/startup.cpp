@@ -72,7 +72,7 @@ int SendoraMain(int, char**) {
 
     resources::RegisterMenuBars();
     tk::AppConfig config;
-    config.menuBarId = resources::kMenuBarEnglish;
+    config.menuBarId = MENU_BAR_ENGLISH;
     config.appName = kApplicationName;
     config.title = LoadResString(1500, 0);
     config.taskHandler = TaskEventHandler;

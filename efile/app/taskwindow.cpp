@@ -43,9 +43,9 @@ int32_t TaskEventHandler(tk::Window window, tk::Event* event) {
 
 void TaskWindow::OnCreate() {
     // The 3-D look of the dialogs is the toolkit's own: nothing to register.
-    int32_t bar = resources::kMenuBarEnglish;
-    if (gbUseFrench && tk::MenuSetBar(mWin, resources::kMenuBarFrench))
-        bar = resources::kMenuBarFrench;
+    int32_t bar = MENU_BAR_ENGLISH;
+    if (gbUseFrench && tk::MenuSetBar(mWin, MENU_BAR_FRENCH))
+        bar = MENU_BAR_FRENCH;
     GreyMissingCommands(mWin, bar);
     if (GetTransmissionMode() == 2)
         tk::MenuSetItemEnabled(mWin, CMD_BATCH_ESP, false);

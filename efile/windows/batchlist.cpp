@@ -16,6 +16,7 @@
 #include "platform/dos/dospath.h"
 #include "platform/toolkit/draw.h"
 #include "platform/toolkit/toolkit.h"
+#include "resources/dialogs/menuids.h"
 
 namespace {
 
@@ -173,8 +174,10 @@ BatchListWindow::BatchListWindow() {
 }
 
 void BatchListWindow::EnableMenus(bool enable) {
-    const int32_t base = gbUseFrench ? 2000 : 1000;
-    EnableMenuItems(this, enable, {base + 100, base + 200, base + 300, base + 400, 0});
+    const int32_t shift = gbUseFrench ? MENU_FRENCH_OFFSET : 0;
+    EnableMenuItems(
+        this, enable,
+        {MENU_FILE + shift, MENU_VIEW + shift, MENU_SETUP + shift, MENU_HELP + shift, 0});
 }
 
 void BatchListWindow::OnCreate() {

@@ -2,10 +2,10 @@
 
 #include <new>
 
-#include "efile/core/commandids.h"
 #include "gui_util/printer.h"
 #include "gui_util/xdialog.h"
 #include "platform/toolkit/draw.h"
+#include "resources/dialogs/menuids.h"
 
 int PrintList(XLister& list, const char* title) {
     XPrinter printer;
@@ -21,7 +21,7 @@ int PrintList(XLister& list, const char* title) {
 }
 
 void ReportListWindow::EnableEfileMenus(bool enable) {
-    const int32_t shift = gbUseFrench ? 1000 : 0;
+    const int32_t shift = gbUseFrench ? MENU_FRENCH_OFFSET : 0;
     EnableMenuItems(nullptr, enable,
                     {MENU_FILE + shift, MENU_VIEW + shift, MENU_SETUP + shift, MENU_HELP + shift});
 }

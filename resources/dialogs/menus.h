@@ -10,11 +10,9 @@
 #pragma once
 
 #include "platform/toolkit/windef.h"
+#include "resources/dialogs/menuids.h"
 
 namespace resources {
-
-constexpr int32_t kMenuBarEnglish = 1000;
-constexpr int32_t kMenuBarFrench = 2000;
 
 void RegisterMenuBars();
 

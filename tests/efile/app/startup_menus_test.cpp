@@ -36,35 +36,61 @@ std::string Text(const tk::MenuBar& bar, int32_t tag) {
 }
 
 TEST(efile_StartupMenus, BothBarsCarryTheSameCommandIds) {
-    const std::vector<int32_t> expected = {1110, 1120, 1131, 1132, 1134, 1140, 1210,
-                                           1220, 1230, 1240, 1251, 1252, 1253, 1254,
-                                           1255, 1256, 1260, 1310, 1320, 1410, 1420};
-    EXPECT_EQ(MenuBarCommandIds(1000), expected);
-    EXPECT_EQ(MenuBarCommandIds(2000), expected);
+    const std::vector<int32_t> expected = {CMD_RECEIVE,
+                                           CMD_TRANSMIT,
+                                           CMD_BATCH_FEDERAL,
+                                           CMD_BATCH_SEND,
+                                           CMD_BATCH_ESP,
+                                           CMD_EXIT,
+                                           CMD_BATCH_LIST,
+                                           CMD_ACK_LIST,
+                                           CMD_TRANSMISSION_LIST,
+                                           CMD_NEWS,
+                                           CMD_TAX_LETTER,
+                                           CMD_TAX_TIPS,
+                                           CMD_TROUBLE_SHOOTING,
+                                           CMD_BUDGET,
+                                           CMD_NEWS_INFORMATION,
+                                           CMD_SCHEDULE,
+                                           CMD_STATISTICS,
+                                           CMD_CLIENT_PATH,
+                                           CMD_TRANSMIT_SETUP,
+                                           CMD_HELP_INDEX,
+                                           CMD_DATAPAC};
+    EXPECT_EQ(MenuBarCommandIds(MENU_BAR_ENGLISH), expected);
+    EXPECT_EQ(MenuBarCommandIds(MENU_BAR_FRENCH), expected);
 }
 
 TEST(efile_StartupMenus, PopupsHaveTheIdsOfTheirLanguage) {
-    EXPECT_EQ(PopupIds(Bar(1000)), (std::vector<int32_t>{1100, 1130, 1200, 1250, 1300, 1400}));
-    EXPECT_EQ(PopupIds(Bar(2000)), (std::vector<int32_t>{2100, 2130, 2200, 2250, 2300, 2400}));
+    EXPECT_EQ(PopupIds(Bar(MENU_BAR_ENGLISH)),
+              (std::vector<int32_t>{MENU_FILE, MENU_CREATE_BATCH, MENU_VIEW, MENU_REPORTS,
+                                    MENU_SETUP, MENU_HELP}));
+    EXPECT_EQ(PopupIds(Bar(MENU_BAR_FRENCH)),
+              (std::vector<int32_t>{
+                  MENU_FILE + MENU_FRENCH_OFFSET, MENU_CREATE_BATCH + MENU_FRENCH_OFFSET,
+                  MENU_VIEW + MENU_FRENCH_OFFSET, MENU_REPORTS + MENU_FRENCH_OFFSET,
+                  MENU_SETUP + MENU_FRENCH_OFFSET, MENU_HELP + MENU_FRENCH_OFFSET}));
 }
 
 TEST(efile_StartupMenus, TextsOfBothLanguages) {
-    const tk::MenuBar en = Bar(1000), fr = Bar(2000);
+    const tk::MenuBar en = Bar(MENU_BAR_ENGLISH), fr = Bar(MENU_BAR_FRENCH);
     struct Case {
         int32_t englishTag, frenchTag;  // a popup's ids differ between the bars
         const char* english;
         const char* french;  // CP1252
     };
     const Case cases[] = {
-        {1100, 2100, "&File", "&Fichier"},
-        {1131, 1131, "&Federal...", "&F\351d\351ral..."},
-        {1134, 1134, "&ESP...", "&Tirvane..."},
-        {1140, 1140, "E&xit   Alt+F4", "&Quitter        Alt+F4"},
-        {1220, 1220, "&Acknowledgment List...", "Liste des accus\351s de r\351ception..."},
-        {1250, 2250, "&Pellor Reports", "&Rapport du r\351seau \340 valeur ajout\351e"},
-        {1251, 1251, "Tax letter...", "Tax letter..."},
-        {1310, 1310, "&Client File Path...", "&Chemin d'acc\350s..."},
-        {1410, 1410, "&Efile Help...", "&Aide TED..."},
+        {MENU_FILE, MENU_FILE + MENU_FRENCH_OFFSET, "&File", "&Fichier"},
+        {CMD_BATCH_FEDERAL, CMD_BATCH_FEDERAL, "&Federal...", "&F\351d\351ral..."},
+        {CMD_BATCH_ESP, CMD_BATCH_ESP, "&ESP...", "&Tirvane..."},
+        {CMD_EXIT, CMD_EXIT, "E&xit   Alt+F4", "&Quitter        Alt+F4"},
+        {CMD_ACK_LIST, CMD_ACK_LIST, "&Acknowledgment List...",
+         "Liste des accus\351s de r\351ception..."},
+        {MENU_REPORTS, MENU_REPORTS + MENU_FRENCH_OFFSET, "&Pellor Reports",
+         "&Rapport du r\351seau \340 valeur ajout\351e"},
+        {CMD_TAX_LETTER, CMD_TAX_LETTER, "Tax letter...", "Tax letter..."},
+        {CMD_CLIENT_PATH, CMD_CLIENT_PATH, "&Client File Path...", "&Chemin d'acc\350s..."},
+        {CMD_HELP_INDEX, CMD_HELP_INDEX, "&Efile Help...", "&Aide TED..."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Text(en, c.englishTag), c.english) << c.englishTag;
@@ -73,7 +99,7 @@ TEST(efile_StartupMenus, TextsOfBothLanguages) {
 }
 
 TEST(efile_StartupMenus, CreateBatchStandsBetweenSeparatorsInFile) {
-    for (int32_t id : {1000, 2000}) {
+    for (int32_t id : {MENU_BAR_ENGLISH, MENU_BAR_FRENCH}) {
         const tk::MenuBar bar = Bar(id);
         ASSERT_FALSE(bar.empty());
         const std::vector<tk::MenuItem>& file = bar[0].items;

@@ -35,8 +35,11 @@ constexpr std::array<TaskCommand, sizeof...(Ids)> RecordingTable() {
 }
 
 constexpr auto kAllCommands =
-    RecordingTable<1110, 1120, 1131, 1132, 1134, 1140, 1210, 1220, 1230, 1240, 1251, 1252, 1253,
-                   1254, 1255, 1256, 1260, 1310, 1320, 1410, 1420>();
+    RecordingTable<CMD_RECEIVE, CMD_TRANSMIT, CMD_BATCH_FEDERAL, CMD_BATCH_SEND, CMD_BATCH_ESP,
+                   CMD_EXIT, CMD_BATCH_LIST, CMD_ACK_LIST, CMD_TRANSMISSION_LIST, CMD_NEWS,
+                   CMD_TAX_LETTER, CMD_TAX_TIPS, CMD_TROUBLE_SHOOTING, CMD_BUDGET,
+                   CMD_NEWS_INFORMATION, CMD_SCHEDULE, CMD_STATISTICS, CMD_CLIENT_PATH,
+                   CMD_TRANSMIT_SETUP, CMD_HELP_INDEX, CMD_DATAPAC>();
 
 class efile_StartupTaskWindow : public WorkspaceTest {
 protected:
@@ -56,7 +59,7 @@ protected:
         const tk::MenuBar bar = tk::MenuGetTree(task);
         for (const tk::MenuItem& m : bar)
             seen.topLevel.push_back(m.tag);
-        for (int32_t id : MenuBarCommandIds(1000)) {
+        for (int32_t id : MenuBarCommandIds(MENU_BAR_ENGLISH)) {
             if (!tk::MenuIsItemEnabled(task, id))
                 seen.disabled.insert(id);
         }
@@ -69,9 +72,9 @@ TEST_F(efile_StartupTaskWindow, EnglishBarGreysWhatTheProgramLacks) {
     Seen seen;
     EXPECT_EQ(Run({[&] { seen = Look(); }}), 0);
     EXPECT_EQ(seen.title, "Test title");
-    EXPECT_EQ(seen.topLevel, (std::vector<int32_t>{1100, 1200, 1300, 1400}));
+    EXPECT_EQ(seen.topLevel, (std::vector<int32_t>{MENU_FILE, MENU_VIEW, MENU_SETUP, MENU_HELP}));
     std::set<int32_t> lacking;
-    for (int32_t id : MenuBarCommandIds(1000)) {
+    for (int32_t id : MenuBarCommandIds(MENU_BAR_ENGLISH)) {
         if (FindTaskCommand(id) == nullptr)
             lacking.insert(id);
     }
@@ -86,7 +89,7 @@ TEST_F(efile_StartupTaskWindow, FrenchBarDispatchesEveryCommand) {
     SetTaskCommandsForTest(kAllCommands);
     Seen seen;
     std::vector<int32_t> refused;
-    const std::vector<int32_t> ids = MenuBarCommandIds(2000);
+    const std::vector<int32_t> ids = MenuBarCommandIds(MENU_BAR_FRENCH);
     EXPECT_EQ(Run({[&] {
                   seen = Look();
                   for (int32_t id : ids) {
@@ -96,7 +99,9 @@ TEST_F(efile_StartupTaskWindow, FrenchBarDispatchesEveryCommand) {
               }}),
               0);
     EXPECT_EQ(seen.title, "Titre d'essai");
-    EXPECT_EQ(seen.topLevel, (std::vector<int32_t>{2100, 2200, 2300, 2400}));
+    EXPECT_EQ(seen.topLevel, (std::vector<int32_t>{
+                                 MENU_FILE + MENU_FRENCH_OFFSET, MENU_VIEW + MENU_FRENCH_OFFSET,
+                                 MENU_SETUP + MENU_FRENCH_OFFSET, MENU_HELP + MENU_FRENCH_OFFSET}));
     EXPECT_TRUE(seen.disabled.empty());
     EXPECT_TRUE(refused.empty());
     EXPECT_EQ(gRan, ids);
@@ -122,7 +127,7 @@ TEST_F(efile_StartupTaskWindow, UnknownIdChangesNothing) {
     Run({[&] {
         before = tk::MenuGetTree(tk::TaskWindow());
         tk::headless::Command(tk::TaskWindow(), 9999);
-        TheTaskWindow().OnCommand(1100, false, false);  // a popup is no command
+        TheTaskWindow().OnCommand(MENU_FILE, false, false);  // a popup is no command
         TheTaskWindow().OnCommand(0, false, false);
         after = tk::MenuGetTree(tk::TaskWindow());
         running = tk::ApplicationRunning();
@@ -130,7 +135,7 @@ TEST_F(efile_StartupTaskWindow, UnknownIdChangesNothing) {
     EXPECT_TRUE(gRan.empty());
     EXPECT_TRUE(running);
     ASSERT_EQ(before.size(), after.size());
-    for (int32_t id : MenuBarCommandIds(1000)) {
+    for (int32_t id : MenuBarCommandIds(MENU_BAR_ENGLISH)) {
         EXPECT_EQ(tk::FindMenuItem(before, id)->enabled, tk::FindMenuItem(after, id)->enabled);
     }
     EXPECT_FALSE(RunTaskCommand(9999, TheTaskWindow()));

@@ -21,8 +21,10 @@ inline constexpr uint16_t TEXT_STATISTICS = 30018;
 // The lines of the text above into lines. 1, or 0 after message 23.
 int ReadStatisticsLines(std::vector<std::string>& lines);
 
+// The margin outside the text is erased with the background, not hatched.
 class StatisticsList : public XLister {
 public:
+    void PaintMargin(const tk::Rect& r) override { PaintBackground(r); }
     tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
     int32_t GetFontSize() override { return 10; }
     uint8_t GetFontStyle() override { return 0; }

@@ -164,9 +164,14 @@ void PaintWindow(Node* n) {
     n->invalid = {};
     ++S().counters.paints;
     Record({n->id, "paint", ev.update.rect, "", 0, 0, 0});
-    Send(n->id, ev);
-    if (Find(n->id) != nullptr)
-        Notify(n->id, Change::kPainted);
+    Window w = n->id;
+    Rect outer = n->paintArea;
+    n->paintArea = ev.update.rect;
+    Send(w, ev);
+    if (Node* again = Find(w)) {
+        again->paintArea = outer;
+        Notify(w, Change::kPainted);
+    }
 }
 
 bool EffectivelyVisible(Node* n) {

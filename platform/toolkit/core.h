@@ -124,6 +124,10 @@ struct Node {
     Rect clip;  // empty: the whole client area
     Surface surface;
     Rect invalid;
+    // While the window's E_UPDATE runs: the area being repainted. Drawing is clipped to it,
+    // as on the original platform, so that text drawn again outside it (over pixels that
+    // were not erased) does not thicken.
+    Rect paintArea;
 
     // dispatch state
     int32_t depth = 0;

@@ -14,8 +14,21 @@ Node* Drawable(Window w) {
     return n != nullptr && !IsControlType(n->type) && n->type != WinType::kScreen ? n : nullptr;
 }
 
-void ApplyClip(Node* n) {
-    n->surface.SetClip(n->clip);
+// Sets the surface's clip: the window's own clip, cut to the area being repainted during
+// E_UPDATE. False when the two do not meet: nothing may be drawn.
+bool ApplyClip(Node* n) {
+    Rect clip = n->clip;
+    if (!n->paintArea.IsEmpty()) {
+        if (!clip.IsEmpty()) {
+            clip = IntersectRect(clip, n->paintArea);
+            if (clip.IsEmpty())
+                return false;
+        } else {
+            clip = n->paintArea;
+        }
+    }
+    n->surface.SetClip(clip);
+    return true;
 }
 
 std::string_view Cut(std::string_view text, int32_t len) {
@@ -115,14 +128,15 @@ void DrawText(Window w, int32_t x, int32_t baseline, std::string_view text, int3
         return;
     std::string_view t = Cut(text, len);
     Backend& b = core::GetBackend();
-    ApplyClip(n);
-    if (n->tools.opaqueText) {
-        FontMetrics m = b.GetFontMetrics(n->tools.font);
-        n->surface.FillRect({x, baseline - m.ascent - m.leading, x + b.TextWidth(n->tools.font, t),
-                             baseline + m.descent},
-                            n->tools.back);
+    if (ApplyClip(n)) {
+        if (n->tools.opaqueText) {
+            FontMetrics m = b.GetFontMetrics(n->tools.font);
+            n->surface.FillRect({x, baseline - m.ascent - m.leading,
+                                 x + b.TextWidth(n->tools.font, t), baseline + m.descent},
+                                n->tools.back);
+        }
+        b.RasteriseText(n->surface, x, baseline, t, n->tools.font, n->tools.fore);
     }
-    b.RasteriseText(n->surface, x, baseline, t, n->tools.font, n->tools.fore);
     core::Record(
         {w, "text", {x, baseline, x, baseline}, std::string(t), n->tools.fore, n->tools.back, 0});
 }
@@ -131,14 +145,15 @@ void DrawRect(Window w, const Rect& r) {
     Node* n = Drawable(w);
     if (n == nullptr)
         return;
-    ApplyClip(n);
     const DrawTools& t = n->tools;
-    if (t.brush.kind == BrushKind::kSolid)
-        n->surface.FillRect(r, t.brush.color);
-    else if (t.brush.kind == BrushKind::kHatch)
-        n->surface.HatchRect(r, t.brush.color);
-    if (!t.pen.hollow)
-        n->surface.FrameRect(r, t.pen.color, t.pen.width);
+    if (ApplyClip(n)) {
+        if (t.brush.kind == BrushKind::kSolid)
+            n->surface.FillRect(r, t.brush.color);
+        else if (t.brush.kind == BrushKind::kHatch)
+            n->surface.HatchRect(r, t.brush.color);
+        if (!t.pen.hollow)
+            n->surface.FrameRect(r, t.pen.color, t.pen.width);
+    }
     core::Record({w, "rect", r, "", t.pen.hollow ? 0xFFFFFFFFu : t.pen.color,
                   t.brush.kind == BrushKind::kHollow ? 0xFFFFFFFFu : t.brush.color,
                   static_cast<int32_t>(t.brush.kind)});
@@ -148,9 +163,8 @@ void DrawLine(Window w, Point from, Point to) {
     Node* n = Drawable(w);
     if (n == nullptr)
         return;
-    ApplyClip(n);
     const Pen& p = n->tools.pen;
-    if (!p.hollow)
+    if (ApplyClip(n) && !p.hollow)
         n->surface.Line(from, to, p.color, p.width, false);
     core::Record({w, "line", {from.x, from.y, to.x, to.y}, "", p.color, 0, p.width});
 }
@@ -159,8 +173,8 @@ void FillRect(Window w, const Rect& r, Color c) {
     Node* n = Drawable(w);
     if (n == nullptr)
         return;
-    ApplyClip(n);
-    n->surface.FillRect(r, c);
+    if (ApplyClip(n))
+        n->surface.FillRect(r, c);
     core::Record({w, "fill", r, "", c, 0, 0});
 }
 
@@ -168,8 +182,8 @@ void ClearWindow(Window w, Color c) {
     Node* n = Drawable(w);
     if (n == nullptr)
         return;
-    ApplyClip(n);
-    n->surface.FillRect({0, 0, n->rect.Width(), n->rect.Height()}, c);
+    if (ApplyClip(n))
+        n->surface.FillRect({0, 0, n->rect.Width(), n->rect.Height()}, c);
     core::Record({w, "clear", {0, 0, n->rect.Width(), n->rect.Height()}, "", c, 0, 0});
 }
 
@@ -177,13 +191,14 @@ void DrawIcon(Window w, int32_t x, int32_t y, int32_t iconId) {
     Node* n = Drawable(w);
     if (n == nullptr)
         return;
-    ApplyClip(n);
     // A 32 x 32 place holder: a framed square in the icon's colour.
     Color c = iconId == kIconHand          ? MakeColor(200, 0, 0)
               : iconId == kIconExclamation ? MakeColor(220, 200, 0)
                                            : kBlue;
-    n->surface.FillRect({x + 4, y + 4, x + 28, y + 28}, c);
-    n->surface.FrameRect({x + 4, y + 4, x + 28, y + 28}, kBlack);
+    if (ApplyClip(n)) {
+        n->surface.FillRect({x + 4, y + 4, x + 28, y + 28}, c);
+        n->surface.FrameRect({x + 4, y + 4, x + 28, y + 28}, kBlack);
+    }
     core::Record({w, "icon", {x, y, x + 32, y + 32}, "", c, 0, iconId});
 }
 

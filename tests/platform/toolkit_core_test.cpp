@@ -286,7 +286,7 @@ TEST_F(toolkit_Timers, TicksOnTheVirtualClockAndDieWithTheWindow) {
 
 using toolkit_Paint = ToolkitTest;
 
-TEST_F(toolkit_Paint, InvalidAreasMergeIntoOneUpdateAndUpdateNowPaintsAtOnce) {
+TEST_F(toolkit_Paint, InvalidAreasMergeIntoOneUpdateClippedToItAndUpdateNowPaintsAtOnce) {
     std::vector<Rect> painted;
     static std::vector<Rect>* sPainted;
     sPainted = &painted;
@@ -295,7 +295,8 @@ TEST_F(toolkit_Paint, InvalidAreasMergeIntoOneUpdateAndUpdateNowPaintsAtOnce) {
             sPainted->push_back(ev->update.rect);
             SetBrush(w, {kBlue, BrushKind::kSolid});
             SetPen(w, {kBlack, 1, true});
-            DrawRect(w, ev->update.rect);
+            // The whole window, of which only the area being repainted changes.
+            DrawRect(w, GetClientRect(w));
         }
         return 0;
     };
@@ -315,6 +316,9 @@ TEST_F(toolkit_Paint, InvalidAreasMergeIntoOneUpdateAndUpdateNowPaintsAtOnce) {
     EXPECT_EQ(painted[0], (Rect{0, 0, 30, 40}));
     EXPECT_EQ(GetSurface(w)->Pixel(25, 35), kBlue);
     EXPECT_EQ(GetSurface(w)->Pixel(35, 35), kWhite);
+    // Outside E_UPDATE nothing is clipped.
+    DrawRect(w, GetClientRect(w));
+    EXPECT_EQ(GetSurface(w)->Pixel(35, 35), kBlue);
     Rect c{50, 0, 60, 10};
     InvalidateRect(w, &c);
     UpdateWindow(w);

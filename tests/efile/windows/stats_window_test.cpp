@@ -8,6 +8,7 @@
 #include "efile/windows/stats.h"
 #include "gui_util/printer.h"
 #include "gui_util/xdialog.h"
+#include "platform/toolkit/draw.h"
 #include "platform/toolkit/headless.h"
 #include "tests/efile/efiling_test_util.h"
 
@@ -41,6 +42,14 @@ TEST_F(efile_Statistics, CountsOfTheFile) {
                          "    Acknowledgments pending: 1234", ""}));
     auto* w = new StatisticsWindow(lines);
     ASSERT_NE(w->List(), nullptr);
+    // Below the eight lines the margin is the list's background, not a hatch.
+    tk::Window list = w->List()->mWin;
+    tk::UpdateWindow(list);
+    const tk::Surface* px = tk::GetSurface(list);
+    ASSERT_NE(px, nullptr);
+    const int32_t below = tk::GetClientRect(list).bottom - tk::ScrollBarThickness() - 2;
+    for (int32_t x = 0; x < 40; ++x)
+        ASSERT_EQ(px->Pixel(x, below), w->List()->GetBackColor()) << x;
     ASSERT_TRUE(tk::headless::ClickControl(w->mWin, STATISTICS_PRINT));
     std::string expected;
     for (const std::string& l : lines)

@@ -24,7 +24,7 @@ int MoveOrCopyFile(const char* from, const char* to);
 int CopyStreamBytes(FILE* to, FILE* from, int32_t n);
 
 // Renames a file (DOS or host paths), replacing an existing target: 1 on success. Every rename
-// of the kernel goes through it (MoveOrCopyFile, the INI rewrite, the temporary files).
+// of the kernel goes through it (MoveOrCopyFile, KReplaceFile, the temporary files).
 int KRenameFile(const char* from, const char* to);
 
 // For tests: replaces the rename step of KRenameFile (null restores the real one). The

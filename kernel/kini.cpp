@@ -1,9 +1,5 @@
 #include "kernel/kini.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +9,8 @@
 #include <vector>
 
 #include "kernel/kfile.h"
-#include "kernel/kfilehelp.h"
 #include "kernel/kprofile.h"
+#include "kernel/kreplacefile.h"
 #include "platform/dos/dospath.h"
 
 namespace {
@@ -90,45 +86,18 @@ bool ValueOf(const std::string& line, const KString& key, std::string* value) {
     return true;
 }
 
-mode_t DefaultFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes lines into a new file beside host and renames it over host. 1 on success; on any
-// failure the temporary file is removed and host is untouched.
-int ReplaceFile(const std::string& host, const std::vector<std::string>& lines) {
-    const std::string dir(dos::DirectoryPart(host));
-    std::string tmpl = (dir.empty() ? std::string("./") : dir) + ".ini.XXXXXX";
-    const int fd = mkstemp(tmpl.data());
-    if (fd < 0)
-        return 0;
-    struct stat st;
-    fchmod(fd, stat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode());
-    FILE* c = fdopen(fd, "wb");
-    if (!c) {
-        close(fd);
-        unlink(tmpl.c_str());
-        return 0;
-    }
-    bool ok;
-    {
+// Writes lines over the file through a new file beside it. 1 on success; on any failure the
+// file is untouched.
+int ReplaceFile(const char* file, const std::vector<std::string>& lines) {
+    return KReplaceFile(file, [&lines](FILE* c) {
         KTextFile out(c, 0);
         for (const auto& line : lines) {
             if (!out.WriteLine(line.c_str(), '\n'))
                 break;
         }
         out.Flush();
-        ok = out.good() && fsync(fd) == 0;
-    }
-    if (std::fclose(c) != 0)
-        ok = false;
-    if (ok)
-        ok = KRenameFile(tmpl.c_str(), host.c_str()) != 0;
-    if (!ok)
-        unlink(tmpl.c_str());
-    return ok ? 1 : 0;
+        return out.good() != 0;
+    });
 }
 
 }  // namespace
@@ -220,7 +189,7 @@ int WriteIniKey(int section, int keyId, const char* value, const char* file) {
         lines.emplace_back(header);
         if (value)
             lines.push_back(keyLine);
-        return ReplaceFile(dos::ToHostPath(file), lines);
+        return ReplaceFile(file, lines);
     }
     bool inSection = false, found = false, done = false;
     for (const auto& line : old) {
@@ -248,7 +217,7 @@ int WriteIniKey(int section, int keyId, const char* value, const char* file) {
     }
     if (value && !done)
         lines.push_back(keyLine);
-    return ReplaceFile(dos::ToHostPath(file), lines);
+    return ReplaceFile(file, lines);
 }
 
 int ReadIniString(int section, int keyId, KString& out, const char* file) {

@@ -1,9 +1,5 @@
 // The client document writer (document.h).
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,9 +7,9 @@
 #include "kernel/kdatabase.h"
 #include "kernel/kfile.h"
 #include "kernel/kformcodes.h"
+#include "kernel/kreplacefile.h"
 #include "kernel/kstored.h"
 #include "main/document.h"
-#include "platform/dos/dospath.h"
 
 namespace {
 
@@ -84,17 +80,6 @@ int WriteSections(KDocWriteContext& c) {
             return 0;
     }
     return 1;
-}
-
-// The permissions a new file gets from the user's mask, or those of the file
-// it replaces.
-mode_t TargetMode(const std::string& hostPath) {
-    struct stat st;
-    if (::stat(hostPath.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 }  // namespace
@@ -179,30 +164,13 @@ int WriteLinkTable(KDocWriteContext& context) {
 int WriteDocument(const KDatabase& database, const char* pszPath, const KDocHeader& header) {
     if (pszPath == nullptr)
         return 0;
-    // The document is written beside its target under a new name and renamed
-    // over it only when whole.
-    const std::string target = dos::ToHostPath(pszPath);
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return 0;
-    ::fchmod(fd, TargetMode(target));
-    ::close(fd);
-    int ok = 0;
-    {
-        KFile file;
-        if (file.Open(temp.c_str(), KVios::out)) {
-            KDocWriteContext c{&file, &header, &database};
-            ok = WriteDocMagic(file) && WriteDocHeader(c) && WriteSections(c);
-            file.Flush();
-            ok = ok && file.good();
-            if (file.Close() != 0)
-                ok = 0;
-        }
-    }
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0)
-        ok = 0;
-    if (!ok)
-        std::remove(temp.c_str());
-    return ok;
+    // The document is written beside its target under a new name and renamed over it only
+    // when whole.
+    return KReplaceFile(pszPath, [&](FILE* f) {
+        KFile file(f, 0);
+        KDocWriteContext c{&file, &header, &database};
+        const bool ok = WriteDocMagic(file) && WriteDocHeader(c) && WriteSections(c);
+        file.Flush();
+        return ok && file.good();
+    });
 }

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/dos/dospath.h"
+#include "kernel/kreplacefile.h"
 
 namespace {
 
@@ -140,32 +140,25 @@ int DbfTable::Create(const char* pszName, int nFields, const uint8_t* pDescripto
     }
 
     uint8_t header[DBF_HEADER_SIZE] = {};
-    KFile file;
-    if (!file.Open(pszName, KVios::out)) {
-        return 0;
-    }
-    file.Seek(DBF_HEADER_SIZE, SEEK_SET);
-    bool ok = file.good();
-    for (int i = 0; ok && i < nFields; ++i) {
-        // Names are written with their NUL forced at byte 10, as every reader expects.
-        DbfDescriptor d = DbfParseDescriptor(pDescriptors + i * DBF_DESCRIPTOR_SIZE);
-        uint8_t bytes[DBF_DESCRIPTOR_SIZE];
-        DbfFormatDescriptor(d, bytes);
-        ok = file.Write(bytes, DBF_DESCRIPTOR_SIZE) != 0;
-    }
-    const uint8_t end[2] = {DBF_TERMINATOR, 0x00};
-    ok = ok && file.Write(end, 2);
     header[0] = 3;
     DbfSetHeaderLength(header, static_cast<uint16_t>(DBF_DESCRIPTOR_SIZE * nFields + 34));
     DbfSetRecordLength(header, static_cast<uint16_t>(recordLength));
     StampToday(header);
-    ok = ok && file.Seek(0, SEEK_SET).good() && file.Write(header, DBF_HEADER_SIZE);
-    ok = file.Flush().good() && ok;
-    file.Close();
-    if (!ok) {
-        dos::RemoveFile(pszName);
-    }
-    return ok ? 1 : 0;
+    // A table of that name is replaced only by a new one that was written whole.
+    return KReplaceFile(pszName, [&](FILE* f) {
+        KFile file(f, 0);
+        bool ok = file.Write(header, DBF_HEADER_SIZE) != 0;
+        for (int i = 0; ok && i < nFields; ++i) {
+            // Names are written with their NUL forced at byte 10, as every reader expects.
+            DbfDescriptor d = DbfParseDescriptor(pDescriptors + i * DBF_DESCRIPTOR_SIZE);
+            uint8_t bytes[DBF_DESCRIPTOR_SIZE];
+            DbfFormatDescriptor(d, bytes);
+            ok = file.Write(bytes, DBF_DESCRIPTOR_SIZE) != 0;
+        }
+        const uint8_t end[2] = {DBF_TERMINATOR, 0x00};
+        ok = ok && file.Write(end, 2);
+        return file.Flush().good() && ok;
+    });
 }
 
 int DbfTable::Close() {

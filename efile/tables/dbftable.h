@@ -61,7 +61,8 @@ public:
     // (0 for an empty table). The name goes through the DOS path layer.
     virtual int Open(const char* pszName);
     // Writes a new empty table of nFields fields from nFields 32-byte descriptors (header length
-    // 32n + 34: descriptors, then 0x0D 0x00). The table object stays closed.
+    // 32n + 34: descriptors, then 0x0D 0x00); a file of that name is replaced only once the new
+    // table is whole (KReplaceFile). The table object stays closed.
     virtual int Create(const char* pszName, int nFields, const uint8_t* pDescriptors);
     // Writes back what changed and releases the file; 0 on a closed table or a failed write.
     virtual int Close();

@@ -10,11 +10,9 @@
 #include "efile/core/efilemsg.h"
 #include "efile/core/efilenames.h"
 #include "kernel/kappoptions.h"
-#include "kernel/kfilehelp.h"
 #include "kernel/kini.h"
+#include "kernel/kreplacefile.h"
 #include "kernel/kreport.h"
-#include "kernel/ktempfile.h"
-#include "platform/dos/dospath.h"
 
 namespace {
 
@@ -343,18 +341,8 @@ int WriteXmitIni(const tk::StringList& list, int transmit) {
     std::string text;
     if (!BuildXmitIni(list, transmit, text))
         return 0;
-    // A new file, readable by the user only, renamed onto the name once it is whole.
-    std::string tempName;
-    FILE* f = CreateExclusiveFile(".", "xmit", "wb", &tempName);
-    bool ok = f != nullptr;
-    if (ok) {
-        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        ok = std::fclose(f) == 0 && ok;
-        ok = ok && KRenameFile(tempName.c_str(), XMIT_INI);
-        if (!ok)
-            dos::RemoveFile(tempName);
-    }
-    if (!ok) {
+    // Readable by the user only, and under its name only once it is whole.
+    if (!KReplaceFileBytes(XMIT_INI, text, KReplaceMode::kOwnerOnly)) {
         KReportError(MSG_WRITE_ERROR, {XMIT_INI});
         return 0;
     }

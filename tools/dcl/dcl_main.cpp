@@ -7,9 +7,6 @@
 // operation succeeded, so a failure leaves OUT as it was. Exit status: 0 success, 1 failure
 // (with a message on stderr), 2 bad arguments.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/kreplacefile.h"
 #include "platform/dcl/dcl.h"
 
 namespace {
@@ -85,49 +83,32 @@ int main(int argc, char** argv) {
     files.in = std::fopen(inPath.c_str(), "rb");
     if (files.in == nullptr)
         return Fail("cannot open " + inPath + ": " + std::strerror(errno));
-    std::string tempPath = outPath + ".XXXXXX";
-    const int fd = mkstemp(tempPath.data());
-    if (fd >= 0) {
-        // mkstemp makes the file private; the result gets the usual permissions.
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-    }
-    if (fd < 0 || (files.out = fdopen(fd, "wb")) == nullptr) {
-        const int e = errno;
-        std::fclose(files.in);
-        if (fd >= 0) {
-            close(fd);
-            unlink(tempPath.c_str());
-        }
-        return Fail("cannot create a file beside " + outPath + ": " + std::strerror(e));
-    }
-
     auto work = dcl::Workspace::Create();
-    int result = dcl::kOk;
     if (work == nullptr) {
         std::fclose(files.in);
-        std::fclose(files.out);
-        unlink(tempPath.c_str());
         return Fail("out of memory");
     }
-    if (command == "implode") {
-        result = dcl::Implode(ReadFile, WriteFile, &files, *work, mode, dict);
-    } else {
-        result = dcl::Explode(ReadFile, WriteFile, &files, *work);
-    }
+    int result = dcl::kOk;
+    KReplaceFailure failure = KReplaceFailure::kNone;
+    const int replaced = KReplaceFile(
+        outPath.c_str(),
+        [&](FILE* out) {
+            files.out = out;
+            result = command == "implode"
+                         ? dcl::Implode(ReadFile, WriteFile, &files, *work, mode, dict)
+                         : dcl::Explode(ReadFile, WriteFile, &files, *work);
+            return result == dcl::kOk;
+        },
+        KReplaceMode::kKeep, &failure);
+    const int e = errno;
     std::fclose(files.in);
-    const bool closed = std::fclose(files.out) == 0;
-    if (result == dcl::kOk && !closed)
-        result = dcl::kWriteError;
-    if (result == dcl::kOk && std::rename(tempPath.c_str(), outPath.c_str()) != 0) {
-        const int e = errno;
-        unlink(tempPath.c_str());
+    if (replaced)
+        return 0;
+    if (failure == KReplaceFailure::kCreate)
+        return Fail("cannot create a file beside " + outPath + ": " + std::strerror(e));
+    if (failure == KReplaceFailure::kRename)
         return Fail("cannot replace " + outPath + ": " + std::strerror(e));
-    }
-    if (result != dcl::kOk) {
-        unlink(tempPath.c_str());
-        return Fail(command + " " + inPath + ": " + dcl::ResultText(result));
-    }
-    return 0;
+    if (result == dcl::kOk)
+        result = dcl::kWriteError;  // the flush, sync or close of a whole result
+    return Fail(command + " " + inPath + ": " + dcl::ResultText(result));
 }

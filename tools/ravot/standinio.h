@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "kernel/kreplacefile.h"
+
 namespace standin {
 
 inline bool ReadWhole(const std::string& path, std::string& out) {
@@ -23,15 +25,7 @@ inline bool ReadWhole(const std::string& path, std::string& out) {
 
 // Writes under a work name beside the target, then renames it into place.
 inline bool WriteWhole(const std::string& path, const std::string& bytes) {
-    const std::string work = path + ".part";
-    std::ofstream out(work, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (out.fail() || std::rename(work.c_str(), path.c_str()) != 0) {
-        std::remove(work.c_str());
-        return false;
-    }
-    return true;
+    return KReplaceFileBytes(path.c_str(), bytes) != 0;
 }
 
 inline bool CopyWhole(const std::string& from, const std::string& to) {

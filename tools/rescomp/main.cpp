@@ -9,9 +9,6 @@
 //       order; exits 1 when the file is not a resource file or an entry lies outside it.
 //
 // The source language is described in README.md beside this file.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/kreplacefile.h"
 #include "kernel/kresourcedir.h"
 #include "tools/rescomp/core/qzmreswriter.h"
 #include "tools/rescomp/core/rcsource.h"
@@ -63,29 +61,6 @@ int List(const char* path) {
     return result;
 }
 
-// Writes the bytes beside the target and renames them over it.
-bool WriteWhole(const std::string& target, const std::string& bytes) {
-    std::string tmp = target + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) {
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    const bool ok = done == bytes.size() && fchmod(fd, 0644) == 0;
-    if (close(fd) != 0 || !ok || rename(tmp.c_str(), target.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
 std::string DepfileEscape(const std::string& path) {
     std::string out;
     for (char c : path) {
@@ -111,7 +86,7 @@ bool WriteDepfile(const std::string& depfile, const std::string& output,
         }
     }
     text += "\n";
-    return WriteWhole(depfile, text);
+    return KReplaceFileBytes(depfile.c_str(), text) != 0;
 }
 
 }  // namespace
@@ -159,7 +134,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "rescomp: %s: too many records or too large\n", output.c_str());
         return 1;
     }
-    if (!WriteWhole(output, image)) {
+    if (!KReplaceFileBytes(output.c_str(), image)) {
         fprintf(stderr, "rescomp: cannot write %s\n", output.c_str());
         return 1;
     }

@@ -1,0 +1,127 @@
+// The safe whole-file replacement: the file under its name is the old one or the new one whole,
+// its permissions are kept, and no work file is left behind.
+#include "kernel/kreplacefile.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "kernel/kfilehelp.h"
+#include "kernel_test_util.h"
+
+namespace {
+
+using ktest::Exists;
+using ktest::ReadAll;
+using ktest::TempDir;
+using ktest::WriteAll;
+
+int Entries(const TempDir& dir) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        ++n;
+    }
+    return n;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+mode_t UserMask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+TEST(kernel_ReplaceFile, NewAndReplacedFilesWithTheirModes) {
+    TempDir dir;
+    const std::string file = dir / "efile.ini";
+    // A new file gets the usual permissions; one that is replaced keeps its own.
+    ASSERT_EQ(KReplaceFileBytes(file.c_str(), "first"), 1);
+    EXPECT_EQ(ReadAll(file), "first");
+    EXPECT_EQ(ModeOf(file), 0666 & ~UserMask());
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    ASSERT_EQ(KReplaceFile(file.c_str(), [](FILE* f) { return std::fputs("second", f) >= 0; }),
+              1);
+    EXPECT_EQ(ReadAll(file), "second");
+    EXPECT_EQ(ModeOf(file), 0640u);
+    // Owner-only files are 0600 whatever the file had.
+    ASSERT_EQ(KReplaceFileBytes(file.c_str(), "", KReplaceMode::kOwnerOnly), 1);
+    EXPECT_EQ(ReadAll(file), "");
+    EXPECT_EQ(ModeOf(file), 0600u);
+    // The name goes through the DOS path layer: another case names the same file.
+    ASSERT_EQ(KReplaceFileBytes((dir / "EFILE.INI").c_str(), "third"), 1);
+    EXPECT_EQ(ReadAll(file), "third");
+    EXPECT_EQ(Entries(dir), 1);
+}
+
+bool RefuseRename(const char*, const char*) {
+    return false;
+}
+
+TEST(kernel_ReplaceFile, EveryFailureLeavesTheOldFileAndNoWorkFile) {
+    TempDir dir;
+    const std::string file = dir / "batch.dbf";
+    ASSERT_TRUE(WriteAll(file, "old contents"));
+    KReplaceFailure failure = KReplaceFailure::kNone;
+
+    // The writer fails part way.
+    EXPECT_EQ(KReplaceFile(
+                  file.c_str(),
+                  [](FILE* f) {
+                      std::fputs("half", f);
+                      errno = ENOSPC;
+                      return false;
+                  },
+                  KReplaceMode::kKeep, &failure),
+              0);
+    EXPECT_EQ(failure, KReplaceFailure::kWrite);
+    EXPECT_EQ(errno, ENOSPC);
+
+    // The rename is refused.
+    SetRenameFunctionForTest(RefuseRename);
+    EXPECT_EQ(KReplaceFileBytes(file.c_str(), "new", KReplaceMode::kKeep, &failure), 0);
+    SetRenameFunctionForTest(nullptr);
+    EXPECT_EQ(failure, KReplaceFailure::kRename);
+
+    EXPECT_EQ(ReadAll(file), "old contents");
+    EXPECT_EQ(Entries(dir), 1);
+
+    // A directory that cannot hold the work file.
+    EXPECT_EQ(KReplaceFileBytes((dir / "no/such/x.ini").c_str(), "x", KReplaceMode::kKeep,
+                                &failure),
+              0);
+    EXPECT_EQ(failure, KReplaceFailure::kCreate);
+    EXPECT_EQ(KReplaceFileBytes(nullptr, "x"), 0);
+    EXPECT_EQ(Entries(dir), 1);
+}
+
+// Runs in a child under a file-size limit, so that the real writes fail part way.
+[[noreturn]] void ReplaceUnderSizeLimit(const std::string& file) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim;
+    lim.rlim_cur = lim.rlim_max = 100000;
+    setrlimit(RLIMIT_FSIZE, &lim);
+    KReplaceFailure failure = KReplaceFailure::kNone;
+    const int r =
+        KReplaceFileBytes(file.c_str(), std::string(300000, 'n'), KReplaceMode::kKeep, &failure);
+    const bool ok = r == 0 && failure == KReplaceFailure::kWrite && ReadAll(file) == "old";
+    std::exit(ok ? 7 : 8);
+}
+
+TEST(kernel_ReplaceFileDeathTest, WritesCutShortKeepTheOldFile) {
+    TempDir dir;
+    ASSERT_TRUE(WriteAll(dir / "doc.t95", "old"));
+    EXPECT_EXIT(ReplaceUnderSizeLimit(dir / "doc.t95"), testing::ExitedWithCode(7), "");
+    EXPECT_EQ(ReadAll(dir / "doc.t95"), "old");
+    EXPECT_EQ(Entries(dir), 1);
+}
+
+}  // namespace

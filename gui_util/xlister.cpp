@@ -538,16 +538,16 @@ void XLister::SetCurrentLine(XListerLine* pLine) {
 
 // ---- the stream ----
 
-int32_t XLister::Tell() {
+int64_t XLister::Tell() {
     if (pCurrentLine == nullptr)
         return 0;
-    int32_t pos = 0;
+    int64_t pos = 0;
     for (XListerLine* l = pFirstLine; l != nullptr && l != pCurrentLine; l = l->Next())
         pos += l->wLength + 1;
     return pos + wColumn;
 }
 
-KVios& XLister::Seek(int32_t offset, int whence) {
+KVios& XLister::Seek(int64_t offset, int whence) {
     ClearEof();
     if (pFirstLine == nullptr) {
         (void)KCHECK(offset == 0);
@@ -733,7 +733,7 @@ int XLister::LoadFile(const char* name) {
 void XLister::WriteTo(KVios& out) {
     if (pFirstLine == nullptr)
         return;
-    int32_t pos = Tell();
+    const int64_t pos = Tell();
     Seek(0, 0);
     // Room for a whole line and its end, so that a full line of 255 characters is not read as
     // two lines.

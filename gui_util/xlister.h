@@ -106,8 +106,8 @@ public:
     virtual void MeasureLine(XListerLine* line);
 
     // ---- stream slots ----
-    KVios& Seek(int32_t offset, int whence) override;
-    int32_t Tell() override;
+    KVios& Seek(int64_t offset, int whence) override;
+    int64_t Tell() override;
     int ReadString(KString& s) override;
     int ReadByte(void* out) override;
     int ReadWord(void* out) override;

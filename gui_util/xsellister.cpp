@@ -259,10 +259,10 @@ void XSelLister::WriteTo(KVios& out) {
 
 // ---- not a stream ----
 
-KVios& XSelLister::Seek(int32_t, int) {
+KVios& XSelLister::Seek(int64_t, int) {
     return *this;
 }
-int32_t XSelLister::Tell() {
+int64_t XSelLister::Tell() {
     return 0;
 }
 int XSelLister::GetChar() {

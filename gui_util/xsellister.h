@@ -52,8 +52,8 @@ public:
     virtual int LoadLines(KVios& in);
     virtual void OnSelChange();
 
-    KVios& Seek(int32_t offset, int whence) override;
-    int32_t Tell() override;
+    KVios& Seek(int64_t offset, int whence) override;
+    int64_t Tell() override;
     int GetChar() override;
     int PutChar(int c) override;
     int ReadLine(char* buf, int nMaxCount, char terminator) override;

@@ -56,9 +56,9 @@ int KFile::eof() const {
     return (state_ & eofbit) || (file_ && std::feof(file_));
 }
 
-KVios& KFile::Seek(int32_t offset, int whence) {
+KVios& KFile::Seek(int64_t offset, int whence) {
     ClearEof();
-    if (!file_ || std::fseek(file_, offset, whence) != 0) {
+    if (!file_ || fseeko(file_, static_cast<off_t>(offset), whence) != 0) {
         SetBad();
         return *this;
     }
@@ -67,8 +67,8 @@ KVios& KFile::Seek(int32_t offset, int whence) {
     return *this;
 }
 
-int32_t KFile::Tell() {
-    return file_ ? static_cast<int32_t>(std::ftell(file_)) : -1;
+int64_t KFile::Tell() {
+    return file_ ? static_cast<int64_t>(ftello(file_)) : -1;
 }
 
 KVios& KFile::Flush() {

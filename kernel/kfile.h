@@ -38,8 +38,8 @@ public:
     ~KFile() override;
 
     int eof() const override;
-    KVios& Seek(int32_t offset, int whence) override;
-    int32_t Tell() override;
+    KVios& Seek(int64_t offset, int whence) override;
+    int64_t Tell() override;
     KVios& Flush() override;
     int ReadString(KString& s) override;
     int ReadByte(void* out) override;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "kernel/kfile.h"
 #include "platform/dos/dospath.h"
 
 namespace {
@@ -56,6 +57,35 @@ int KRenameFile(const char* from, const char* to) {
     return from && to && gRename(from, to) ? 1 : 0;
 }
 
+int ReadTextLines(const char* path, std::vector<std::string>* lines, bool* exists) {
+    lines->clear();
+    if (exists)
+        *exists = false;
+    KTextFile f;
+    if (!path || !f.Open(path, KVios::in | KVios::nocreate))
+        return 0;
+    if (exists)
+        *exists = true;
+    std::string line;
+    bool pending = false;
+    for (;;) {
+        const int c = f.GetChar();
+        if (c == -1)
+            break;
+        if (c == '\n') {
+            lines->push_back(std::move(line));
+            line.clear();
+            pending = false;
+        } else {
+            line += static_cast<char>(c);
+            pending = true;
+        }
+    }
+    if (pending)
+        lines->push_back(std::move(line));
+    return std::ferror(f.GetFile()) == 0 ? 1 : 0;
+}
+
 int CanOpenFile(const char* path) {
     if (!path)
         return 0;
@@ -66,21 +96,22 @@ int CanOpenFile(const char* path) {
     return 1;
 }
 
-int32_t GetStreamLength(FILE* f) {
-    const long pos = std::ftell(f);
-    std::fseek(f, 0, SEEK_END);
-    const long len = std::ftell(f);
-    std::fseek(f, pos, SEEK_SET);
-    return static_cast<int32_t>(len);
+int64_t GetStreamLength(FILE* f) {
+    const off_t pos = ftello(f);
+    if (pos < 0 || fseeko(f, 0, SEEK_END) != 0)
+        return -1;
+    const off_t len = ftello(f);
+    fseeko(f, pos, SEEK_SET);
+    return static_cast<int64_t>(len);
 }
 
-int32_t GetFileSize(const char* path) {
+int64_t GetFileSize(const char* path) {
     if (!path)
         return -1;
     FILE* f = std::fopen(dos::ToHostPath(path).c_str(), "rb");
     if (!f)
         return -1;
-    const int32_t len = GetStreamLength(f);
+    const int64_t len = GetStreamLength(f);
     std::fclose(f);
     return len;
 }
@@ -103,22 +134,22 @@ int MoveOrCopyFile(const char* from, const char* to) {
     return 1;
 }
 
-int CopyStreamBytes(FILE* to, FILE* from, int32_t n) {
+int CopyStreamBytes(FILE* to, FILE* from, int64_t n) {
     if (!to || !from)
         return 0;
     if (n == -1)
         n = GetStreamLength(from);
     bool ok = n >= 0;
     char buf[kBlock];
-    int32_t left = ok ? n : 0;
+    int64_t left = ok ? n : 0;
     while (left > 0) {
         const size_t chunk =
-            left > static_cast<int32_t>(kBlock) ? kBlock : static_cast<size_t>(left);
+            left > static_cast<int64_t>(kBlock) ? kBlock : static_cast<size_t>(left);
         if (std::fread(buf, 1, chunk, from) != chunk || std::fwrite(buf, 1, chunk, to) != chunk) {
             ok = false;
             break;
         }
-        left -= static_cast<int32_t>(chunk);
+        left -= static_cast<int64_t>(chunk);
     }
     std::fseek(to, 0, SEEK_SET);
     std::fseek(from, 0, SEEK_SET);

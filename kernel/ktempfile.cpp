@@ -158,11 +158,11 @@ void DeleteAllTempFiles() {
     }
 }
 
-int32_t GetTempFileSize(KTempFile* p) {
+int64_t GetTempFileSize(KTempFile* p) {
     if (!p || !p->created)
         return 0;
     if (p->pF)
         return GetStreamLength(p->pF);
-    const int32_t size = GetFileSize(p->name.c_str());
+    const int64_t size = GetFileSize(p->name.c_str());
     return size < 0 ? 0 : size;
 }

@@ -40,7 +40,7 @@ int CloseTempFile(KTempFile* p);
 int CommitTempFile(KTempFile* p, const char* target);
 void DeleteTempFile(KTempFile* pToDelete);
 void DeleteAllTempFiles();
-int32_t GetTempFileSize(KTempFile* p);
+int64_t GetTempFileSize(KTempFile* p);
 
 // The list head (for tests).
 KTempFile* FirstTempFile();

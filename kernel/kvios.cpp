@@ -6,7 +6,7 @@
 
 #include "kernel/kvformat.h"
 
-KVios& KVios::Seek(int32_t, int) {
+KVios& KVios::Seek(int64_t, int) {
     ClearEof();
     return *this;
 }

@@ -49,8 +49,8 @@ public:
     virtual int bad() const { return (state_ & badbit) != 0; }
     virtual void SetEof() { state_ |= eofbit; }
     virtual void SetBad() { state_ |= badbit; }
-    virtual KVios& Seek(int32_t offset, int whence);
-    virtual int32_t Tell() = 0;
+    virtual KVios& Seek(int64_t offset, int whence);
+    virtual int64_t Tell() = 0;
     virtual KVios& Flush();
     virtual int ReadString(KString& s) = 0;
     virtual int ReadByte(void* out) = 0;

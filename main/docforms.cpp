@@ -1,6 +1,7 @@
 #include "main/docforms.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -276,7 +277,9 @@ int ReadDocumentForms(const char* pszPath, const std::vector<uint16_t>& forms, K
         return 0;
     }
     file.Seek(0, 2);
-    const int32_t size = file.Tell();
+    // Documents address their sections with 32-bit offsets: a larger file is not one of them.
+    const int64_t length = file.Tell();
+    const int32_t size = length <= INT32_MAX ? static_cast<int32_t>(length) : -1;
     file.Seek(0, 0);
     KDocReader reader;
     reader.pStream = &file;

@@ -1,5 +1,6 @@
 // The client document reader (document.h).
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -241,7 +242,9 @@ int ReadDocument(KDocReadContext& context, const char* pszPath) {
     if (pszPath == nullptr || !file.Open(pszPath, KVios::in))
         return 0;
     file.Seek(0, 2);
-    const int32_t size = file.Tell();
+    // Documents address their sections with 32-bit offsets: a larger file is not one of them.
+    const int64_t length = file.Tell();
+    const int32_t size = length <= INT32_MAX ? static_cast<int32_t>(length) : -1;
     file.Seek(0, 0);
     context.pStream = &file;
     int ok = file.good() && size >= 0 && ReadDocMagic(file) && ReadDocHeader(context);

@@ -28,8 +28,8 @@ int ReadFixedRecord(KFile& stream, std::string& record) {
             return Refuse(stream, record);
         length = length * 10 + (c - '0');
     }
-    const int32_t here = stream.Tell();
-    const int32_t size = stream.GetFile() ? GetStreamLength(stream.GetFile()) : -1;
+    const int64_t here = stream.Tell();
+    const int64_t size = stream.GetFile() ? GetStreamLength(stream.GetFile()) : -1;
     if (length < kDigits || here < 0 || size < here || length - kDigits > size - here)
         return Refuse(stream, record);
     record.assign(digits, kDigits);

@@ -87,7 +87,7 @@ int DbfTable::Open(const char* pszName) {
     }
     // The size of the file bounds everything the header claims.
     m_file.Seek(0, SEEK_END);
-    const int32_t size = m_file.Tell();
+    const int64_t size = m_file.Tell();
     m_lPosition = -1;
     m_bReadStale = false;
     std::vector<DbfDescriptor> descriptors;

@@ -1,6 +1,7 @@
 #include "efile/transmission/stampfile.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 
 #include "efile/core/efilemsg.h"
@@ -17,9 +18,11 @@ int ReadFileForUpdate(const char* path, KFile& file, std::string& bytes) {
         KReportError(MSG_CANNOT_OPEN, {path});
         return 0;
     }
-    const int32_t size = GetStreamLength(file.GetFile());
-    bytes.assign(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    if (size < 0 || !file.Read(bytes.data(), static_cast<int>(bytes.size()))) {
+    // Batch and answer files are small; one too large to read in one piece is not one of them.
+    const int64_t size = GetStreamLength(file.GetFile());
+    const bool readable = size >= 0 && size <= INT32_MAX;
+    bytes.assign(readable ? static_cast<size_t>(size) : 0, '\0');
+    if (!readable || !file.Read(bytes.data(), static_cast<int>(bytes.size()))) {
         KReportError(MSG_READ_ERROR, {path});
         return 0;
     }

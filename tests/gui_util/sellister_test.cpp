@@ -41,7 +41,7 @@ public:
         lines.emplace_back(text);
         return 1;
     }
-    int32_t Tell() override { return 0; }
+    int64_t Tell() override { return 0; }
     int ReadString(KString&) override { return 0; }
     int ReadByte(void*) override { return 0; }
     int ReadWord(void*) override { return 0; }

@@ -5,11 +5,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 
 #include "kernel/kdirectory.h"
+#include "kernel/kfile.h"
 #include "kernel_test_util.h"
 
 namespace {
@@ -120,6 +122,38 @@ TEST(kernel_FileHelpers, SizesAndCopies) {
     std::fclose(bigIn);
     std::fclose(from);
     EXPECT_EQ(ReadAll(dir / "copy").substr(0, 10000), big);
+}
+
+// Sparse files past the 32-bit limits: lengths and positions keep their 64 bits, so a 4 GiB
+// file does not read as empty nor a 5 GiB one as 1 GiB.
+TEST(kernel_FileHelpers, LengthsAndPositionsPast32Bits) {
+    constexpr int64_t kGiB = int64_t{1} << 30;
+    for (const int64_t size : {2 * kGiB + 1, 4 * kGiB, 5 * kGiB}) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        const std::string path = dir / "sparse";
+        {
+            FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(ftruncate(fileno(f), size), 0);
+            std::fclose(f);
+        }
+        EXPECT_EQ(GetFileSize(path.c_str()), size);
+        KFile file(path.c_str(), KVios::inandout | KVios::nocreate);
+        ASSERT_TRUE(file.good());
+        EXPECT_EQ(GetStreamLength(file.GetFile()), size);
+        file.Seek(0, SEEK_END);
+        EXPECT_EQ(file.Tell(), size);
+        // The last bytes are reached by position and read back there.
+        file.Seek(size - 3, SEEK_SET);
+        ASSERT_EQ(file.Write("end", 3), 1);
+        file.Seek(-3, SEEK_CUR);
+        char back[3] = {};
+        ASSERT_EQ(file.Read(back, 3), 1);
+        EXPECT_EQ(std::string(back, 3), "end");
+        EXPECT_EQ(file.Tell(), size);
+        EXPECT_EQ(GetStreamLength(file.GetFile()), size);
+    }
 }
 
 TEST(kernel_Directory, Helpers) {

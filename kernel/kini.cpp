@@ -45,30 +45,7 @@ bool IsHeader(const std::string& line, const KString& header) {
 // Every line of a text file, whole; a last piece without a line end is a line. False when the
 // file cannot be opened or read.
 bool ReadLines(const char* file, std::vector<std::string>* lines, bool* exists) {
-    lines->clear();
-    *exists = false;
-    KTextFile f(file, KVios::in | KVios::nocreate);
-    if (f.bad())
-        return false;
-    *exists = true;
-    std::string line;
-    bool pending = false;
-    for (;;) {
-        const int c = f.GetChar();
-        if (c == -1)
-            break;
-        if (c == '\n') {
-            lines->push_back(line);
-            line.clear();
-            pending = false;
-        } else {
-            line += static_cast<char>(c);
-            pending = true;
-        }
-    }
-    if (pending)
-        lines->push_back(line);
-    return std::ferror(f.GetFile()) == 0;
+    return ReadTextLines(file, lines, exists) != 0;
 }
 
 // The value of key on a trimmed line of its section, as the reader takes it.

@@ -1,41 +1,41 @@
 #include "efile/core/filelists.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "efile/core/dest.h"
 #include "efile/core/destfields.h"
 #include "efile/core/efilenames.h"
 #include "efile/core/filekind.h"
-#include "kernel/kfile.h"
+#include "kernel/kfilehelp.h"
 #include "platform/dos/dospath.h"
 
 namespace {
 
-constexpr int kLineMax = 256;
-
-// Reads the next line; false when nothing more could be read.
-bool NextLine(KTextFile& file, char* buf) {
-    buf[0] = '\0';
-    const int n = file.ReadLine(buf, kLineMax, '\n');
-    return n >= 0 || buf[0] != '\0';
+// The number before the "=", as far as it reads (digits only, held below 2^31).
+int32_t EntryNumber(const std::string& line, size_t eq) {
+    int64_t n = 0;
+    for (size_t i = 0; i < eq && line[i] >= '0' && line[i] <= '9'; ++i)
+        n = std::min<int64_t>(n * 10 + (line[i] - '0'), INT32_MAX);
+    return static_cast<int32_t>(n);
 }
 
 void ReadExchangeFileList(const char* file, const char* header, tk::StringList& list) {
-    KTextFile in;
-    if (!in.Open(file, KVios::in))
-        return;
-    char line[kLineMax];
+    std::vector<std::string> lines;
+    ReadTextLines(file, &lines);
     bool inSection = false;
-    while (NextLine(in, line)) {
+    for (const std::string& line : lines) {
         if (!inSection) {
-            inSection = std::strcmp(line, header) == 0;
+            inSection = line == header;
             continue;
         }
-        if (line[0] < '0' || line[0] > '9')
+        if (line.empty() || line[0] < '0' || line[0] > '9')
             break;
-        const char* eq = std::strchr(line, '=');
-        if (eq != nullptr)
-            list.Add(eq + 1);
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            list.Add(std::string_view(line).substr(eq + 1), EntryNumber(line, eq));
     }
 }
 

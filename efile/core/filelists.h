@@ -1,16 +1,17 @@
 // The lists that the communication program leaves behind, and the answers waiting to be sent.
 //
 // FILERECV.INI (files received, section "[FileReceived]") and FILETRSF.INI (files sent,
-// "[FileTransmitted]") are text files in the working directory. Lines (at most 255
-// characters; CR LF or LF) are read until one equals the section header exactly (case
-// counts); then every following line that begins with a decimal digit gives the text after
-// its first "=" (appended at the list's end), and the first line that does not begin with a
-// digit ends the section. A digit-led line without "=" is skipped. A file that cannot be
-// opened, or has no header, leaves the list as it was. A last line without a line end is a
-// line.
+// "[FileTransmitted]") are text files in the working directory. Lines are read whole, whatever
+// their length (CR LF, LF or a lone CR end them; a last line without a line end is a line),
+// until one equals the section header exactly (case counts); then every following line that
+// begins with a decimal digit gives one entry: the text after its first "=" (appended at the
+// list's end; an entry may be empty), with the number before the "=" as its data word (up to
+// 2^31 - 1). The first line that does not begin with a digit ends the section. A digit-led
+// line without "=" is skipped. A file that cannot be opened, or has no header, leaves the
+// list as it was.
 //
 // The paths come from another program: they are taken as written here; whoever moves or
-// deletes the files confines them first.
+// deletes the files checks and confines them first.
 #pragma once
 
 #include "platform/toolkit/strlist.h"

@@ -1,9 +1,12 @@
 // The processing of received files.
 //
 // After every exchange the communication program lists what it fetched in FILERECV.INI.
-// ProcessReceivedFiles takes the list in order; each path must name a file in the download
-// folder (efile/received/receivedpath.h: otherwise message 30220 and the entry is left where it
-// is); the file is classified by its content (GetFileTypeFromContent) and handed to its processor:
+// ProcessReceivedFiles first checks every entry of the list, then processes the files that
+// passed, in list order. An entry is passed over, with its message, when it names no file
+// (30225), has a path too long to be opened (30226, by the path's name part), repeats an
+// entry before it (30223), names nothing that is there (30224), or names a file outside the
+// download folder (efile/received/receivedpath.h; 30220). Each file is classified by its content
+// (GetFileTypeFromContent) and handed to its processor:
 //    7 ProcessAckFile     8 Process151File    9 Process997File    10 ProcessEerFile
 //   11 ProcessEmFile     12-19 StoreMessageFile                   20 ProcessStaFile
 //   21 ProcessTsrFile    22 ProcessTiFile
@@ -52,6 +55,12 @@
 #include <cstdint>
 
 void ProcessReceivedFiles();
+
+// The files that an earlier exchange left in the download folder (it ended before their
+// processing: the program was stopped, or the list was lost), processed as the list's files
+// are, in name order. An entry that is not a regular file of the folder (a folder, a link) is
+// left where it is with message 30227. The exchange runs this before it starts.
+void ProcessLeftoverDownloads();
 
 int ProcessAckFile(const char* path);
 int Process151File(const char* path);

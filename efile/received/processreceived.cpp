@@ -1,7 +1,14 @@
 // The walk over FILERECV.INI.
 
-#include <string>
+#include <limits.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "efile/core/efilenames.h"
 #include "efile/core/filekind.h"
 #include "efile/core/filelists.h"
 #include "efile/received/classify.h"
@@ -65,17 +72,73 @@ void ProcessReceivedFile(const char* path) {
     }
 }
 
+// The checks of the list's entries, made on the whole list before any file is moved (so that
+// an entry listed twice is not taken for a missing one once the first was stored). Each
+// returns the message of an entry that is not processed, or 0.
+class EntryChecks {
+public:
+    uint16_t Check(const tk::StringListEntry& entry) {
+        const std::string& path = entry.text;
+        if (path.find_first_not_of(' ') == std::string::npos) {
+            KReportError(MSG_RECEIVED_EMPTY_ENTRY, {entry.data, FILE_RECEIVED_LIST});
+            return MSG_RECEIVED_EMPTY_ENTRY;
+        }
+        if (path.size() >= PATH_MAX) {
+            KReportError(MSG_RECEIVED_PATH_TOO_LONG,
+                         {FILE_RECEIVED_LIST, PATH_MAX - 1, GetFileNamePart(path.c_str())});
+            return MSG_RECEIVED_PATH_TOO_LONG;
+        }
+        // The same file however it is spelt: its folder with every link resolved, and its name
+        // (a link in the folder is a file of its own).
+        const std::string host = dos::ToHostPath(path);
+        const size_t slash = host.find_last_of('/');
+        const std::string dir = slash == std::string::npos ? "." : host.substr(0, slash + 1);
+        char resolved[PATH_MAX];
+        const std::string key = (realpath(dir.c_str(), resolved) ? std::string(resolved) : dir) +
+                                "/" + host.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (!seen_.insert(key).second) {
+            KReportError(MSG_RECEIVED_TWICE, {path, FILE_RECEIVED_LIST});
+            return MSG_RECEIVED_TWICE;
+        }
+        struct stat st;
+        if (lstat(host.c_str(), &st) != 0) {
+            KReportError(MSG_RECEIVED_MISSING, {path, FILE_RECEIVED_LIST});
+            return MSG_RECEIVED_MISSING;
+        }
+        if (!IsInDownloadFolder(path.c_str())) {
+            KReportError(MSG_RECEIVED_OUTSIDE, {path, GetDownloadDirectory()});
+            return MSG_RECEIVED_OUTSIDE;
+        }
+        return 0;
+    }
+
+private:
+    std::set<std::string> seen_;
+};
+
 }  // namespace
 
 void ProcessReceivedFiles() {
     tk::StringList list;
     ReadReceivedFileList(list);
-    for (const tk::StringListEntry& entry : list) {
-        const char* path = entry.text.c_str();
-        if (!IsInDownloadFolder(path)) {
-            KReportError(MSG_RECEIVED_OUTSIDE, {path, GetDownloadDirectory()});
+    EntryChecks checks;
+    std::vector<bool> taken;
+    for (const tk::StringListEntry& entry : list)
+        taken.push_back(checks.Check(entry) == 0);
+    for (size_t i = 0; i < list.Count(); ++i) {
+        if (taken[i])
+            ProcessReceivedFile(list.At(i)->text.c_str());
+    }
+}
+
+void ProcessLeftoverDownloads() {
+    const std::string folder = GetDownloadDirectory();
+    for (const dos::DirEntry& e : dos::ListDirectory(folder)) {
+        const std::string path = dos::Join(folder, e.name);
+        if (e.isDirectory || !IsInDownloadFolder(path.c_str())) {
+            KReportError(MSG_LEFTOVER_NOT_PROCESSED, {path});
             continue;
         }
-        ProcessReceivedFile(path);
+        ProcessReceivedFile(path.c_str());
     }
 }

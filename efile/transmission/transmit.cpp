@@ -179,6 +179,7 @@ int PrepareFilesToSend(tk::StringList& list) {
 }
 
 int ExchangeFiles(tk::StringList& list, int transmit, tk::StringList* notSent) {
+    ProcessLeftoverDownloads();
     DeleteExchangeFiles();
     if (!AddPendingAcknowledgments(list))
         return 0;

@@ -1,6 +1,8 @@
 // Transmit (File > Transmit, command 1120) and the exchange steps that Receive shares.
 //
 // An exchange, in this order:
+//   0. the files an earlier exchange left in the download folder are processed
+//      (ProcessLeftoverDownloads, efile/received/process.h);
 //   1. the exchange files of the last one are deleted (DeleteExchangeFiles): xmit.ini,
 //      filerecv.ini, filetrsf.ini and the communication program's trace files modemtrc.qlw,
 //      .mrq, .rc, .dzk and termtrc.qlw, .mrq, .rc, .dzk, all in the working directory;

@@ -45,6 +45,18 @@ TEST_F(efile_FileLists, HeaderMustMatchExactly) {
     EXPECT_EQ(Texts(list), (std::vector<std::string>{"a", "b"}));
 }
 
+// Lines of any length are read whole; an entry keeps its number and may be empty.
+TEST_F(efile_FileLists, LongLinesNumbersAndEmptyEntries) {
+    const std::string longPath = "/srv/" + std::string(700, 'p') + "/A.ACK";
+    Write("FILERECV.INI", "[FileReceived]\r\n7=" + longPath + "\r\n8=\r\n99999999999=/b\r\n");
+    tk::StringList list;
+    ReadReceivedFileList(list);
+    ASSERT_EQ(Texts(list), (std::vector<std::string>{longPath, "", "/b"}));
+    EXPECT_EQ(list.At(0)->data, 7);
+    EXPECT_EQ(list.At(1)->data, 8);
+    EXPECT_EQ(list.At(2)->data, INT32_MAX);
+}
+
 TEST_F(efile_FileLists, MissingFileLeavesTheList) {
     tk::StringList list;
     list.Add("x");

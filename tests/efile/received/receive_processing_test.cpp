@@ -3,6 +3,7 @@
 // that do not end in a stored 151.
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <string>
@@ -69,6 +70,70 @@ TEST_F(receive_Paths, RefusedEntriesAreReportedAndLeftInPlace) {
     EXPECT_EQ(Folder("received"), "R0000005.UNK");
     EXPECT_EQ(Read("outside.txt"), "Hello\r\n");
     EXPECT_EQ(Folder("download"), "link.txt");
+}
+
+// Each entry of FILERECV.INI that cannot be processed has its own message, and the entries
+// after it are processed: lines of any length are read whole.
+TEST_F(receive_Paths, EveryRefusedEntryHasItsOwnMessage) {
+    const std::string longName = std::string(240, 'n') + ".txt";
+    const std::string tooLong = Path("download/") + std::string(PATH_MAX, 'd') + "/X.TXT";
+    Write("download/a.txt", "first\r\n");
+    Write("download/" + longName, "long\r\n");
+    Write("download/c.txt", "last\r\n");
+    const struct {
+        std::string entry;
+        uint16_t message;  // 0: processed
+        KFormatArgs args;
+    } cases[] = {
+        {Path("download/a.txt"), 0, {}},
+        {"", MSG_RECEIVED_EMPTY_ENTRY, {2, "FILERECV.INI"}},
+        {"   ", MSG_RECEIVED_EMPTY_ENTRY, {3, "FILERECV.INI"}},
+        {Path("download/a.txt"), MSG_RECEIVED_TWICE, {Path("download/a.txt"), "FILERECV.INI"}},
+        {Path("download/../download/A.TXT"),
+         MSG_RECEIVED_TWICE,
+         {Path("download/../download/A.TXT"), "FILERECV.INI"}},
+        {Path("download/gone.txt"),
+         MSG_RECEIVED_MISSING,
+         {Path("download/gone.txt"), "FILERECV.INI"}},
+        {tooLong, MSG_RECEIVED_PATH_TOO_LONG, {"FILERECV.INI", PATH_MAX - 1, "X.TXT"}},
+        {Path("download/" + longName), 0, {}},
+        {Path("download/c.txt"), 0, {}},
+    };
+    std::string ini = "[FileReceived]\r\n";
+    std::vector<uint16_t> messages;
+    std::vector<KFormatArgs> args;
+    int n = 0;
+    for (const auto& c : cases) {
+        ini += std::to_string(++n) + "=" + c.entry + "\r\n";
+        if (c.message != 0) {
+            messages.push_back(c.message);
+            args.push_back(c.args);
+        }
+    }
+    Write("FILERECV.INI", ini);
+    ProcessReceivedFiles();
+    ASSERT_EQ(reporter_.MessageIds(), messages);
+    for (size_t i = 0; i < args.size(); ++i)
+        EXPECT_EQ(reporter_.entries()[i].args, args[i]) << i;
+    EXPECT_EQ(Folder("download"), "");
+    EXPECT_EQ(Folder("received"), "R0000005.UNK R0000006.UNK R0000007.UNK");
+    EXPECT_EQ(Read("received/R0000006.UNK"), "long\r\n");
+}
+
+// What an interrupted exchange left in the download folder is processed at the next one, in
+// name order; what is not a file of the folder stays, with its message.
+TEST_F(receive_Paths, LeftoversOfAnEarlierExchange) {
+    Write("download/b.txt", "second\r\n");
+    Write("download/a.txt", "first\r\n");
+    Write("outside.txt", "x");
+    std::filesystem::create_directory(Path("download/sub"));
+    ASSERT_EQ(symlink(Path("outside.txt").c_str(), Path("download/link.txt").c_str()), 0);
+    ProcessLeftoverDownloads();
+    EXPECT_EQ(reporter_.MessageIds(),
+              (std::vector<uint16_t>{MSG_LEFTOVER_NOT_PROCESSED, MSG_LEFTOVER_NOT_PROCESSED}));
+    EXPECT_EQ(Folder("download"), "link.txt sub");
+    EXPECT_EQ(Read("received/R0000005.UNK"), "first\r\n");
+    EXPECT_EQ(Read("received/R0000006.UNK"), "second\r\n");
 }
 
 class receive_Exchange : public receivetest::ReceiveTest {};

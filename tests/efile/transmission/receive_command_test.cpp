@@ -105,15 +105,16 @@ TEST_F(receive_Command, AnswersGoOutWithTheNextExchange) {
     EXPECT_EQ(ReadEFileCounter(INI_KEY_TRANSMISSION_NUMBER), 97u);
 }
 
-TEST_F(receive_Command, NoCommunicationProgramNoProcessing) {
+TEST_F(receive_Command, NoCommunicationProgramOnlyLeftoversProcessed) {
     std::filesystem::remove(Path("bin/ravot"));
     Write("download/left.txt", "what\r\n");
     Write("FILERECV.INI", "[FileReceived]\r\n1=" + Path("download/left.txt") + "\r\n");
     EXPECT_EQ(ReceiveFiles(), 0);
-    // The stale list of the last exchange is gone and nothing was processed.
+    // The stale list of the last exchange is gone; what the last exchange left in the download
+    // folder was processed before this one started, once.
     EXPECT_FALSE(std::filesystem::exists(Path("FILERECV.INI")));
-    EXPECT_EQ(Folder("received"), "");
-    EXPECT_EQ(Folder("download"), "left.txt");
+    EXPECT_EQ(Folder("received"), "R0000005.UNK");
+    EXPECT_EQ(Folder("download"), "");
     ASSERT_EQ(reporter_.MessageIds().size(), 1u);
     EXPECT_NE(reporter_.MessageIds()[0], MSG_EXCHANGE_DONE);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel/kfile.h"
+#include "kernel/kfilehelp.h"
 #include "kernel/kprofile.h"
 #include "kernel/kreplacefile.h"
 #include "platform/dos/dospath.h"

@@ -48,7 +48,8 @@ public:
                                    dir_ + "/efile.rse");
         SetResourceFiles(dir_ + "/", {"efile.rse"}, "efile.ini");
 
-        std::ifstream in(std::string(TAX_SOURCE_DIR) + "/tests/efile/data/batch_return1.txt");
+        std::ifstream in(std::string(TAX_SOURCE_DIR) +
+                         "/tests/efile/batches/data/batch_return1.txt");
         std::stringstream text;
         text << in.rdbuf();
         const std::string description = text.str();

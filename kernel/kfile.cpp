@@ -9,10 +9,6 @@
 #include "kernel/ktempfile.h"
 #include "platform/dos/dospath.h"
 
-namespace {
-constexpr size_t kStreamBuffer = 8192;
-}
-
 KFile::KFile() : mode_(0), file_(nullptr), own_(1) {}
 
 KFile::KFile(const char* name, int mode) : mode_(0), file_(nullptr), own_(1) {
@@ -42,7 +38,7 @@ KFile::KFile(int mode) : mode_(mode), file_(nullptr), own_(1) {
     if (!file_)
         return;
     ClearState();
-    std::setvbuf(file_, nullptr, _IOFBF, kStreamBuffer);
+    SetBuffer();
 }
 
 KFile::~KFile() {
@@ -240,21 +236,7 @@ int KFile::PutChar(int c) {
 }
 
 int KFile::ReadLine(char* buf, int nMaxCount, char delim) {
-    if (!KCHECK(nMaxCount > 0))
-        return -1;
-    int stored = 0;
-    for (int i = 0; i < nMaxCount - 1; ++i) {
-        const int c = GetChar();
-        if (eof()) {
-            buf[stored] = '\0';
-            return -1;
-        }
-        if (static_cast<signed char>(c) == static_cast<signed char>(delim))
-            break;
-        buf[stored++] = static_cast<char>(c);
-    }
-    buf[stored] = '\0';
-    return stored;
+    return ReadLineByChars(buf, nMaxCount, delim);
 }
 
 int KFile::WriteLine(const char* text, char terminator) {
@@ -305,7 +287,9 @@ int KFile::Open(const char* name, int mode) {
         SetBad();
         return 0;
     }
-    if ((mode & nocreate) && !CanOpenFile(name)) {
+    // nocreate: the file must exist. Without app the mode letter is 'r', which never creates,
+    // so the open itself is the test; with app ('a' creates) it is tested first.
+    if ((mode & nocreate) && (mode & app) && !CanOpenFile(name)) {
         SetBad();
         return 0;
     }
@@ -315,9 +299,13 @@ int KFile::Open(const char* name, int mode) {
         return 0;
     }
     ClearState();
-    const int vb = std::setvbuf(file_, nullptr, _IOFBF, kStreamBuffer);
-    (void)KCHECK(vb == 0);  // Tessaro ignores the result
+    const int vb = SetBuffer();
+    (void)KCHECK(vb);  // Tessaro ignores the result
     return 1;
+}
+
+int KFile::SetBuffer() {
+    return std::setvbuf(file_, buffer_, _IOFBF, kBufferSize) == 0 ? 1 : 0;
 }
 
 int KFile::Close() {

@@ -8,7 +8,8 @@
 //   else:              "rb"
 //   app replaces the letter by 'a' ("ab", "ab+"; the '+' stays).
 // At least one of in and out must be given (a caller error). A stream opened by name is fully
-// buffered (8192 bytes). Opening a stream that already holds a file it owns closes that file
+// buffered through its own 8192-byte buffer, which lives as long as the stream: opening a file
+// allocates nothing for it. Opening a stream that already holds a file it owns closes that file
 // first.
 //
 // Close fcloses the C file whenever there is one and leaves the stream bad with no file; it
@@ -79,8 +80,14 @@ protected:
     int own_;
 
 private:
+    static constexpr size_t kBufferSize = 8192;
+
     int ReadRaw(void* buf, size_t n);
     int WriteRaw(const void* buf, size_t n);
+    // Gives the C file the stream's own buffer; 1 when the run time took it.
+    int SetBuffer();
+
+    char buffer_[kBufferSize];
 };
 
 class KTextFile : public KFile {

@@ -134,6 +134,38 @@ bool IsAbsolute(std::string_view path) {
     return (!path.empty() && IsSeparator(path[0])) || HasDrive(path);
 }
 
+namespace {
+
+// Calls fn(component) for each component of a path, separators of either kind and "." left out.
+template <class Fn>
+void ForEachComponent(std::string_view rest, Fn fn) {
+    size_t pos = 0;
+    while (pos < rest.size()) {
+        while (pos < rest.size() && IsSeparator(rest[pos]))
+            ++pos;
+        size_t end = pos;
+        while (end < rest.size() && !IsSeparator(rest[end]))
+            ++end;
+        if (end == pos)
+            break;
+        const std::string_view comp = rest.substr(pos, end - pos);
+        pos = end;
+        if (comp != ".")
+            fn(comp);
+    }
+}
+
+// The end of a host path: "." for nothing, the trailing separator the DOS path had.
+std::string Finished(std::string host, bool trailing) {
+    if (host.empty())
+        host = ".";
+    if (trailing && host.back() != '/')
+        host += '/';
+    return host;
+}
+
+}  // namespace
+
 std::string ToHostPath(std::string_view path) {
     if (path.empty())
         return std::string();
@@ -147,21 +179,21 @@ std::string ToHostPath(std::string_view path) {
     }
     const bool trailing = IsSeparator(path.back());
 
-    bool missing = false;  // once a component does not exist, the rest is kept as written
-    size_t pos = 0;
-    while (pos < rest.size()) {
-        while (pos < rest.size() && IsSeparator(rest[pos]))
-            ++pos;
-        size_t end = pos;
-        while (end < rest.size() && !IsSeparator(rest[end]))
-            ++end;
-        if (end == pos)
-            break;
-        std::string_view comp = rest.substr(pos, end - pos);
-        pos = end;
-        if (comp == ".")
-            continue;
+    // The path as written: what the walk below gives when every component exists under its
+    // exact name. A path whose last component exists as written has every component before it
+    // existing too (the system walked them), so one look at the whole path answers for all.
+    std::string whole = host;
+    ForEachComponent(rest, [&](std::string_view comp) {
+        if (!whole.empty() && whole.back() != '/')
+            whole += '/';
+        whole += comp;
+    });
+    whole = Finished(std::move(whole), trailing);
+    if (LExists(whole))
+        return whole;
 
+    bool missing = false;  // once a component does not exist, the rest is kept as written
+    ForEachComponent(rest, [&](std::string_view comp) {
         std::string base = host;
         if (!base.empty() && base.back() != '/')
             base += '/';
@@ -174,12 +206,8 @@ std::string ToHostPath(std::string_view path) {
             }
         }
         host = std::move(exact);
-    }
-    if (host.empty())
-        host = ".";
-    if (trailing && host.back() != '/')
-        host += '/';
-    return host;
+    });
+    return Finished(std::move(host), trailing);
 }
 
 bool Exists(std::string_view path) {

@@ -71,6 +71,28 @@ TEST_F(platform_DosTree, NewNamesKeepTheCaseTheyWereGiven) {
     EXPECT_EQ(dos::ToHostPath("c:\\tax\\received\\"), root + "/Tax/Received/");
 }
 
+TEST_F(platform_DosTree, NamesThatExistAsWrittenAreTakenAsTheyAre) {
+    Write(root + "/Tax/Clients/smith.t95", "lower");
+    fs::create_symlink(root + "/nowhere", root + "/Tax/Clients/Link.T95");
+    struct Case {
+        std::string path;
+        std::string host;
+    } cases[] = {
+        {"C:\\Tax\\Clients\\smith.t95", root + "/Tax/Clients/smith.t95"},
+        {"C:\\Tax\\Clients\\Smith.T95", root + "/Tax/Clients/Smith.T95"},
+        // not as written: the first name without case in name order
+        {"C:\\Tax\\Clients\\SMITH.T95", root + "/Tax/Clients/Smith.T95"},
+        {"C:\\.\\Tax//Clients\\\\.\\jones.t95", root + "/Tax/Clients/jones.t95"},
+        {"C:\\Tax\\Clients\\", root + "/Tax/Clients/"},
+        {"C:\\Tax\\Clients\\Link.T95", root + "/Tax/Clients/Link.T95"},  // a dangling link
+        {"C:\\Tax\\Clients\\..\\EFile.ini", root + "/Tax/Clients/../EFile.ini"},
+        {"C:\\TAX\\Clients\\..\\EFile.ini", root + "/Tax/Clients/../EFile.ini"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dos::ToHostPath(c.path), c.host) << c.path;
+    EXPECT_EQ(Read(dos::ToHostPath("C:\\Tax\\Clients\\smith.t95")), "lower");
+}
+
 TEST_F(platform_DosTree, RenameAndRemoveGoThroughTheMapping) {
     ASSERT_TRUE(dos::RenameFile("C:\\TAX\\CLIENTS\\SMITH.T95", "C:\\TAX\\BATCH\\S.T95"));
     EXPECT_EQ(Read(root + "/Tax/batch/S.T95"), "smith");

@@ -27,8 +27,9 @@ TEST(kernel_FormCodes, NameToIdIgnoresCase) {
         const char* name;
         int32_t id;
     } cases[] = {
-        {"TOAADJ", 357},   {"toaadj", 357},  {"ToAaDj", 357}, {"lsan31", 2374}, {"towpv", 270},
-        {"toxnsc", 15040}, {"lsttns", 1866}, {"toaad", -1},   {"toaadjx", -1},  {"", -1},
+        {"TOAADJ", 357},   {"toaadj", 357},   {"ToAaDj", 357},    {"lsan31", 2374}, {"towpv", 270},
+        {"toxnsc", 15040}, {"lsttns", 1866},  {"toaad", -1},      {"toaadjx", -1},  {"", -1},
+        {"toaadjxy", -1},  {"toaadjxyz", -1}, {"TOAADJ\xC9", -1}, {"Towsnd", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormNameToId(c.name), c.id) << c.name;
@@ -55,5 +56,20 @@ TEST(kernel_FormCodes, IdToNameReducesMiddleNumbersAndTakesTheFirstRow) {
             EXPECT_STREQ(got, c.name) << c.id;
         }
         EXPECT_EQ(FormIdToData(c.id), nullptr);
+    }
+}
+
+TEST(kernel_FormCodes, EveryRowIsFoundByItsNameAndItsNumberGivesTheFirstRow) {
+    for (size_t i = 0; i < FormCodeCount(); ++i) {
+        std::string upper = FormCodeName(i);
+        for (char& c : upper)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        EXPECT_EQ(FormNameToId(upper.c_str()), FormCodeNumber(i)) << upper;
+        size_t first = 0;
+        while (FormCodeNumber(first) != FormCodeNumber(i))
+            ++first;
+        const char* name = FormIdToName(FormCodeNumber(i));
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ(name, FormCodeName(first)) << FormCodeNumber(i);
     }
 }

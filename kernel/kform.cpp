@@ -1,28 +1,51 @@
 #include "kernel/kform.h"
 
+#include <algorithm>
 #include <new>
 
 #include "kernel/kassert.h"
 #include "kernel/relation.h"
 
-namespace {
+struct KFormCopy::ElementSlot {
+    static constexpr size_t kSize =
+        std::max({sizeof(KFlagType), sizeof(KString), sizeof(KReal), sizeof(KLong)});
+    static constexpr size_t kAlign =
+        std::max({alignof(KFlagType), alignof(KString), alignof(KReal), alignof(KLong)});
 
-// An element of an unknown type byte: an undefined value.
-std::unique_ptr<KFlagType> MakeElement(uint8_t type) {
-    std::unique_ptr<KFlagType> p = MakeFlagType(type);
-    if (!p)
-        p = MakeFlagType(KFlagType::isUndefined);
-    return p;
-}
+    alignas(kAlign) unsigned char storage[kSize];
+    KFlagType* value = nullptr;
 
-}  // namespace
+    // Makes the element of the type byte (an unknown one: an undefined value) in the slot.
+    void Make(uint8_t type) {
+        switch (type) {
+            case KFlagType::isString:
+                value = new (storage) KString();
+                break;
+            case KFlagType::isReal:
+                value = new (storage) KReal();
+                break;
+            case KFlagType::isLong:
+                value = new (storage) KLong();
+                break;
+            default:
+                value = new (storage) KFlagType();
+                break;
+        }
+    }
+    ~ElementSlot() {
+        if (value != nullptr)
+            value->~KFlagType();
+    }
+};
 
 KFormCopy::KFormCopy(const uint8_t* pTypes, uint16_t n, uint16_t form, uint16_t logicalForm,
                      uint16_t copy, KFormCopy* next)
     : wMaxElems(n), wCopy(copy), pNext(next), wForm(form), wLogicalForm(logicalForm) {
-    pElem.reserve(n);
+    if (n == 0)
+        return;
+    pElem = std::make_unique<ElementSlot[]>(n);
     for (uint16_t i = 0; i < n; ++i)
-        pElem.push_back(MakeElement(pTypes ? pTypes[i] : uint8_t{KFlagType::isUndefined}));
+        pElem[i].Make(pTypes ? pTypes[i] : uint8_t{KFlagType::isUndefined});
 }
 
 KFormCopy::KFormCopy(KFormCopy* next) : wCopy(0xFFFF), pNext(next), wForm(0xFFFF) {}
@@ -34,7 +57,7 @@ KFormCopy::~KFormCopy() {
 KFlagType* KFormCopy::e(uint16_t wElem) const {
     if (!KCHECK(wElem < wMaxElems))
         return nullptr;
-    return pElem[wElem].get();
+    return pElem[wElem].value;
 }
 
 KString* KFormCopy::GetString(uint16_t wElem) const {
@@ -223,7 +246,7 @@ KFormCopy* KForm::GetPrevCopy(const KFormCopy* pCopy) const {
 KFlagType* KForm::e(uint16_t wElem) const {
     if (!KCHECK(wElem < wMaxElems) || !KCHECK(pCurrent != nullptr))
         return nullptr;
-    return pCurrent->pElem[wElem].get();
+    return pCurrent->pElem[wElem].value;
 }
 
 KString* KForm::GetString(uint16_t wElem) const {

@@ -10,6 +10,9 @@
 //
 // Ownership: a KForm owns its copies; a copy owns its elements and its node
 // of the relationship tree (relation.h), which is unlinked when the copy goes.
+// A copy's elements live in one block of equal slots, each large enough for
+// any of the four forms, so that a copy costs one allocation however many
+// elements it has.
 //
 // The index and type checks are programming-error checks (KCHECK, kassert.h):
 // in the e-filing program they end the program; in the roll-forward program a
@@ -57,9 +60,12 @@ public:
 private:
     friend class KForm;
 
+    // Room for one element of any form, and the element made in it.
+    struct ElementSlot;
+
     uint16_t wMaxElems = 0;
     XRelationNode* pRelationNode = nullptr;
-    std::vector<std::unique_ptr<KFlagType>> pElem;
+    std::unique_ptr<ElementSlot[]> pElem;
     uint16_t wCopy = 0;
     KFormCopy* pNext = nullptr;
     uint16_t wForm = 0;

@@ -73,14 +73,16 @@ bool WritePayload(KVios& s, const KFlagType& value) {
 bool ReadPayload(KVios& s, uint8_t type, KFlagType& value) {
     switch (type) {
         case KFlagType::isString: {
-            KString raw;
-            if (!s.ReadString(raw))
+            // The length byte and the bytes, decoded in place (0 maps to 0 through both
+            // tables, so the text ends where the stored one does).
+            uint8_t n;
+            uint8_t text[255];
+            if (!s.ReadByte(&n) || !s.Read(text, n))
                 return false;
-            std::string text(static_cast<const char*>(raw), raw.Length());
-            UnscrambleBytes(reinterpret_cast<uint8_t*>(text.data()), text.size());
+            UnscrambleBytes(text, n);
             if (IsSendora())
-                charset::OemToAnsiInPlace(text.data(), text.size());
-            static_cast<KString&>(value).Assign(text.c_str(), static_cast<int>(text.size()));
+                charset::OemToAnsiInPlace(reinterpret_cast<char*>(text), n);
+            static_cast<KString&>(value).Assign(reinterpret_cast<const char*>(text), n);
             return true;
         }
         case KFlagType::isReal: {
@@ -102,6 +104,27 @@ bool ReadPayload(KVios& s, uint8_t type, KFlagType& value) {
         default:
             return true;
     }
+}
+
+// Reads a payload of `type` and drops it.
+bool SkipPayload(KVios& s, uint8_t type) {
+    uint8_t bytes[255];
+    uint8_t n = 0;
+    switch (type) {
+        case KFlagType::isString:
+            if (!s.ReadByte(&n))
+                return false;
+            break;
+        case KFlagType::isReal:
+            n = 5;
+            break;
+        case KFlagType::isLong:
+            n = 4;
+            break;
+        default:
+            break;
+    }
+    return s.Read(bytes, n) != 0;
 }
 
 }  // namespace
@@ -127,26 +150,47 @@ KVios& operator<<(KVios& s, const KFlagType& value) {
     return s;
 }
 
-KVios& operator>>(KVios& s, KFlagType& value) {
-    uint8_t type;
-    if (!s.ReadByte(&type))
-        return s;
-    if (type == KFlagType::isUndefined)
-        return s;
-    if (type > KFlagType::isLong) {
+namespace {
+
+// Reads the type byte of a stored value into *pType: true when a payload follows it. A type
+// byte above 3 cannot be skipped (its length is unknown): the stream is set bad.
+bool ReadType(KVios& s, uint8_t* pType) {
+    if (!s.ReadByte(pType) || *pType == KFlagType::isUndefined)
+        return false;
+    if (*pType > KFlagType::isLong) {
         s.SetBad();
-        return s;
+        return false;
     }
+    return true;
+}
+
+// Reads a payload of `type` and its flags byte and drops both.
+void SkipValue(KVios& s, uint8_t type) {
     uint8_t flags;
-    if (type == value.GetType()) {
-        value.SetFlags(0);
-        if (ReadPayload(s, type, value) && s.ReadByte(&flags))
-            value.SetFlags(flags);
+    if (SkipPayload(s, type))
+        s.ReadByte(&flags);
+}
+
+}  // namespace
+
+KVios& operator>>(KVios& s, KFlagType& value) {
+    uint8_t type = KFlagType::isUndefined;
+    if (!ReadType(s, &type))
+        return s;
+    if (type != value.GetType()) {
+        SkipValue(s, type);  // another type: read whole and dropped
         return s;
     }
-    // Another type: read it whole into a temporary and drop it.
-    auto temp = MakeFlagType(type);
-    if (ReadPayload(s, type, *temp))
-        s.ReadByte(&flags);
+    value.SetFlags(0);
+    uint8_t flags;
+    if (ReadPayload(s, type, value) && s.ReadByte(&flags))
+        value.SetFlags(flags);
+    return s;
+}
+
+KVios& SkipStoredValue(KVios& s, uint8_t* pType) {
+    *pType = KFlagType::isUndefined;
+    if (ReadType(s, pType))
+        SkipValue(s, *pType);
     return s;
 }

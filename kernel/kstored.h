@@ -30,3 +30,7 @@
 
 KVios& operator<<(KVios& stream, const KFlagType& value);
 KVios& operator>>(KVios& stream, KFlagType& value);
+
+// Reads one stored value whole and drops it, as reading it into an element of another type
+// does; *pType gets its type byte (0 when none could be read).
+KVios& SkipStoredValue(KVios& stream, uint8_t* pType);

@@ -104,6 +104,9 @@ public:
     }
 
 protected:
+    // ReadLine through GetChar and eof, for the streams that have no faster way.
+    int ReadLineByChars(char* buf, int nMaxCount, char delim);
+
     void ClearState() { state_ = 0; }
     void ClearEof() { state_ &= static_cast<uint16_t>(~eofbit); }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "kernel/kbytereader.h"
 #include "kernel/kfile.h"
 #include "kernel/kflagtype.h"
 #include "kernel/kform.h"
@@ -25,25 +26,24 @@ constexpr int kPasswordField = 8;
 // it keeps a malformed record from exhausting memory.
 constexpr uint32_t kMaxFormValues = 4u << 20;
 
-// The stream is good, not at its end, and has not passed the record's end.
-bool Inside(KDocReader& r) {
-    KFile& s = *r.pStream;
-    return s.good() && !s.eof() && s.Tell() <= r.nRecordEnd;
-}
+// One form record held in memory: both passes read it there.
+struct RecordReader {
+    KByteReader stream;
+    uint16_t wVersion;
 
-bool ReadWord(KDocReader& r, uint16_t* w) {
-    return r.pStream->ReadWord(w) && Inside(r);
-}
+    bool ReadWord(uint16_t* w) { return stream.ReadWord(w) != 0; }
+    // The stream is good and not at its end (a short read sets eof).
+    bool Good() { return stream.good() && !stream.eof(); }
+};
 
 // The logical form name of a copy (versions 104 and 105): its form number, or 0.
-bool ReadLogicalForm(KDocReader& r, uint16_t* wLogical) {
+bool ReadLogicalForm(RecordReader& r, uint16_t* wLogical) {
     *wLogical = 0;
-    if (r.header.wVersion < 104)
+    if (r.wVersion < 104)
         return true;
     uint8_t n = 0;
     char name[kMaxLogicalName + 1] = {};
-    if (!r.pStream->ReadByte(&n) || n > kMaxLogicalName || (n > 0 && !r.pStream->Read(name, n)) ||
-        !Inside(r))
+    if (!r.stream.ReadByte(&n) || n > kMaxLogicalName || (n > 0 && !r.stream.Read(name, n)))
         return false;
     const int32_t id = FormNameToId(name);
     if (id >= 0 && id <= DOC_HIGHEST_LOGICAL_FORM)
@@ -51,14 +51,15 @@ bool ReadLogicalForm(KDocReader& r, uint16_t* wLogical) {
     return true;
 }
 
-// Walks the copies of the record at the stream's position: onCopy(copy, logical form) before
-// each copy's elements, onElement(element number) for each element, which reads the stored
-// value. False when the record is malformed or a callback fails.
+// Walks the copies of the record from its start: onCopy(copy, logical form) before each
+// copy's elements, onElement(element number) for each element, which reads the stored value.
+// False when the record is malformed or a callback fails.
 template <class OnCopy, class OnElement>
-bool WalkCopies(KDocReader& r, OnCopy onCopy, OnElement onElement) {
+bool WalkCopies(RecordReader& r, OnCopy onCopy, OnElement onElement) {
+    r.stream.Seek(0, 0);
     for (;;) {
         uint16_t wCopy = 0;
-        if (!ReadWord(r, &wCopy))
+        if (!r.ReadWord(&wCopy))
             return false;
         if (wCopy == kEndWord)
             return true;
@@ -67,20 +68,20 @@ bool WalkCopies(KDocReader& r, OnCopy onCopy, OnElement onElement) {
             return false;
         for (;;) {
             uint16_t wElem = 0;
-            if (!ReadWord(r, &wElem))
+            if (!r.ReadWord(&wElem))
                 return false;
             if (wElem == kEndWord)
                 break;
-            if (!onElement(wElem) || !Inside(r))
+            if (!onElement(wElem) || !r.Good())
                 return false;
         }
     }
 }
 
 // Pass 1: the type of each element number (its last occurrence) and the element count.
-bool ReadTypes(KDocReader& r, std::vector<uint8_t>& types, uint16_t* count, uint32_t* copies) {
-    KFile& s = *r.pStream;
-    types.assign(DOC_HIGHEST_ELEMENT + 1, KFlagType::isUndefined);
+bool ReadTypes(RecordReader& r, uint8_t (&types)[DOC_HIGHEST_ELEMENT + 1], uint16_t* count,
+               uint32_t* copies) {
+    std::memset(types, KFlagType::isUndefined, sizeof types);
     int highest = -1;
     *copies = 0;
     const bool ok = WalkCopies(
@@ -92,16 +93,8 @@ bool ReadTypes(KDocReader& r, std::vector<uint8_t>& types, uint16_t* count, uint
         [&](uint16_t wElem) {
             if (wElem > DOC_HIGHEST_ELEMENT)
                 return false;
-            // The value is read whole into a value of its own type, then dropped.
-            const int32_t at = s.Tell();
             uint8_t type = 0;
-            if (!s.ReadByte(&type))
-                return false;
-            std::unique_ptr<KFlagType> value = MakeFlagType(type);
-            if (!value)
-                return false;
-            s.Seek(at, 0);
-            s >> *value;
+            SkipStoredValue(r.stream, &type);
             types[wElem] = type;
             highest = std::max<int>(highest, wElem);
             return true;
@@ -111,7 +104,7 @@ bool ReadTypes(KDocReader& r, std::vector<uint8_t>& types, uint16_t* count, uint
 }
 
 // Pass 2: the copies and their values into the form.
-bool ReadValues(KDocReader& r, KForm& form) {
+bool ReadValues(RecordReader& r, KForm& form) {
     KFormCopy* pCopy = nullptr;
     return WalkCopies(
         r,
@@ -123,7 +116,7 @@ bool ReadValues(KDocReader& r, KForm& form) {
         [&](uint16_t wElem) {
             if (wElem >= pCopy->GetMaxElems())
                 return false;
-            *r.pStream >> *pCopy->e(wElem);
+            r.stream >> *pCopy->e(wElem);
             return true;
         });
 }
@@ -254,16 +247,24 @@ int ReadDocHeader(KDocReader& reader) {
 std::unique_ptr<KForm> ReadDocForm(KDocReader& reader, uint16_t wForm) {
     KFile& s = *reader.pStream;
     const int32_t start = s.Tell();
-    std::vector<uint8_t> types;
+    if (start < 0 || reader.nRecordEnd < start)
+        return nullptr;
+    // The record is read once; both passes are made over its bytes.
+    std::vector<uint8_t>& bytes = reader.record;
+    bytes.resize(static_cast<size_t>(reader.nRecordEnd - start));
+    if (!s.Read(bytes.data(), static_cast<int>(bytes.size())))
+        return nullptr;
+    RecordReader r{KByteReader(bytes.data(), bytes.size()), reader.header.wVersion};
+    uint8_t types[DOC_HIGHEST_ELEMENT + 1];
     uint16_t count = 0;
     uint32_t copies = 0;
-    if (!ReadTypes(reader, types, &count, &copies) || uint64_t{copies} * count > kMaxFormValues)
+    if (!ReadTypes(r, types, &count, &copies) || uint64_t{copies} * count > kMaxFormValues)
         return nullptr;
     std::unique_ptr<KForm> form(new (std::nothrow) KForm());
-    if (!form || !form->Init(wForm, 0, 1, 0, 0, types.data(), count))
+    if (!form || !form->Init(wForm, 0, 1, 0, 0, types, count))
         return nullptr;
-    s.Seek(start, 0);
-    if (!s.good() || !ReadValues(reader, *form))
+    // The record must end with its closing word.
+    if (!ReadValues(r, *form) || r.stream.Left() != 0)
         return nullptr;
     return form;
 }

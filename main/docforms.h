@@ -24,12 +24,12 @@
 // far are freed and the result is 0.
 //
 // ReadDocForm(reader, form) builds a form from the record at the stream's position, which ends
-// at reader.nRecordEnd, in two passes: the first notes each element's type (the type of its
-// last occurrence) and the highest element number (at most 999); the second makes a multipage
-// form (attribute bytes 0, 1, 0, 0; an element no copy holds has type 0), adds each stored copy
-// under its stored number and logical form (versions 104 and 105: a name of at most 15
-// characters; an unknown name, or a number above 1023, gives logical form 0) and reads the
-// stored values. Null when the record is malformed.
+// at reader.nRecordEnd: the record is read into memory once, then parsed there in two passes: the
+// first notes each element's type (the type of its last occurrence) and the highest element number
+// (at most 999); the second makes a multipage form (attribute bytes 0, 1, 0, 0; an element no copy
+// holds has type 0), adds each stored copy under its stored number and logical form (versions 104
+// and 105: a name of at most 15 characters; an unknown name, or a number above 1023, gives logical
+// form 0) and reads the stored values. Null when the record is malformed.
 #pragma once
 
 #include <cstdint>
@@ -50,11 +50,13 @@ constexpr uint16_t MSG_DOC_PASSWORD_PROMPT = 67;
 constexpr uint16_t MSG_DOC_WRONG_PASSWORD = 68;
 constexpr uint16_t DOC_PERSON_TEXT_TYPE = 1100;
 
-// A document being read: its header, its stream and name, and the end of the record being read.
+// A document being read: its header, its stream and name, the end of the record being read
+// and the room its bytes are read into (reused from record to record).
 struct KDocReader {
     KDocHeader header;
     KFile* pStream = nullptr;
     int32_t nRecordEnd = 0;
+    std::vector<uint8_t> record;
 };
 
 int ReadDocHeader(KDocReader& reader);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "kernel/kbytereader.h"
 #include "kernel/kfile.h"
 #include "kernel/kscramble.h"
 #include "kernel_test_util.h"
@@ -103,6 +104,47 @@ TEST(kernel_Stored, MatchesGoldenFile) {
     }
     uint8_t extra;
     EXPECT_EQ(in.ReadByte(&extra), 0);
+}
+
+TEST(kernel_Stored, GoldenFileFromMemoryAndSkipped) {
+    const std::string golden = ReadAll(std::string(TAX_TEST_DATA) + "/stored_values.bin");
+    ASSERT_FALSE(golden.empty());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(golden.data());
+    // Skipping walks the values by their own lengths and tells each type.
+    KByteReader skip(bytes, golden.size());
+    for (const auto& c : kStoredCases) {
+        uint8_t type = 0xEE;
+        SkipStoredValue(skip, &type);
+        EXPECT_EQ(type, c.type);
+        EXPECT_TRUE(skip.good() && !skip.eof());
+    }
+    EXPECT_EQ(skip.Left(), 0u);
+    uint8_t type = 0xEE;
+    SkipStoredValue(skip, &type);
+    EXPECT_TRUE(skip.eof());
+    EXPECT_EQ(type, 0);
+    // Read from memory, the values are those the file stream reads.
+    KByteReader in(bytes, golden.size());
+    for (const auto& c : kStoredCases) {
+        auto v = MakeFlagType(c.type);
+        in >> *v;
+        if (c.type == 1) {
+            EXPECT_STREQ(static_cast<KString&>(*v), c.text);
+        } else if (c.type == 3) {
+            EXPECT_EQ(static_cast<KLong&>(*v).GetValue(), c.whole);
+        }
+        EXPECT_EQ(v->GetFlags(), c.type == 0 ? 0 : c.flags);
+    }
+    EXPECT_EQ(in.Left(), 0u);
+    // A type byte above 3 cannot be skipped; a cut value ends in eof.
+    const uint8_t bad[] = {7, 1, 2};
+    KByteReader b(bad, sizeof bad);
+    SkipStoredValue(b, &type);
+    EXPECT_TRUE(b.bad());
+    const uint8_t cut[] = {1, 5, 'a'};
+    KByteReader c(cut, sizeof cut);
+    SkipStoredValue(c, &type);
+    EXPECT_TRUE(c.eof());
 }
 
 TEST(kernel_Stored, RealParts) {

@@ -160,6 +160,7 @@ TEST_F(main_DocForms, UnreadableDocumentsShowTheirMessage) {
         {"type byte 7", "form towsnd\n  copy 1\n    0 T7\n", 23},
         {"record longer than its section", "form towsnd length 9999\n  copy 1\n", 23},
         {"record shorter than its copies", "form towsnd length 3\n  copy 1\n", 23},
+        {"record longer than its copies", "form towsnd length 12\n  copy 1\n", 23},
         {"logical name of 16", "form toasaa\n  copy 1 logical abcdefghijklmnop\n", 23},
         {"form section past the file", "form-section-length 99999\n", 23},
     };

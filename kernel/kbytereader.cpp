@@ -26,9 +26,9 @@ int KByteReader::Refuse() {
     return 0;
 }
 
-KVios& KByteReader::Seek(int32_t offset, int whence) {
+KVios& KByteReader::Seek(int64_t offset, int whence) {
     ClearEof();
-    const int64_t base = whence == 1 ? static_cast<int64_t>(pos_)
+    const int64_t base = whence == 1   ? static_cast<int64_t>(pos_)
                          : whence == 2 ? static_cast<int64_t>(size_)
                                        : 0;
     const int64_t to = base + offset;
@@ -39,8 +39,8 @@ KVios& KByteReader::Seek(int32_t offset, int whence) {
     return *this;
 }
 
-int32_t KByteReader::Tell() {
-    return static_cast<int32_t>(pos_);
+int64_t KByteReader::Tell() {
+    return static_cast<int64_t>(pos_);
 }
 
 int KByteReader::ReadString(KString& s) {

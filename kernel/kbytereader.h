@@ -17,8 +17,8 @@ class KByteReader : public KVios {
 public:
     KByteReader(const uint8_t* data, size_t size);
 
-    KVios& Seek(int32_t offset, int whence) override;
-    int32_t Tell() override;
+    KVios& Seek(int64_t offset, int whence) override;
+    int64_t Tell() override;
     int ReadString(KString& s) override;
     int ReadByte(void* out) override;
     int ReadWord(void* out) override;

@@ -48,8 +48,7 @@ TEST(kernel_ReplaceFile, NewAndReplacedFilesWithTheirModes) {
     EXPECT_EQ(ReadAll(file), "first");
     EXPECT_EQ(ModeOf(file), 0666 & ~UserMask());
     ASSERT_EQ(chmod(file.c_str(), 0640), 0);
-    ASSERT_EQ(KReplaceFile(file.c_str(), [](FILE* f) { return std::fputs("second", f) >= 0; }),
-              1);
+    ASSERT_EQ(KReplaceFile(file.c_str(), [](FILE* f) { return std::fputs("second", f) >= 0; }), 1);
     EXPECT_EQ(ReadAll(file), "second");
     EXPECT_EQ(ModeOf(file), 0640u);
     // Owner-only files are 0600 whatever the file had.
@@ -95,9 +94,8 @@ TEST(kernel_ReplaceFile, EveryFailureLeavesTheOldFileAndNoWorkFile) {
     EXPECT_EQ(Entries(dir), 1);
 
     // A directory that cannot hold the work file.
-    EXPECT_EQ(KReplaceFileBytes((dir / "no/such/x.ini").c_str(), "x", KReplaceMode::kKeep,
-                                &failure),
-              0);
+    EXPECT_EQ(
+        KReplaceFileBytes((dir / "no/such/x.ini").c_str(), "x", KReplaceMode::kKeep, &failure), 0);
     EXPECT_EQ(failure, KReplaceFailure::kCreate);
     EXPECT_EQ(KReplaceFileBytes(nullptr, "x"), 0);
     EXPECT_EQ(Entries(dir), 1);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+
+#include "platform/charset/asciicase.h"
 
 extern char** environ;
 
@@ -73,7 +74,7 @@ PrinterTarget GetPrinterTarget() {
 bool IsPrinterName(const char* name) {
     if (name == nullptr)
         return false;
-    return strcasecmp(name, "lpt1") == 0 || strcasecmp(name, "lpt1:") == 0;
+    return charset::EqualNoCase(name, "lpt1") || charset::EqualNoCase(name, "lpt1:");
 }
 
 XPrinter::~XPrinter() {

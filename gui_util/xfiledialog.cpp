@@ -3,10 +3,9 @@
 #include <limits.h>
 #include <stdlib.h>
 
-#include <cctype>
-
 #include "gui_util/xfiledialogids.h"
 #include "kernel/kdirectory.h"
+#include "platform/charset/asciicase.h"
 #include "platform/dos/dospath.h"
 
 namespace {
@@ -14,12 +13,6 @@ namespace {
 // A host path begins with '/'; everything else is a DOS path.
 char SeparatorOf(std::string_view dir) {
     return !dir.empty() && dir[0] == '/' ? '/' : '\\';
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 }  // namespace
@@ -178,7 +171,7 @@ void XFileDialog::FillDirectories() {
         tk::ListAdd(mDirList, -1, drive);
     tk::ListSetSel(mDirList, 0, true);
     tk::ListResume(mDirList);
-    SetCtlText(PICKER_DIRECTORY, Lower(mCurrentDir).c_str());
+    SetCtlText(PICKER_DIRECTORY, charset::LowerCopy(mCurrentDir).c_str());
 }
 
 void XFileDialog::FillFiles() {

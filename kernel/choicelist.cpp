@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "kernel/ktrim.h"
+
 namespace {
 
 // A bounded reader over one record's bytes, with the line rules of the text streams.
@@ -47,12 +49,6 @@ private:
     const char* end_;
 };
 
-void TrimTrailingBlanks(std::string* s) {
-    while (!s->empty() && s->back() == ' ') {
-        s->pop_back();
-    }
-}
-
 }  // namespace
 
 int ParseChoiceList(const char* data, size_t size, KChoiceList* list) {
@@ -89,9 +85,7 @@ std::string ChoiceShownText(std::string_view text) {
     if (q == std::string_view::npos) {
         return std::string(text);
     }
-    std::string shown(text.substr(0, q));
-    TrimTrailingBlanks(&shown);
-    return shown;
+    return std::string(TrimRight(text.substr(0, q)));
 }
 
 std::string ChoiceDisplayString(uint16_t codeWidth, const KChoiceEntry& entry) {
@@ -136,7 +130,6 @@ int FindChoiceText(const KChoiceList& list, int16_t code, std::string* text) {
         text->clear();
         return 0;
     }
-    *text = ChoiceShownText(found->text);
-    TrimTrailingBlanks(text);
+    *text = TrimRight(ChoiceShownText(found->text));
     return text->empty() ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include "kernel/kreport.h"
 #include "kernel/kresource.h"
 #include "kernel/sinnumber.h"
+#include "platform/charset/asciicase.h"
 
 // A check whose report carries the program's own expression text.
 #define MASK_CHECK(cond, text) \
@@ -423,23 +424,7 @@ int DateTyped(KFlagType* p, const char* text) {
 // "15 mars 1995"). Blank text or only zeros give 0 (no date); anything else that is not
 // such a date shows message 32 and is refused.
 bool SameWord(const std::string& a, const std::string& b) {
-    if (a.size() != b.size() || a.empty()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') {
-            x = static_cast<char>(x - 'A' + 'a');
-        }
-        if (y >= 'A' && y <= 'Z') {
-            y = static_cast<char>(y - 'A' + 'a');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
+    return !a.empty() && charset::EqualNoCase(a, b);
 }
 
 int LongDateTyped(KFlagType* p, const char* text) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kernel/kappoptions.h"
+#include "platform/charset/asciicase.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ bool IsLower(char c) {
 }
 bool IsLetter(char c) {
     return IsUpper(c) || IsLower(c);
-}
-char ToUpper(char c) {
-    return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
-}
-char ToLower(char c) {
-    return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace
@@ -118,7 +113,7 @@ int KMaskEdit::IsValidChar(char* c, char maskChar, bool coded) {
         }
         case 'Y':
             if (ch == 'y' || ch == 'o' || ch == 'n') {
-                *c = ToUpper(ch);
+                *c = charset::UpperAscii(ch);
                 return 1;
             }
             return ch == 'Y' || ch == 'O' || ch == 'N';
@@ -130,7 +125,7 @@ int KMaskEdit::IsValidChar(char* c, char maskChar, bool coded) {
             return ch == ' ';
         case 'U':
             if (IsLetter(ch)) {
-                *c = ToUpper(ch);
+                *c = charset::UpperAscii(ch);
                 return 1;
             }
             return ch == ' ';
@@ -138,7 +133,7 @@ int KMaskEdit::IsValidChar(char* c, char maskChar, bool coded) {
             return IsDigit(ch) || IsLetter(ch) || ch == ' ';
         case 'L':
             if (IsLetter(ch)) {
-                *c = ToLower(ch);
+                *c = charset::LowerAscii(ch);
                 return 1;
             }
             return ch == ' ';

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "kernel/kassert.h"
+#include "kernel/ktrim.h"
 #include "kernel/kvformat.h"
+#include "platform/charset/asciicase.h"
 
 namespace {
 
@@ -240,37 +242,29 @@ KString KString::Right(int count) const {
 }
 
 void KString::ToLower() {
-    for (uint16_t i = 0; i < len_; ++i) {
-        if (text_[i] >= 'A' && text_[i] <= 'Z')
-            text_[i] = static_cast<char>(text_[i] - 'A' + 'a');
-    }
+    for (uint16_t i = 0; i < len_; ++i)
+        text_[i] = charset::LowerAscii(text_[i]);
 }
 
 void KString::ToUpper() {
-    for (uint16_t i = 0; i < len_; ++i) {
-        if (text_[i] >= 'a' && text_[i] <= 'z')
-            text_[i] = static_cast<char>(text_[i] - 'a' + 'A');
-    }
+    for (uint16_t i = 0; i < len_; ++i)
+        text_[i] = charset::UpperAscii(text_[i]);
 }
 
 void KString::TrimLeft() {
     if (IsLocked())
         return;
-    size_t i = 0;
-    while (i < len_ && text_[i] == ' ')
-        ++i;
-    if (i > 0)
-        SetText(text_ + i, len_ - i);
+    const std::string_view kept = ::TrimLeft(std::string_view(text_, len_));
+    if (kept.size() < len_)
+        SetText(kept.data(), kept.size());
 }
 
 void KString::TrimRight() {
     if (IsLocked())
         return;
-    size_t n = len_;
-    while (n > 0 && text_[n - 1] == ' ')
-        --n;
-    if (n < len_)
-        SetText(text_, n);
+    const std::string_view kept = ::TrimRight(std::string_view(text_, len_));
+    if (kept.size() < len_)
+        SetText(text_, kept.size());
 }
 
 void KString::PadRight(int width, char fill) {

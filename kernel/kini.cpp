@@ -6,12 +6,14 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/kfile.h"
 #include "kernel/kfilehelp.h"
 #include "kernel/kprofile.h"
 #include "kernel/kreplacefile.h"
+#include "platform/charset/asciicase.h"
 #include "platform/dos/dospath.h"
 
 namespace {
@@ -19,16 +21,6 @@ namespace {
 std::optional<std::string>& UserIniOverride() {
     static std::optional<std::string> name;
     return name;
-}
-
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(const char* a, const char* b) {
-    while (*a && *b && FoldCase(*a) == FoldCase(*b))
-        ++a, ++b;
-    return *a == '\0' && *b == '\0';
 }
 
 std::string Trimmed(const std::string& line) {
@@ -40,7 +32,8 @@ std::string Trimmed(const std::string& line) {
 
 // A header line as both the reader and the writer see it.
 bool IsHeader(const std::string& line, const KString& header) {
-    return !line.empty() && line[0] == '[' && EqualNoCase(Trimmed(line).c_str(), header);
+    return !line.empty() && line[0] == '[' &&
+           charset::EqualNoCase(Trimmed(line), static_cast<const char*>(header));
 }
 
 // Every line of a text file, whole; a last piece without a line end is a line. False when the
@@ -92,14 +85,8 @@ int IniKeyMatches(const char* line, const char* key) {
     const char* eq = std::strchr(line, '=');
     if (!eq)
         return 0;
-    const size_t n = static_cast<size_t>(eq - line);
-    if (std::strlen(key) != n)
-        return 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (FoldCase(line[i]) != FoldCase(key[i]))
-            return 0;
-    }
-    return 1;
+    return charset::EqualNoCase(std::string_view(line, static_cast<size_t>(eq - line)), key) ? 1
+                                                                                             : 0;
 }
 
 void SetUserIniName(const char* name) {

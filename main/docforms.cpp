@@ -14,6 +14,7 @@
 #include "kernel/kresource.h"
 #include "kernel/kstored.h"
 #include "main/document.h"
+#include "platform/charset/asciicase.h"
 
 namespace {
 
@@ -142,10 +143,8 @@ int AskPassword(const KDocHeader& header) {
         const char* text = answer;
         std::memcpy(typed, text, strnlen(text, kPasswordField));
         answer.Empty();
-        for (char& c : typed) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        }
+        for (char& c : typed)
+            c = charset::UpperAscii(c);
         const bool same = std::memcmp(typed, expected, kPasswordField) == 0;
         std::memset(typed, 0, sizeof typed);
         if (same) {

@@ -1,6 +1,5 @@
 #include "efile/batches/batchbuild.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -24,6 +23,7 @@
 #include "kernel/kreport.h"
 #include "kernel/kresource.h"
 #include "main/docforms.h"
+#include "platform/charset/asciicase.h"
 
 namespace {
 
@@ -63,12 +63,6 @@ int ReadPrefixRule(RecordContext& context) {
         return 0;
     }
     return 1;
-}
-
-std::string UpperCase(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 int RowFailed(DbfTable& table, const std::vector<int32_t>& appended) {
@@ -168,7 +162,7 @@ int BuildBatch(KFile& stream, tk::StringList& list, const BatchOutline& kind,
         return 0;
 
     std::vector<int32_t> appended;
-    const std::string batchName = UpperCase(GetFileNamePart(stream.GetName()));
+    const std::string batchName = charset::UpperCopy(GetFileNamePart(stream.GetName()));
     if (!AppendBatchRows(batchName, numbered, appended))
         return 0;
     list = numbered;

@@ -1,6 +1,5 @@
 #include "efile/batches/batchpick.h"
 
-#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,7 +11,9 @@
 #include "efile/core/filekind.h"
 #include "kernel/kform.h"
 #include "kernel/kreport.h"
+#include "kernel/ktrim.h"
 #include "main/docforms.h"
+#include "platform/charset/asciicase.h"
 #include "resources/dialogs/pickers.h"
 
 namespace {
@@ -48,19 +49,10 @@ std::string BatchKeyOf(const KForm& form, uint16_t element) {
     if (value == nullptr || value->GetType() != KFlagType::isString)
         return {};
     const char* text = *static_cast<const KString*>(value);
-    while (*text == ' ')
-        ++text;
-    return std::string(text).substr(0, BATCH_KEY_LENGTH);
+    return std::string(TrimLeft(text).substr(0, BATCH_KEY_LENGTH));
 }
 
-bool EqualNoCase(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (std::toupper(static_cast<unsigned char>(*a)) !=
-            std::toupper(static_cast<unsigned char>(*b)))
-            return false;
-    }
-    return *a == *b;
-}
+using charset::EqualNoCase;
 
 // The extension of a batch file name: the name part from its tenth character on.
 const char* BatchExtension(const char* path) {
@@ -163,7 +155,7 @@ int TransmitBatchDialog::AcceptFile(const char* path) {
     const char* name = GetFileNamePart(path);
     if (std::strlen(name) != EFILE_NAME_LENGTH)
         return 0;
-    if (std::strchr("FSQO", std::toupper(static_cast<unsigned char>(name[0]))) == nullptr)
+    if (std::strchr("FSQO", charset::UpperAscii(name[0])) == nullptr)
         return 0;
     const char* ext = name + 9;
     return IsEdiOrPro(ext) || EqualNoCase(ext, "OTR") || EqualNoCase(ext, "ESP");
@@ -180,8 +172,7 @@ int TransmitBatchDialog::CheckFile(const char* path) {
             }
         }
     }
-    const char first =
-        static_cast<char>(std::toupper(static_cast<unsigned char>(*GetFileNamePart(path))));
+    const char first = charset::UpperAscii(*GetFileNamePart(path));
     if (first == 'F' || first == 'S') {
         // Federal_Dest is read from efile.ini in the working directory, which the picker never
         // moves; a missing setting or destination has been reported (30000).

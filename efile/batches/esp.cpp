@@ -1,6 +1,5 @@
 #include "efile/batches/esp.h"
 
-#include <cctype>
 #include <cstring>
 
 #include "efile/batches/batchbuild.h"
@@ -19,6 +18,7 @@
 #include "kernel/kfile.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
+#include "platform/charset/asciicase.h"
 #include "platform/dcl/dcl.h"
 #include "platform/dos/dospath.h"
 
@@ -36,18 +36,11 @@ int RunPicker(const char* outputPath, std::string& source) {
     return Picker()(outputPath, source) && !source.empty() ? 1 : 0;
 }
 
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // The addressee line of a source's name, or nothing.
 const char* Addressee(std::string_view name) {
     if (name.size() < 2)
         return nullptr;
-    switch (std::toupper(static_cast<unsigned char>(name[1]))) {
+    switch (charset::UpperAscii(name[1])) {
         case 'E':
             return "TO: OXA_CEN";
         case 'U':
@@ -188,7 +181,7 @@ int CreateEspFile() {
         KReportError(MSG_CANNOT_OPEN, {output});
         return 0;
     }
-    const std::string batchName = Upper(GetFileNamePart(output));
+    const std::string batchName = charset::UpperCopy(GetFileNamePart(output));
     int ok = WriteEspFile(out, source.c_str(), MakeEspHeader(source.c_str(), delivered));
     if (out.Close() != 0 && ok) {
         KReportError(MSG_WRITE_ERROR, {output});

@@ -2,6 +2,7 @@
 
 #include "kernel/kflagtype.h"
 #include "kernel/kform.h"
+#include "kernel/ktrim.h"
 
 namespace {
 
@@ -46,10 +47,8 @@ std::string GetCopyString(const KFormCopy* copy, uint16_t elt) {
     if (value == nullptr)
         return {};
     value->TrimLeft();
-    const char* text = *value;
-    while (*text == ' ')
-        ++text;
-    return text;
+    // A locked value keeps its blanks; the text returned has none all the same.
+    return std::string(TrimLeft(static_cast<const char*>(*value)));
 }
 
 int32_t GetFormLong(const KForm* form, uint16_t elt) {

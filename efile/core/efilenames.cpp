@@ -10,6 +10,7 @@
 #include "efile/core/filekind.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
+#include "platform/charset/asciicase.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ constexpr NameRule kReceivedNames[] = {
     {FILE_STATISTICS, 'R', "STA"},     {FILE_TRANSMISSION_STATUS, 'R', "TSR"},
     {FILE_RETURN_STATUS, 'R', "T_I"},  {FILE_UNKNOWN, 'R', "UNK"},
 };
-
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 void GetDirectory(int keyId, KString& dir) {
     KString value;
@@ -131,8 +128,9 @@ uint16_t GetFileTypeFromName(const char* path) {
     const char* name = GetFileNamePart(path);
     if (std::strlen(name) != EFILE_NAME_LENGTH)
         return FILE_UNKNOWN;
-    const char letter = Upper(name[0]);
-    const char extension[4] = {Upper(name[9]), Upper(name[10]), Upper(name[11]), '\0'};
+    const char letter = charset::UpperAscii(name[0]);
+    const char extension[4] = {charset::UpperAscii(name[9]), charset::UpperAscii(name[10]),
+                               charset::UpperAscii(name[11]), '\0'};
     // The names the program makes are the names it knows (R...UNK is kind 24 anyway).
     for (std::span<const NameRule> table :
          {std::span<const NameRule>(kBatchNames), std::span<const NameRule>(kReceivedNames)}) {

@@ -60,6 +60,7 @@
 #include "kernel/kfile.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
+#include "kernel/ktrim.h"
 #include "platform/dos/dospath.h"
 
 namespace {
@@ -192,11 +193,7 @@ int Reader151::SetDocuments(const Transmission& t) {
             const AckReturn* r = FindAckReturn(returns_, nost);
             if (r == nullptr)
                 return 1;
-            while (!dir.empty() && dir.back() == ' ')
-                dir.pop_back();
-            while (!name.empty() && name.back() == ' ')
-                name.pop_back();
-            const std::string doc = dir + name;
+            const std::string doc = std::string(TrimRight(dir)).append(TrimRight(name));
             const uint8_t status = r->accepted ? DOC_STATUS_ACCEPTED : DOC_STATUS_REJECTED;
             // A document that cannot be rewritten has shown its message; the others go on.
             if (t.kind == FILE_FEDERAL_X12)

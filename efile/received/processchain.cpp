@@ -6,6 +6,7 @@
 #include "efile/tables/tables.h"
 #include "efile/tables/tablesearch.h"
 #include "kernel/kassert.h"
+#include "kernel/ktrim.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ int ReadTransmission(DbfTable& transmit, Transmission& out) {
         !transmit.GetField(FIELD_BATCH_NAME, out.batchName) ||
         !transmit.GetField(FIELD_STATUS, out.status))
         return Missing(TABLE_TRANSMIT);
-    while (!out.batchName.empty() && out.batchName.back() == ' ')
-        out.batchName.pop_back();
+    out.batchName = std::string(TrimRight(out.batchName));
     out.kind = GetFileTypeFromName(out.batchName.c_str());
     return 1;
 }

@@ -16,6 +16,7 @@
 #include "kernel/kfile.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
+#include "kernel/ktrim.h"
 
 namespace {
 
@@ -77,9 +78,7 @@ std::string TiClientName(const std::string& header) {
     const size_t nul = name.find('\0');
     if (nul != std::string::npos)
         name.resize(nul);
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    return name;
+    return std::string(TrimRight(name));
 }
 
 }  // namespace
@@ -167,8 +166,7 @@ int ProcessTiFile(const char* path) {
         ReportTableError(MSG_TABLE_READ, TABLE_BATCH);
         return Unknown(path);
     }
-    while (!batchName.empty() && batchName.back() == ' ')
-        batchName.pop_back();
+    batchName = std::string(TrimRight(batchName));
     Transmission t;
     if (!FindBatchTransmission(tables, batchName, t) ||
         !WriteTransmissionStatus(tables, t, error ? TRANSMIT_NOT_SENT : TRANSMIT_ACCEPTED) ||

@@ -17,17 +17,9 @@
 #include "kernel/kfilehelp.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
+#include "platform/charset/asciicase.h"
 
 namespace {
-
-std::string Upper(const char* text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
 
 // Kinds whose file goes to the unknown files when it cannot be stored under its own name.
 bool FallsBackToUnknown(uint16_t kind) {
@@ -45,11 +37,11 @@ int32_t AddReceivedRow(const char* storedPath, int32_t transmission) {
     const KClockTime now = KClockNow();
     const std::string date =
         field::Number(now.year, 4) + field::Number(now.month, 2) + field::Number(now.day, 2);
-    const bool written = table.AppendBlank() && table.PutLong(FIELD_NOTRANSMIT, transmission) &&
-                         table.PutLong(FIELD_NORECEIVED, reception) &&
-                         table.PutString(FIELD_BATCH_NAME, Upper(GetFileNamePart(storedPath))) &&
-                         table.PutString(FIELD_DATE, date) &&
-                         table.PutLong(FIELD_TIME, now.seconds);
+    const bool written =
+        table.AppendBlank() && table.PutLong(FIELD_NOTRANSMIT, transmission) &&
+        table.PutLong(FIELD_NORECEIVED, reception) &&
+        table.PutString(FIELD_BATCH_NAME, charset::UpperCopy(GetFileNamePart(storedPath))) &&
+        table.PutString(FIELD_DATE, date) && table.PutLong(FIELD_TIME, now.seconds);
     if (!table.Close() || !written) {
         ReportTableError(MSG_TABLE_WRITE, TABLE_RECEIVED);
         return 0;

@@ -1,24 +1,13 @@
 #include "efile/setup/dirdlg.h"
 
-#include <cctype>
-
 #include "efile/core/efileini.h"
 #include "efile/core/efilemsg.h"
 #include "gui_util/xfiledialog.h"
 #include "kernel/kdirectory.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
+#include "platform/charset/asciicase.h"
 #include "platform/dos/dospath.h"
-
-namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}  // namespace
 
 DirectoryDialog::DirectoryDialog() : XDialog(DLG_DIRECTORY) {
     KDirectory current;
@@ -58,7 +47,7 @@ void DirectoryDialog::FillList() {
         tk::ListAdd(mList, at++, e.text);
     tk::ListSetSel(mList, 0, true);
     tk::ListResume(mList);
-    SetCtlText(DIR_TEXT, Lower(mCurrentDir).c_str());
+    SetCtlText(DIR_TEXT, charset::LowerCopy(mCurrentDir).c_str());
 }
 
 int DirectoryDialog::EnterEntry(const std::string& entry) {

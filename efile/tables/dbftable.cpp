@@ -10,12 +10,9 @@
 #include <ctime>
 
 #include "kernel/kreplacefile.h"
+#include "platform/charset/asciicase.h"
 
 namespace {
-
-char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool IsText(char type) {
     return type == 'C' || type == 'D';
@@ -457,7 +454,7 @@ bool DbfTable::FieldReady(int index) const {
 }
 
 char DbfTable::FieldType(int index) const {
-    return Upper(m_pFieldList->GetType(index));
+    return charset::UpperAscii(m_pFieldList->GetType(index));
 }
 
 int DbfTable::GetField(std::string_view name, std::string& out) {

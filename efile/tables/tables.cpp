@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kernel/kreport.h"
+#include "platform/charset/asciicase.h"
 #include "platform/dos/dospath.h"
 
 namespace {
@@ -73,23 +74,6 @@ constexpr TableSchema kTables[] = {
     {TABLE_RISA, kRisa},   {TABLE_RGS, kRgs},           {TABLE_RST, kRst},
 };
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string& Directory() {
     static std::string dir;
     return dir;
@@ -103,7 +87,7 @@ std::span<const TableSchema> BookTables() {
 
 const TableSchema* FindTableSchema(std::string_view name) {
     for (const TableSchema& t : kTables) {
-        if (SameNoCase(t.name, name)) {
+        if (charset::EqualNoCase(t.name, name)) {
             return &t;
         }
     }

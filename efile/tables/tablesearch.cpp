@@ -4,12 +4,10 @@
 #include <string>
 
 #include "efile/tables/dbftable.h"
+#include "kernel/ktrim.h"
+#include "platform/charset/asciicase.h"
 
 namespace {
-
-char Fold(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 using Match = std::function<bool(DbfTable&)>;
 
@@ -51,15 +49,7 @@ Match StringMatch(const char* field, std::string_view text) {
 }  // namespace
 
 bool TableTextEquals(std::string_view stored, std::string_view text) {
-    while (!stored.empty() && stored.back() == ' ')
-        stored.remove_suffix(1);
-    if (stored.size() != text.size())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (Fold(stored[i]) != Fold(text[i]))
-            return false;
-    }
-    return true;
+    return charset::EqualNoCase(TrimRight(stored), text);
 }
 
 int FindRecordByLong(DbfTable& table, const char* field, int32_t value, bool fromTop) {

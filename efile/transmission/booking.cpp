@@ -1,7 +1,5 @@
 #include "efile/transmission/booking.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <string>
 
@@ -15,18 +13,10 @@
 #include "efile/tables/tablesearch.h"
 #include "kernel/kclock.h"
 #include "kernel/kreport.h"
+#include "platform/charset/asciicase.h"
 #include "platform/dos/dospath.h"
 
 namespace {
-
-std::string UpperNamePart(const char* path) {
-    std::string name = GetFileNamePart(path);
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return name;
-}
 
 std::string DateText(const KClockTime& now) {
     char buf[16];
@@ -62,7 +52,7 @@ int TakeCounter(int keyId, uint32_t* value) {
 
 int AppendTransmitRow(DbfTable& transmit, uint32_t notransmit, const char* path, int32_t* record) {
     const KClockTime now = KClockNow();
-    const std::string name = UpperNamePart(path);
+    const std::string name = charset::UpperCopy(GetFileNamePart(path));
     const int ok = AppendRow(transmit, TABLE_TRANSMIT, [&](DbfTable& t) {
         return t.PutLong(FIELD_NOTRANSMIT, Value(notransmit)) &&
                t.PutString(FIELD_BATCH_NAME, name) && t.PutString(FIELD_DATE, DateText(now)) &&
@@ -125,7 +115,7 @@ int BookAgainst(const tk::StringList& list, const tk::StringList& sent, tk::Stri
         const char* name = GetFileNamePart(offered.text.c_str());
         bool wasSent = false;
         for (const auto& s : sent) {
-            if (strcasecmp(GetFileNamePart(s.text.c_str()), name) == 0)
+            if (charset::EqualNoCase(GetFileNamePart(s.text.c_str()), name))
                 wasSent = true;
         }
         if (wasSent) {

@@ -1,9 +1,8 @@
 #include "efile/transmission/runprog.h"
 
-#include <strings.h>
-
 #include "efile/transmission/transmitmsg.h"
 #include "kernel/kreport.h"
+#include "platform/charset/asciicase.h"
 #include "platform/dos/dospath.h"
 #include "platform/toolkit/headless.h"
 #include "platform/toolkit/toolkit.h"
@@ -39,7 +38,7 @@ void WaitForProgramTimer(uint32_t) {
     WaitState& w = W();
     win::TASKENTRY task;
     for (bool more = win::TaskFirst(&task); more; more = win::TaskNext(&task)) {
-        if (strcasecmp(task.szModule.c_str(), w.baseName.c_str()) == 0 || task.hInst == w.instance)
+        if (charset::EqualNoCase(task.szModule, w.baseName) || task.hInst == w.instance)
             return;
     }
     w.running = false;

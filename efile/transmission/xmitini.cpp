@@ -1,7 +1,5 @@
 #include "efile/transmission/xmitini.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <string_view>
 
@@ -13,6 +11,7 @@
 #include "kernel/kini.h"
 #include "kernel/kreplacefile.h"
 #include "kernel/kreport.h"
+#include "platform/charset/asciicase.h"
 
 namespace {
 
@@ -40,12 +39,8 @@ struct Contacts {
     bool AnyOxa() const { return oxaEdi || oxaFed || oxa2000; }
 };
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 char FirstLetter(const std::string& path) {
-    return Upper(*GetFileNamePart(path.c_str()));
+    return charset::UpperAscii(*GetFileNamePart(path.c_str()));
 }
 
 bool IsFederalFile(const std::string& path) {
@@ -211,7 +206,7 @@ int WriteMessage(XmitText& x) {
             x.Line(s.key, v);
     }
     const std::string signal = modem.GetString(ModemStrings::Signal);
-    if (strcasecmp(signal.c_str(), "ATDP") != 0 && strcasecmp(signal.c_str(), "ATDT") != 0)
+    if (!charset::EqualNoCase(signal, "ATDP") && !charset::EqualNoCase(signal, "ATDT"))
         x.Line("Signal", signal);
     else if (line == LINE_PULSE)
         x.Line("Signal", "ATDP");

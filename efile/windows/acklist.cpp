@@ -8,6 +8,7 @@
 #include "efile/tables/tables.h"
 #include "gui_util/guires.h"
 #include "gui_util/xdialog.h"
+#include "kernel/ktrim.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ std::string ShownDate(std::string_view date) {
         .append("/")
         .append(date.substr(6, 2));
     return out;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
 }
 
 }  // namespace
@@ -75,10 +70,10 @@ int ReadAcknowledgmentLines(tk::StringList& lines) {
             ok = 0;
             break;
         }
-        const std::string_view shownName = Trimmed(name);
+        const std::string_view shownName = TrimRight(name);
         const std::string kind =
             GuiLoadString(TEXT_FILE_KINDS, GetFileTypeFromName(std::string(shownName).c_str()));
-        lines.AddFront(FormatAcknowledgmentLine(received, shownName, kind, Trimmed(date), time));
+        lines.AddFront(FormatAcknowledgmentLine(received, shownName, kind, TrimRight(date), time));
     }
     table.Close();
     if (!ok) {

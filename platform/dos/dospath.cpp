@@ -9,35 +9,14 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/charset/asciicase.h"
+
 namespace dos {
 namespace {
 
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldCase(a[i]) != FoldCase(b[i]))
-            return false;
-    }
-    return true;
-}
-
-bool LessNoCase(const std::string& a, const std::string& b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(FoldCase(a[i]));
-        const auto cb = static_cast<unsigned char>(FoldCase(b[i]));
-        if (ca != cb)
-            return ca < cb;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;  // same name but for case: a stable order all the same
-}
+using charset::EqualNoCase;
+using charset::LessNoCase;
+using charset::LowerAscii;
 
 struct DriveMap {
     std::array<std::string, 26> roots;
@@ -53,7 +32,7 @@ DriveMap ParseDriveMap(std::string_view desc) {
             end = desc.size();
         std::string_view item = desc.substr(pos, end - pos);
         if (item.size() >= 3 && item[1] == '=') {
-            const char letter = FoldCase(item[0]);
+            const char letter = LowerAscii(item[0]);
             if (letter >= 'a' && letter <= 'z') {
                 std::string root(item.substr(2));
                 while (root.size() > 1 && root.back() == '/')
@@ -117,7 +96,7 @@ void ResetDriveMap() {
 }
 
 std::string DriveRoot(char letter) {
-    const char l = FoldCase(letter);
+    const char l = LowerAscii(letter);
     if (l < 'a' || l > 'z')
         return "/";
     return Map().roots[l - 'a'];
@@ -126,7 +105,7 @@ std::string DriveRoot(char letter) {
 bool HasDrive(std::string_view path) {
     if (path.size() < 2 || path[1] != ':')
         return false;
-    const char l = FoldCase(path[0]);
+    const char l = LowerAscii(path[0]);
     return l >= 'a' && l <= 'z';
 }
 
@@ -235,7 +214,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
         if (p < pattern.size() &&
-            (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+            (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -1,9 +1,9 @@
 // GDI objects: pens, brushes, fonts and bitmaps, the stock objects, and the font mapping
 // onto the toolkit's font families.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
+#include "platform/charset/asciicase.h"
 #include "platform/user/gdi.h"
 #include "platform/user/handles.h"
 #include "platform/user/internal.h"
@@ -58,17 +58,6 @@ void MakeStock() {
     s.stockBitmap = AddObject(std::move(bmp));
 }
 
-bool SameFace(const char* face, const char* name) {
-    for (;; ++face, ++name) {
-        if (std::tolower(static_cast<unsigned char>(*face)) !=
-            std::tolower(static_cast<unsigned char>(*name))) {
-            return false;
-        }
-        if (*face == '\0')
-            return true;
-    }
-}
-
 tk::FontFamily FamilyOf(const LOGFONT& lf) {
     char face[LF_FACESIZE + 1] = {};
     std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
@@ -82,7 +71,7 @@ tk::FontFamily FamilyOf(const LOGFONT& lf) {
         {"Times New Roman", tk::FontFamily::kTimes},   {"Tms Rmn", tk::FontFamily::kTimes},
     };
     for (const auto& f : kFaces) {
-        if (SameFace(face, f.face))
+        if (charset::EqualNoCase(face, f.face))
             return f.family;
     }
     if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)

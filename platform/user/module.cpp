@@ -5,13 +5,13 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "platform/charset/asciicase.h"
 #include "platform/user/dib.h"
 #include "platform/user/gdi.h"
 #include "platform/user/handles.h"
@@ -55,9 +55,9 @@ bool NameMatches(const ResName& n, const ResId& id) {
     if (len != n.text.size())
         return false;
     for (size_t i = 0; i < len; ++i) {
-        char16_t c = n.text[i];
-        unsigned char b = static_cast<unsigned char>(id.name[i]);
-        if (c > 0x7F || std::toupper(static_cast<unsigned char>(c)) != std::toupper(b))
+        const char16_t c = n.text[i];
+        if (c > 0x7F ||
+            charset::UpperAscii(static_cast<char>(c)) != charset::UpperAscii(id.name[i]))
             return false;
     }
     return true;

@@ -1,7 +1,7 @@
 // Window classes: registered by name (without regard to case), never unregistered.
-#include <cctype>
 #include <deque>
 
+#include "platform/charset/asciicase.h"
 #include "platform/user/internal.h"
 #include "platform/user/window.h"
 
@@ -14,17 +14,6 @@ std::deque<WndClass>& Classes() {
     return classes;
 }
 
-bool SameName(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
 // Window extra bytes a class may ask for.
 constexpr int16_t kMaxWndExtra = 256;
 
@@ -34,7 +23,7 @@ const WndClass* FindClass(const char* name) {
     if (name == nullptr)
         return nullptr;
     for (const WndClass& c : Classes()) {
-        if (SameName(c.name, name))
+        if (charset::EqualNoCase(c.name, name))
             return &c;
     }
     return nullptr;

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -12,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+
+#include "platform/charset/asciicase.h"
 
 extern char** environ;
 
@@ -47,9 +48,9 @@ std::string BaseName(std::string_view logical) {
     const size_t dot = logical.rfind('.');
     if (dot == std::string_view::npos || dot == 0)
         return {};
-    const std::string ext(logical.substr(dot + 1));
-    if (strcasecmp(ext.c_str(), "exe") != 0 && strcasecmp(ext.c_str(), "pif") != 0 &&
-        strcasecmp(ext.c_str(), "com") != 0)
+    const std::string_view ext = logical.substr(dot + 1);
+    if (!charset::EqualNoCase(ext, "exe") && !charset::EqualNoCase(ext, "pif") &&
+        !charset::EqualNoCase(ext, "com"))
         return {};
     const std::string_view base = logical.substr(0, dot);
     for (char c : base) {
@@ -57,15 +58,6 @@ std::string BaseName(std::string_view logical) {
             return {};
     }
     return std::string(base);
-}
-
-std::string ModuleName(std::string_view base) {
-    std::string out(base);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
 }
 
 std::string ExecutableDirectory() {
@@ -212,7 +204,7 @@ uint32_t WinExec(std::string_view logicalName, const std::vector<std::string>& a
         return EXEC_BAD_FORMAT;
     }
     const uint32_t hInst = R().nextInstance++;
-    R().tasks.push_back({hInst, pid, ModuleName(BaseName(logicalName)), false});
+    R().tasks.push_back({hInst, pid, charset::UpperCopy(BaseName(logicalName)), false});
     return hInst;
 }
 

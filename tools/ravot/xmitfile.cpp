@@ -1,13 +1,9 @@
 #include "tools/ravot/xmitfile.h"
 
-#include <strings.h>
+#include "platform/charset/asciicase.h"
 
 namespace ravot {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 bool AllDigits(std::string_view s) {
     if (s.empty())
@@ -46,7 +42,7 @@ void XmitFile::Parse(std::string_view text) {
 
 const XmitSection* XmitFile::Find(std::string_view name) const {
     for (const XmitSection& s : sections_) {
-        if (SameName(s.name, name))
+        if (charset::EqualNoCase(s.name, name))
             return &s;
     }
     return nullptr;
@@ -57,7 +53,7 @@ std::string XmitFile::Value(std::string_view section, std::string_view key) cons
     if (s == nullptr)
         return {};
     for (const auto& [k, v] : s->lines) {
-        if (SameName(k, key))
+        if (charset::EqualNoCase(k, key))
             return v;
     }
     return {};

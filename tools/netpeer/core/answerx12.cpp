@@ -7,6 +7,7 @@
 #include "efile/x12/x12reader.h"
 #include "efile/x12/x12segment.h"
 #include "efile/x12/x12span.h"
+#include "kernel/ktrim.h"
 #include "tools/netpeer/core/answer.h"
 #include "tools/netpeer/core/answerparts.h"
 #include "tools/netpeer/core/interchange151.h"
@@ -73,12 +74,6 @@ bool Read(std::string_view bytes, std::vector<SentInterchange>& out, std::string
     return !out.empty();
 }
 
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 uint32_t Own(uint32_t base, int32_t control) {
     return base + static_cast<uint32_t>(control) % kBaseModulus;
 }
@@ -140,7 +135,7 @@ File151 Make151File(const std::vector<SentInterchange>& sent, const AnswerOption
     for (const SentInterchange& i : sent) {
         Interchange151 x;
         x.senderId = "REVCAN";
-        x.receiverId = TrimRight(i.sender);
+        x.receiverId = std::string(TrimRight(i.sender));
         x.control = Own(kAnswer151Base, i.control);
         x.usage = i.usage;
         x.date = o.date.substr(2, 6);

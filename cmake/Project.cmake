@@ -37,7 +37,8 @@ function(tax_tests sub)
     return()
   endif()
   add_executable(test_${sub} ${srcs})
-  target_link_libraries(test_${sub} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${sub} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock
+    GTest::gtest_main)
   target_include_directories(test_${sub} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(test_${sub} PRIVATE
     TAX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TAX_BINARY_DIR="${CMAKE_BINARY_DIR}"

@@ -36,7 +36,7 @@ protected:
     e2e_BatchCreate() {
         SetKernelProgram(KProgram::Sendora);
         std::filesystem::copy(kWorkspace, dir_ / "ws", std::filesystem::copy_options::recursive);
-        cwd_ = std::make_unique<ktest::CwdGuard>(Work(""));
+        cwd_ = std::make_unique<testsupport::CwdGuard>(Work(""));
         tk::headless::Reset();
         ResetAppOptions();
         gbUseFrench = false;
@@ -60,8 +60,8 @@ protected:
         return ok;
     }
 
-    ktest::TempDir dir_;
-    std::unique_ptr<ktest::CwdGuard> cwd_;
+    testsupport::TempDir dir_;
+    std::unique_ptr<testsupport::CwdGuard> cwd_;
 };
 
 TEST_F(e2e_BatchCreate, FederalBatchOfEveryEligibleDocument) {
@@ -92,7 +92,7 @@ TEST_F(e2e_BatchCreate, FederalBatchOfEveryEligibleDocument) {
     ASSERT_GE(chosen.size(), 3u);
 
     // The batch is in the Batch folder; its trailer counts the returns.
-    const std::string batch = ktest::ReadAll(Work("Batch/F0000001.PRO"));
+    const std::string batch = testsupport::ReadFile(Work("Batch/F0000001.PRO"));
     ASSERT_FALSE(batch.empty());
     EXPECT_EQ(batch.substr(0, 8), "01000102");
     char trailer[16];

@@ -53,7 +53,7 @@ protected:
         unsetenv("RAVOT_PEER");     // the far side as built
         unsetenv("SENDORA_DOWNLOAD_DIR");
         unsetenv("NETPEER_EER");
-        cwd_ = std::make_unique<ktest::CwdGuard>(Work(""));
+        cwd_ = std::make_unique<testsupport::CwdGuard>(Work(""));
         tk::headless::Reset();
         ResetAppOptions();
         gbUseFrench = false;
@@ -151,8 +151,8 @@ protected:
     }
 
     std::vector<std::string> chosen_;  // the documents of the batch
-    ktest::TempDir root_;
-    std::unique_ptr<ktest::CwdGuard> cwd_;
+    testsupport::TempDir root_;
+    std::unique_ptr<testsupport::CwdGuard> cwd_;
 };
 
 TEST_F(e2e_MainRoad, CreateBatchTransmitReceive) {
@@ -176,11 +176,11 @@ TEST_F(e2e_MainRoad, CreateBatchTransmitReceive) {
          // A 151 of the tax authority rejecting the same return of the batch's group comes
          // in: its answer waits in the Batch folder.
          [&] {
-             ASSERT_TRUE(ktest::WriteAll(Work("ack.desc"),
-                                         "interchange control=71\n"
-                                         "group control=81 ackgroup=1 ackisa=1\n"
-                                         "set control=1 return=" +
-                                             rejected + " status=rejected\n"));
+             ASSERT_TRUE(testsupport::WriteFile(Work("ack.desc"),
+                                                "interchange control=71\n"
+                                                "group control=81 ackgroup=1 ackisa=1\n"
+                                                "set control=1 return=" +
+                                                    rejected + " status=rejected\n"));
              int status = -1;
              const std::string out = ktest::RunCommand(
                  std::string(TAX_BINARY_DIR) + "/tools/netpeer/netpeer gen151 '" +

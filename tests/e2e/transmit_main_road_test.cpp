@@ -66,7 +66,7 @@ protected:
     e2e_TransmitMainRoad() {
         SetKernelProgram(KProgram::Sendora);
         fs::copy(kWorkspace, dir_ / "ws", fs::copy_options::recursive);
-        cwd_ = std::make_unique<ktest::CwdGuard>(Work(""));
+        cwd_ = std::make_unique<testsupport::CwdGuard>(Work(""));
         // The program's own current directory, which the pickers move, starts here too.
         KGetCurrentDirectory(&savedDir_);
         KSetCurrentDirectory(KDirectory{Work("")});
@@ -144,8 +144,8 @@ protected:
         return chosen;
     }
 
-    ktest::TempDir dir_;
-    std::unique_ptr<ktest::CwdGuard> cwd_;
+    testsupport::TempDir dir_;
+    std::unique_ptr<testsupport::CwdGuard> cwd_;
     KDirectory savedDir_;
 };
 
@@ -155,7 +155,7 @@ TEST_F(e2e_TransmitMainRoad, FederalBatchReachesTheOutboxEncryptedAndBooked) {
 
     // The batch reached the network's outbox in the encryption stand-in's marked form, with its
     // group number stamped; the plain batch is gone from the Batch folder.
-    const std::string sent = ktest::ReadAll(dir_ / "ws/network/outbox/Federal/F0000001.PRO");
+    const std::string sent = testsupport::ReadFile(dir_ / "ws/network/outbox/Federal/F0000001.PRO");
     ASSERT_EQ(sent.rfind(standin::WrapperLine(133), 0), 0u);
     std::string batch;
     ASSERT_TRUE(standin::Unwrap(sent, batch));

@@ -11,6 +11,7 @@
 #include "kernel/kreport.h"
 #include "kernel/kresource.h"
 #include "tests/kernel/kernel_test_util.h"
+#include "tests/support/workdir.h"
 
 namespace efiletest {
 
@@ -23,17 +24,11 @@ inline std::string Rescomp() {
     return std::string(TAX_BINARY_DIR) + "/tools/rescomp/rescomp";
 }
 
-// Runs the test in a fresh temporary working directory.
-class WorkDirTest : public testing::Test {
+// Runs the test in a fresh temporary working directory; the resource files it opened are
+// let go at the end.
+class WorkDirTest : public testsupport::WorkDirTest {
 protected:
-    WorkDirTest() : cwd_(dir_.path()) {}
     ~WorkDirTest() override { FreeResourceFiles(); }
-
-    std::string Path(const std::string& name) const { return dir_ / name; }
-    void Write(const std::string& name, const std::string& bytes) {
-        ASSERT_TRUE(ktest::WriteAll(Path(name), bytes)) << name;
-    }
-    std::string Read(const std::string& name) const { return ktest::ReadAll(Path(name)); }
 
     // efile.ini with these lines (each ended by CR LF).
     void WriteEfileIni(std::initializer_list<const char*> lines) {
@@ -59,8 +54,6 @@ protected:
         SetResourceFiles(dir_.path() + "/", {"test.rse"}, "efile.ini");
     }
 
-    ktest::TempDir dir_;
-    ktest::CwdGuard cwd_;
     KRecordingReporter reporter_;
 };
 

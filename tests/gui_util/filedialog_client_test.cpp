@@ -8,7 +8,7 @@
 #include "filedialog_test_util.h"
 #include "gui_util/xclientfiledialog.h"
 #include "gui_util/xfiledialogdriver.h"
-#include "tests/kernel/kernel_test_util.h"
+#include "tests/support/workdir.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ protected:
         return files;
     }
 
-    ktest::CwdGuard cwd_;
+    testsupport::CwdGuard cwd_;
 };
 
 TEST_F(gui_util_ClientFileDialog, StartsInTheClientsDirectoryAndListsReadableDocumentsOnly) {

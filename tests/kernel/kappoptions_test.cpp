@@ -8,24 +8,26 @@
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
 #include "kernel/xcollectnode.h"
-#include "kernel_test_util.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/workdir.h"
 
 namespace {
 
-using ktest::ReadAll;
-using ktest::TempDir;
-using ktest::WriteAll;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 TEST(kernel_AppOptions, LoadFromDefaultFiles) {
     TempDir dir;
     std::filesystem::create_directories(dir / "work");
-    ASSERT_TRUE(WriteAll(dir / "Q7K_USR.ini",
-                         "[Application]\r\nUse_French=1\r\nCalc_On=1\r\nColor_scheme=100\r\n"
-                         "File_limit=40\r\n[Print]\r\nDefaultPrintFormat=" +
-                             std::string(40, 'P') + "\r\n"));
+    ASSERT_TRUE(WriteFile(dir / "Q7K_USR.ini",
+                          "[Application]\r\nUse_French=1\r\nCalc_On=1\r\nColor_scheme=100\r\n"
+                          "File_limit=40\r\n[Print]\r\nDefaultPrintFormat=" +
+                              std::string(40, 'P') + "\r\n"));
     ASSERT_TRUE(
-        WriteAll(dir / "Q7K_SYS.ini", "[Application]\r\nUse_French=0\r\nNetwork_lock=3\r\n"));
-    ktest::CwdGuard cwd(dir / "work");
+        WriteFile(dir / "Q7K_SYS.ini", "[Application]\r\nUse_French=0\r\nNetwork_lock=3\r\n"));
+    testsupport::CwdGuard cwd(dir / "work");
     ResetIniNames();
     ResetAppOptions();
     KAppOptions& o = TheAppOptions();
@@ -44,15 +46,16 @@ TEST(kernel_AppOptions, LoadFromDefaultFiles) {
     o.dirty = true;
     SaveAppOptions(&o);
     EXPECT_FALSE(o.dirty);
-    const std::string user = ReadAll(dir / "Q7K_USR.ini");
+    const std::string user = ReadFile(dir / "Q7K_USR.ini");
     EXPECT_NE(user.find("Color_scheme=-28\r\n"), std::string::npos);
     EXPECT_NE(user.find("File_limit=-24\r\n"), std::string::npos);
     EXPECT_NE(user.find("Close_F5=0\r\n"), std::string::npos);
     EXPECT_NE(user.find("Use_French=1\r\n"), std::string::npos);
 
     // A given file is read for [Application] only; [Print] still comes from the default files.
-    ASSERT_TRUE(WriteAll(dir / "work/own.ini",
-                         "[Application]\r\nUse_French=0\r\n[Print]\r\nDefaultPrintFormat=OWN\r\n"));
+    ASSERT_TRUE(
+        WriteFile(dir / "work/own.ini",
+                  "[Application]\r\nUse_French=0\r\n[Print]\r\nDefaultPrintFormat=OWN\r\n"));
     LoadAppOptions("own.ini", &o);
     EXPECT_EQ(KAppOptions::UseFrench(o), 0);
     EXPECT_FALSE(o.calcOn);
@@ -61,9 +64,9 @@ TEST(kernel_AppOptions, LoadFromDefaultFiles) {
 
 TEST(kernel_AppOptions, PrintFormatSpec) {
     TempDir dir;
-    ktest::CwdGuard cwd(dir.path());
+    testsupport::CwdGuard cwd(dir.path());
     SetUserIniName("user.ini");
-    ASSERT_TRUE(WriteAll(dir / "user.ini", "[Path]\r\nFmts=C:\\FMTS\r\n"));
+    ASSERT_TRUE(WriteFile(dir / "user.ini", "[Path]\r\nFmts=C:\\FMTS\r\n"));
     KAppOptions o;
     SetPrintFormatName("LASER", &o);
     KFileSpec fileSpec;
@@ -73,7 +76,7 @@ TEST(kernel_AppOptions, PrintFormatSpec) {
     EXPECT_EQ(fileSpec.name, "LASER");
     EXPECT_TRUE(o.dirty);
 
-    ASSERT_TRUE(WriteAll(dir / "user.ini", "[Path]\r\n"));
+    ASSERT_TRUE(WriteFile(dir / "user.ini", "[Path]\r\n"));
     EXPECT_EXIT(
         {
             KRecordingReporter rec;

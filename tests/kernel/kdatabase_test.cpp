@@ -48,7 +48,7 @@ protected:
         return db;
     }
 
-    ktest::TempDir dir_;
+    testsupport::TempDir dir_;
 };
 
 }  // namespace

@@ -13,9 +13,9 @@
 
 namespace {
 
-using ktest::ReadAll;
-using ktest::TempDir;
-using ktest::WriteAll;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 TEST(kernel_TextFile, WritesCrLf) {
     TempDir dir;
@@ -26,7 +26,7 @@ TEST(kernel_TextFile, WritesCrLf) {
         EXPECT_EQ(f.PutChar('x'), 'x');
         EXPECT_EQ(f.PutChar('\n'), '\n');
     }
-    EXPECT_EQ(ReadAll(path), std::string("x\r\n"));
+    EXPECT_EQ(ReadFile(path), std::string("x\r\n"));
 
     // WriteLine and Printf go through the same PutChar; a plain KFile writes LF alone.
     {
@@ -35,12 +35,12 @@ TEST(kernel_TextFile, WritesCrLf) {
         EXPECT_EQ(t.Printf("abc"), 4);
         EXPECT_EQ(t.Printf("%d\n", 7), 3);  // two characters given to PutChar, plus one
     }
-    EXPECT_EQ(ReadAll(path), std::string("ab\r\nabc7\r\n"));
+    EXPECT_EQ(ReadFile(path), std::string("ab\r\nabc7\r\n"));
     {
         KFile f(path.c_str(), KVios::out);
         EXPECT_EQ(f.WriteLine("ab", '\n'), 1);
     }
-    EXPECT_EQ(ReadAll(path), std::string("ab\n"));
+    EXPECT_EQ(ReadFile(path), std::string("ab\n"));
 }
 
 TEST(kernel_TextFile, ReadsCrAndCrLfAsLf) {
@@ -55,7 +55,7 @@ TEST(kernel_TextFile, ReadsCrAndCrLfAsLf) {
     TempDir dir;
     for (const auto& c : cases) {
         const std::string path = dir / "in.txt";
-        ASSERT_TRUE(WriteAll(path, c.bytes));
+        ASSERT_TRUE(WriteFile(path, c.bytes));
         KTextFile f(path.c_str(), KVios::in);
         std::string got;
         int ch;
@@ -82,7 +82,7 @@ TEST(kernel_TextFile, ReadLineResults) {
     TempDir dir;
     for (const auto& c : cases) {
         const std::string path = dir / "lines.txt";
-        ASSERT_TRUE(WriteAll(path, c.bytes));
+        ASSERT_TRUE(WriteFile(path, c.bytes));
         KTextFile f(path.c_str(), KVios::in);
         for (const auto& [result, text] : c.lines) {
             char buf[100];
@@ -139,14 +139,14 @@ TEST(kernel_File, OpenModeTable) {
         {KVios::in, "", "old"},
     };
     for (const auto& e : effects) {
-        ASSERT_TRUE(WriteAll(path, "old"));
+        ASSERT_TRUE(WriteFile(path, "old"));
         {
             KFile f(path.c_str(), e.mode);
             ASSERT_TRUE(f.good()) << e.mode;
             if (*e.write)
                 f.Write(e.write, 1);
         }
-        EXPECT_EQ(ReadAll(path), e.after) << e.mode;
+        EXPECT_EQ(ReadFile(path), e.after) << e.mode;
     }
 }
 
@@ -202,7 +202,7 @@ TEST(kernel_File, TypedValuesAreLittleEndian) {
         "c"
         "\x02\x01\xFE\xFF",
         26);
-    EXPECT_EQ(ReadAll(path), expect);
+    EXPECT_EQ(ReadFile(path), expect);
 
     KTextFile f(path.c_str(), KVios::in);  // the typed reads of a text file are raw as well
     uint8_t a;
@@ -241,7 +241,7 @@ TEST(kernel_File, Strings) {
         EXPECT_EQ(f.WriteString(KString(254, 'z')), 1);
         EXPECT_EQ(f.WriteString(KString()), 1);
     }
-    const std::string bytes = ReadAll(path);
+    const std::string bytes = ReadFile(path);
     ASSERT_EQ(bytes.size(), 4u + 255u + 1u);
     EXPECT_EQ(bytes.substr(0, 4),
               "\x03"
@@ -271,7 +271,7 @@ TEST(kernel_File, TessaroRefusesLongStrings) {
     EXPECT_EQ(f.WriteString(KString(255, 'z')), 0);  // never a wrapped length byte
     EXPECT_TRUE(f.bad());
     f.Close();
-    EXPECT_EQ(ReadAll(path), "");
+    EXPECT_EQ(ReadFile(path), "");
 }
 
 TEST(kernel_FileDeathTest, SendoraChecksCallerErrors) {
@@ -307,7 +307,7 @@ TEST(kernel_File, StateAndAttach) {
 
     TempDir dir;
     const std::string path = dir / "a.bin";
-    ASSERT_TRUE(WriteAll(path, "xy"));
+    ASSERT_TRUE(WriteFile(path, "xy"));
     FILE* c = std::fopen(path.c_str(), "rb");
     {
         KFile f(c, 0);  // not owned: the destructor leaves it open
@@ -328,7 +328,7 @@ TEST(kernel_File, StateAndAttach) {
 TEST(kernel_File, DosPathsFindMixedCaseTree) {
     TempDir dir;
     std::filesystem::create_directories(dir / "Tax/Clients");
-    ASSERT_TRUE(WriteAll(dir / "Tax/Clients/Smith.T95", "doc"));
+    ASSERT_TRUE(WriteFile(dir / "Tax/Clients/Smith.T95", "doc"));
 
     // Backslash DOS paths relative to a host directory, and the same file through a drive.
     const std::string dosPath = dir.path() + "\\TAX\\clients\\SMITH.t95";

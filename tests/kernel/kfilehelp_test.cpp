@@ -17,9 +17,9 @@
 namespace {
 
 using ktest::Exists;
-using ktest::ReadAll;
-using ktest::TempDir;
-using ktest::WriteAll;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 bool RefuseRename(const char*, const char*) {
     return false;
@@ -42,31 +42,31 @@ TEST(kernel_MoveOrCopyFile, AcrossFileSystems) {
         GTEST_SKIP() << "no second file system beside /tmp";
     }
     const std::string content(10000, 'q');
-    ASSERT_TRUE(WriteAll(disk / "src.dat", content));
+    ASSERT_TRUE(WriteFile(disk / "src.dat", content));
     EXPECT_EQ(MoveOrCopyFile((disk / "src.dat").c_str(), (shm / "dst.dat").c_str()), 1);
     EXPECT_FALSE(Exists(disk / "src.dat"));
-    EXPECT_EQ(ReadAll(shm / "dst.dat"), content);
+    EXPECT_EQ(ReadFile(shm / "dst.dat"), content);
 }
 
 TEST(kernel_MoveOrCopyFile, OntoExistingTarget) {
     TempDir dir;
     // Renamed over the old target, and copied over it when the rename is refused.
     for (bool refuse : {false, true}) {
-        ASSERT_TRUE(WriteAll(dir / "src", "new"));
-        ASSERT_TRUE(WriteAll(dir / "dst", "old and longer"));
+        ASSERT_TRUE(WriteFile(dir / "src", "new"));
+        ASSERT_TRUE(WriteFile(dir / "dst", "old and longer"));
         std::optional<RenameRefused> guard;
         if (refuse)
             guard.emplace();
         EXPECT_EQ(MoveOrCopyFile((dir / "src").c_str(), (dir / "dst").c_str()), 1);
         EXPECT_FALSE(Exists(dir / "src"));
-        EXPECT_EQ(ReadAll(dir / "dst"), "new");
+        EXPECT_EQ(ReadFile(dir / "dst"), "new");
     }
 }
 
 TEST(kernel_MoveOrCopyFile, FailedCopyKeepsSource) {
     TempDir dir;
     RenameRefused guard;
-    ASSERT_TRUE(WriteAll(dir / "src", std::string(50000, 's')));
+    ASSERT_TRUE(WriteFile(dir / "src", std::string(50000, 's')));
     // A target that cannot be created.
     EXPECT_EQ(MoveOrCopyFile((dir / "src").c_str(), (dir / "no/such/dir/dst").c_str()), 0);
     // A target whose writes fail: a device is neither kept as a partial copy nor removed.
@@ -75,7 +75,7 @@ TEST(kernel_MoveOrCopyFile, FailedCopyKeepsSource) {
     // A missing source.
     EXPECT_EQ(MoveOrCopyFile((dir / "none").c_str(), (dir / "dst").c_str()), 0);
     EXPECT_FALSE(Exists(dir / "dst"));
-    EXPECT_EQ(ReadAll(dir / "src"), std::string(50000, 's'));
+    EXPECT_EQ(ReadFile(dir / "src"), std::string(50000, 's'));
 }
 
 // Runs in a child under a file-size limit, so that the copy fails part way into a regular file.
@@ -86,19 +86,19 @@ TEST(kernel_MoveOrCopyFile, FailedCopyKeepsSource) {
     setrlimit(RLIMIT_FSIZE, &lim);
     SetRenameFunctionForTest(RefuseRename);
     const int r = MoveOrCopyFile(src.c_str(), dst.c_str());
-    const bool ok = r == 0 && !Exists(dst) && ReadAll(src).size() == 300000;
+    const bool ok = r == 0 && !Exists(dst) && ReadFile(src).size() == 300000;
     std::exit(ok ? 7 : 8);
 }
 
 TEST(kernel_MoveOrCopyFileDeathTest, CopyCutShortRemovesPartialTarget) {
     TempDir dir;
-    ASSERT_TRUE(WriteAll(dir / "src", std::string(300000, 's')));
+    ASSERT_TRUE(WriteFile(dir / "src", std::string(300000, 's')));
     EXPECT_EXIT(CopyUnderSizeLimit(dir / "src", dir / "dst"), testing::ExitedWithCode(7), "");
 }
 
 TEST(kernel_FileHelpers, SizesAndCopies) {
     TempDir dir;
-    ASSERT_TRUE(WriteAll(dir / "a", "hello world"));
+    ASSERT_TRUE(WriteFile(dir / "a", "hello world"));
     EXPECT_EQ(GetFileSize((dir / "a").c_str()), 11);
     EXPECT_EQ(GetFileSize((dir / "missing").c_str()), -1);
     EXPECT_EQ(CanOpenFile((dir / "a").c_str()), 1);
@@ -111,7 +111,7 @@ TEST(kernel_FileHelpers, SizesAndCopies) {
 
     std::string big(10000, 'b');
     big[9999] = 'e';
-    ASSERT_TRUE(WriteAll(dir / "big", big));
+    ASSERT_TRUE(WriteFile(dir / "big", big));
     FILE* bigIn = std::fopen((dir / "big").c_str(), "rb");
     FILE* to = std::fopen((dir / "copy").c_str(), "w+b");
     EXPECT_EQ(CopyStreamBytes(to, bigIn, -1), 1);
@@ -121,7 +121,7 @@ TEST(kernel_FileHelpers, SizesAndCopies) {
     std::fclose(to);
     std::fclose(bigIn);
     std::fclose(from);
-    EXPECT_EQ(ReadAll(dir / "copy").substr(0, 10000), big);
+    EXPECT_EQ(ReadFile(dir / "copy").substr(0, 10000), big);
 }
 
 // Sparse files past the 32-bit limits: lengths and positions keep their 64 bits, so a 4 GiB

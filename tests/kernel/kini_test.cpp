@@ -11,9 +11,9 @@
 
 namespace {
 
-using ktest::ReadAll;
-using ktest::TempDir;
-using ktest::WriteAll;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 std::string Read(int section, int key, const std::string& file, int* found = nullptr) {
     KString out("<none>");
@@ -59,7 +59,7 @@ TEST(kernel_IniKeys, TableBothWays) {
         text += std::string(name) + "=" + std::to_string(id) + "\r\n";
     }
     EXPECT_EQ(names.size(), 189u);
-    ASSERT_TRUE(WriteAll(file, text));
+    ASSERT_TRUE(WriteFile(file, text));
     for (int id = 0; id < NUMBER_OF_DEFINED_KEYS; ++id)
         EXPECT_EQ(Read(INI_SECTION_EFILE, id, file), std::to_string(id));
 
@@ -81,28 +81,28 @@ TEST(kernel_IniRead, Lines) {
     TempDir dir;
     const std::string file = dir / "r.ini";
     const std::string longValue(150, 'v');
-    ASSERT_TRUE(WriteAll(file,
-                         "; comment\r\n"
-                         "[path]\r\n"
-                         "clients=C:\\DATA\r\n"
-                         "Clients =C:\\BLANK\r\n"
-                         "Batch= lead ; comment\r\n"
-                         "Forms=A=B\r\n"
-                         "Fmts=\r\n"
-                         "Received=" +
-                             longValue +
-                             "\n"
-                             "Resources==x\r"
-                             "[Print]\r\n"
-                             "Title=first\r\n"
-                             "[Path]\r\n"
-                             "ZerbinPath=second section\r\n"
-                             "[EFile]  ; counters\r\n"
-                             "Batch_Number=0xff\r\n"
-                             "ISA_Number=12\r\n"
-                             "GS_Number=-5\r\n"
-                             "Reception_Number=12abc\r\n"
-                             "Zerbin=last line"));
+    ASSERT_TRUE(WriteFile(file,
+                          "; comment\r\n"
+                          "[path]\r\n"
+                          "clients=C:\\DATA\r\n"
+                          "Clients =C:\\BLANK\r\n"
+                          "Batch= lead ; comment\r\n"
+                          "Forms=A=B\r\n"
+                          "Fmts=\r\n"
+                          "Received=" +
+                              longValue +
+                              "\n"
+                              "Resources==x\r"
+                              "[Print]\r\n"
+                              "Title=first\r\n"
+                              "[Path]\r\n"
+                              "ZerbinPath=second section\r\n"
+                              "[EFile]  ; counters\r\n"
+                              "Batch_Number=0xff\r\n"
+                              "ISA_Number=12\r\n"
+                              "GS_Number=-5\r\n"
+                              "Reception_Number=12abc\r\n"
+                              "Zerbin=last line"));
     struct Case {
         int section, key;
         int found;
@@ -174,10 +174,10 @@ TEST(kernel_IniWrite, EditsInPlace) {
     for (const auto& c : cases) {
         std::filesystem::remove(file);
         if (!c.before.empty()) {
-            ASSERT_TRUE(WriteAll(file, c.before));
+            ASSERT_TRUE(WriteFile(file, c.before));
         }
         EXPECT_EQ(WriteIniString(c.section, c.key, c.value, file.c_str()), 1) << c.name;
-        EXPECT_EQ(ReadAll(file), c.after) << c.name;
+        EXPECT_EQ(ReadFile(file), c.after) << c.name;
     }
 
     // Numbers.
@@ -185,17 +185,17 @@ TEST(kernel_IniWrite, EditsInPlace) {
     EXPECT_EQ(WriteIniInt(INI_SECTION_APPLICATION, INI_KEY_COLOR_SCHEME, -5, file.c_str()), 1);
     EXPECT_EQ(WriteIniHex(INI_SECTION_EFILE, INI_KEY_BATCH_NUMBER, 255, file.c_str()), 1);
     EXPECT_EQ(WriteIniHex(INI_SECTION_EFILE, INI_KEY_ISA_NUMBER, -1, file.c_str()), 1);
-    EXPECT_EQ(ReadAll(file),
+    EXPECT_EQ(ReadFile(file),
               "[Application]\r\nColor_scheme=-5\r\n\r\n[EFile]\r\nBatch_Number=0x000000FF\r\nISA_"
               "Number=0xFFFFFFFF\r\n");
 
     // Values that would add lines are refused, and the file stays as it was.
-    const std::string before = ReadAll(file);
+    const std::string before = ReadFile(file);
     EXPECT_EQ(WriteIniString(INI_SECTION_EFILE, INI_KEY_MODEM, "x\r\n[Resources]\r\n0=evil",
                              file.c_str()),
               0);
     EXPECT_EQ(WriteIniString(INI_SECTION_EFILE, INI_KEY_MODEM, "x\ny", file.c_str()), 0);
-    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(ReadFile(file), before);
 }
 
 bool FailRename(const char*, const char*) {
@@ -206,11 +206,11 @@ TEST(kernel_IniWrite, FailedRenameLeavesOldFileWhole) {
     TempDir dir;
     const std::string file = dir / "efile.ini";
     const std::string before = "[EFile]\nBatch_Number=0x00000002\nlast";
-    ASSERT_TRUE(WriteAll(file, before));
+    ASSERT_TRUE(WriteFile(file, before));
     SetRenameFunctionForTest(FailRename);
     EXPECT_EQ(WriteIniHex(INI_SECTION_EFILE, INI_KEY_BATCH_NUMBER, 3, file.c_str()), 0);
     SetRenameFunctionForTest(nullptr);
-    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(ReadFile(file), before);
     // No temporary file is left beside it.
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
@@ -227,20 +227,20 @@ TEST(kernel_IniWrite, CountersAgainstCrudiniAndConfigparser) {
     const std::string file = dir / "efile.ini";
     const std::string longLine = "Clients=C:\\" + std::string(109, 'L');
     ASSERT_EQ(longLine.size(), 120u);
-    ASSERT_TRUE(WriteAll(file,
-                         "; Shared settings of the e-filing program\r\n"
-                         "[Path]\r\n" +
-                             longLine +
-                             "\n"
-                             "TempFiles=C:\\TEMP\\\r\n"
-                             "\r\n"
-                             "[EFile]  ; counters\r\n"
-                             "; Batch_Number is raised by every batch\n"
-                             "Federal_Dest=RC\r\n"
-                             "ISA_Number=0x00000007\r\n"
-                             "[Print]\r\n"
-                             "DefaultPrintFormat=LASER\r\n"
-                             "Title=last line without LF"));
+    ASSERT_TRUE(WriteFile(file,
+                          "; Shared settings of the e-filing program\r\n"
+                          "[Path]\r\n" +
+                              longLine +
+                              "\n"
+                              "TempFiles=C:\\TEMP\\\r\n"
+                              "\r\n"
+                              "[EFile]  ; counters\r\n"
+                              "; Batch_Number is raised by every batch\n"
+                              "Federal_Dest=RC\r\n"
+                              "ISA_Number=0x00000007\r\n"
+                              "[Print]\r\n"
+                              "DefaultPrintFormat=LASER\r\n"
+                              "Title=last line without LF"));
     for (int i = 0; i < 3; ++i) {
         int32_t n = 0;
         ReadIniHex(INI_SECTION_EFILE, INI_KEY_BATCH_NUMBER, &n, file.c_str());
@@ -258,7 +258,7 @@ TEST(kernel_IniWrite, CountersAgainstCrudiniAndConfigparser) {
     EXPECT_EQ(ktest::RunCommand(py + " 2>&1", &status), "3 0x00000003\n");
     EXPECT_EQ(status, 0);
 
-    const std::string after = ReadAll(file);
+    const std::string after = ReadFile(file);
     EXPECT_NE(after.find("\r\n" + longLine + "\r\n"), std::string::npos);
     EXPECT_NE(after.find("\r\nTitle=last line without LF\r\n"), std::string::npos);
     // Every line ends in CR LF: no LF without its CR and no CR without its LF.
@@ -275,10 +275,11 @@ TEST(kernel_IniWrite, CountersAgainstCrudiniAndConfigparser) {
 TEST(kernel_IniFiles, DefaultFileRules) {
     TempDir dir;
     std::filesystem::create_directories(dir / "work");
-    ASSERT_TRUE(WriteAll(dir / "q7k_usr.ini", "[Path]\r\nClients=USER\r\n"));  // found without case
-    ASSERT_TRUE(WriteAll(dir / "Q7K_SYS.ini", "[Path]\r\nClients=SYS\r\nForms=SYSFORMS\r\n"));
-    ASSERT_TRUE(WriteAll(dir / "work/Q7K_SYS.ini", "[Path]\r\nForms=TESSARO\r\n"));
-    ktest::CwdGuard cwd(dir / "work");
+    ASSERT_TRUE(
+        WriteFile(dir / "q7k_usr.ini", "[Path]\r\nClients=USER\r\n"));  // found without case
+    ASSERT_TRUE(WriteFile(dir / "Q7K_SYS.ini", "[Path]\r\nClients=SYS\r\nForms=SYSFORMS\r\n"));
+    ASSERT_TRUE(WriteFile(dir / "work/Q7K_SYS.ini", "[Path]\r\nForms=TESSARO\r\n"));
+    testsupport::CwdGuard cwd(dir / "work");
     ResetIniNames();
 
     KString v;
@@ -288,8 +289,8 @@ TEST(kernel_IniFiles, DefaultFileRules) {
     EXPECT_EQ(ReadIniString(INI_SECTION_PATH, INI_KEY_FORMS, v), 1);
     EXPECT_EQ(v, "SYSFORMS");
     EXPECT_EQ(WriteIniString(INI_SECTION_PATH, INI_KEY_FORMS, "MINE"), 1);
-    EXPECT_EQ(ReadAll(dir / "q7k_usr.ini"), "[Path]\r\nClients=USER\r\nForms=MINE\r\n");
-    EXPECT_EQ(ReadAll(dir / "Q7K_SYS.ini"),
+    EXPECT_EQ(ReadFile(dir / "q7k_usr.ini"), "[Path]\r\nClients=USER\r\nForms=MINE\r\n");
+    EXPECT_EQ(ReadFile(dir / "Q7K_SYS.ini"),
               "[Path]\r\nClients=SYS\r\nForms=SYSFORMS\r\n");  // never written
 
     {

@@ -50,9 +50,9 @@ void RemoveMarker() {
 }
 
 TEST(kernel_ReportDeathTest, FatalPathsRunCleanupsAndExit) {
-    ktest::TempDir dir;
+    testsupport::TempDir dir;
     const std::string marker = dir / "marker";
-    ASSERT_TRUE(ktest::WriteAll(marker, "x"));
+    ASSERT_TRUE(testsupport::WriteFile(marker, "x"));
     setenv("KREPORT_MARKER", marker.c_str(), 1);
     EXPECT_EXIT(
         {

@@ -27,10 +27,10 @@ protected:
     void MakeResourceFile(const std::string& path, const std::string& text) {
         std::string image;
         ASSERT_TRUE(rescomp::BuildQzmresImage({{900, 5, text}}, image));
-        ASSERT_TRUE(ktest::WriteAll(path, image));
+        ASSERT_TRUE(testsupport::WriteFile(path, image));
     }
 
-    ktest::TempDir dir_;
+    testsupport::TempDir dir_;
     KRecordingReporter reporter_;
     KDirectory savedDir_;
 };
@@ -38,9 +38,9 @@ protected:
 TEST_F(kernel_ResourceInit, AbsoluteDirectoryStaysAbsolute) {
     MakeResourceFile(dir_ / "a.rse", "from a");
     MakeResourceFile(dir_ / "b.rse", "from b");
-    ASSERT_TRUE(ktest::WriteAll(dir_ / "EFile.ini",
-                                "[Path]\r\nResources=" + dir_.path() +
-                                    "/\r\n[Resources]\r\n0=a.rse\r\n1=b.rse\r\n3=c.rse\r\n"));
+    ASSERT_TRUE(testsupport::WriteFile(
+        dir_ / "EFile.ini", "[Path]\r\nResources=" + dir_.path() +
+                                "/\r\n[Resources]\r\n0=a.rse\r\n1=b.rse\r\n3=c.rse\r\n"));
     ktest::ProfileGuard sendora(KProgram::Sendora);
     ASSERT_EQ(InitResourceFiles((dir_ / "EFile.ini").c_str()), 1);
     EXPECT_EQ(GetResourceFileCount(), 2);  // the list ends at the first missing id (2)
@@ -52,8 +52,8 @@ TEST_F(kernel_ResourceInit, AbsoluteDirectoryStaysAbsolute) {
 TEST_F(kernel_ResourceInit, RelativeDirectoryIsUnderTheCurrentDirectory) {
     std::filesystem::create_directories(dir_ / "Res");
     MakeResourceFile(dir_ / "Res/efile.rse", "relative");
-    ASSERT_TRUE(ktest::WriteAll(dir_ / "EFile.ini",
-                                "[path]\r\nResources=res\\\r\n[Resources]\r\n0=EFILE.RSE\r\n"));
+    ASSERT_TRUE(testsupport::WriteFile(
+        dir_ / "EFile.ini", "[path]\r\nResources=res\\\r\n[Resources]\r\n0=EFILE.RSE\r\n"));
     KSetCurrentDirectory(KDirectory{dir_.path()});
     ktest::ProfileGuard sendora(KProgram::Sendora);
     ASSERT_EQ(InitResourceFiles((dir_ / "EFile.ini").c_str()), 1);
@@ -62,7 +62,7 @@ TEST_F(kernel_ResourceInit, RelativeDirectoryIsUnderTheCurrentDirectory) {
 
     // Without [Path] Resources the files are in the current directory itself.
     MakeResourceFile(dir_ / "top.rse", "top");
-    ASSERT_TRUE(ktest::WriteAll(dir_ / "EFile.ini", "[Resources]\r\n0=top.rse\r\n"));
+    ASSERT_TRUE(testsupport::WriteFile(dir_ / "EFile.ini", "[Resources]\r\n0=top.rse\r\n"));
     ASSERT_EQ(InitResourceFiles((dir_ / "EFile.ini").c_str()), 1);
     EXPECT_EQ(GetResourceFilePath(0), dir_.path() + "\\top.rse");
     EXPECT_STREQ(LoadResString(900, 5), "top");
@@ -70,7 +70,7 @@ TEST_F(kernel_ResourceInit, RelativeDirectoryIsUnderTheCurrentDirectory) {
 
 TEST_F(kernel_ResourceInit, MissingFileEndsSendoraAtStartUp) {
     MakeResourceFile(dir_ / "a.rse", "a");
-    ASSERT_TRUE(ktest::WriteAll(
+    ASSERT_TRUE(testsupport::WriteFile(
         dir_ / "EFile.ini",
         "[Path]\r\nResources=" + dir_.path() + "/\r\n[Resources]\r\n0=a.rse\r\n1=b.rse\r\n"));
     ktest::ProfileGuard sendora(KProgram::Sendora);
@@ -81,8 +81,9 @@ TEST_F(kernel_ResourceInit, MissingFileEndsSendoraAtStartUp) {
 
 TEST_F(kernel_ResourceInit, TessaroReadsTheSharedIniFiles) {
     MakeResourceFile(dir_ / "a.rse", "shared");
-    ASSERT_TRUE(ktest::WriteAll(dir_ / "Q7K_USR.ini", "[Path]\r\nResources=" + dir_.path() +
-                                                          "/\r\n[Resources]\r\n0=a.rse\r\n"));
+    ASSERT_TRUE(testsupport::WriteFile(
+        dir_ / "Q7K_USR.ini",
+        "[Path]\r\nResources=" + dir_.path() + "/\r\n[Resources]\r\n0=a.rse\r\n"));
     SetUserIniName((dir_ / "Q7K_USR.ini").c_str());
     ktest::ProfileGuard tessaro(KProgram::Tessaro);
     ASSERT_EQ(InitResourceFiles(nullptr), 1);

@@ -36,7 +36,7 @@ protected:
     std::string Make(const std::string& name, const std::vector<QzmresRecord>& records) {
         std::string image;
         EXPECT_TRUE(rescomp::BuildQzmresImage(records, image));
-        EXPECT_TRUE(ktest::WriteAll(dir_ / name, image));
+        EXPECT_TRUE(testsupport::WriteFile(dir_ / name, image));
         return name;
     }
 
@@ -46,7 +46,7 @@ protected:
 
     std::string Text(uint16_t type, uint16_t id) { return LoadResString(type, id); }
 
-    ktest::TempDir dir_;
+    testsupport::TempDir dir_;
     KRecordingReporter reporter_;
 };
 
@@ -232,7 +232,7 @@ TEST_F(kernel_Resource, TextsAreConvertedToTheWindowsCharacterSetInSendoraOnly) 
 TEST_F(kernel_Resource, OpenResourcePositionsAtTheRecordAndRewritesInPlace) {
     Make("t.rse", {{30010, 11, "AAAA"}, {30010, 12, "BBBBBB"}});
     Use({"t.rse"});
-    const auto before = ktest::ReadAll(dir_ / "t.rse");
+    const auto before = testsupport::ReadFile(dir_ / "t.rse");
 
     uint32_t size = 0;
     FILE* f = OpenResource(30010, 12, &size);
@@ -247,7 +247,7 @@ TEST_F(kernel_Resource, OpenResourcePositionsAtTheRecordAndRewritesInPlace) {
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(fwrite("wxyz", 1, 4, f), 4u);
     fclose(f);
-    const auto after = ktest::ReadAll(dir_ / "t.rse");
+    const auto after = testsupport::ReadFile(dir_ / "t.rse");
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(after.substr(0, 36), before.substr(0, 36));
     EXPECT_EQ(after.substr(36, 4), "wxyz");
@@ -260,7 +260,7 @@ TEST_F(kernel_Resource, BadMagicEndsTheProgram) {
     std::string image;
     ASSERT_TRUE(rescomp::BuildQzmresImage({{900, 5, "x"}}, image));
     image.replace(0, 6, "QZMREZ");
-    ASSERT_TRUE(ktest::WriteAll(dir_ / "bad.rse", image));
+    ASSERT_TRUE(testsupport::WriteFile(dir_ / "bad.rse", image));
     Make("good.rse", {{900, 5, "good"}});
     {
         ktest::ProfileGuard sendora(KProgram::Sendora);
@@ -303,7 +303,7 @@ TEST_F(kernel_Resource, DirectoryEntriesArePutAgainstTheFileSize) {
         } else {
             rescomp::SetU32At(bad, c.at, c.value);
         }
-        ASSERT_TRUE(ktest::WriteAll(dir_ / "bad.rse", bad));
+        ASSERT_TRUE(testsupport::WriteFile(dir_ / "bad.rse", bad));
         Use({"bad.rse", "next.rse"});
         EXPECT_EQ(Text(900, 6), "fallback six") << c.what;
         EXPECT_EQ(Text(900, 5), c.fiveStays ? "five" : "fallback five") << c.what;
@@ -312,7 +312,7 @@ TEST_F(kernel_Resource, DirectoryEntriesArePutAgainstTheFileSize) {
         EXPECT_EQ(OpenResource(900, 6), nullptr) << c.what;
     }
     // A file too short for its header holds nothing either.
-    ASSERT_TRUE(ktest::WriteAll(dir_ / "bad.rse", good.substr(0, 20)));
+    ASSERT_TRUE(testsupport::WriteFile(dir_ / "bad.rse", good.substr(0, 20)));
     Use({"bad.rse", "next.rse"});
     EXPECT_EQ(Text(900, 5), "fallback five");
 }

@@ -13,9 +13,9 @@
 
 namespace {
 
-using ktest::ReadAll;
-using ktest::TempDir;
-using ktest::WriteAll;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 TEST(kernel_Scramble, BijectionWithZeroFixed) {
     std::set<int> seen;
@@ -78,9 +78,9 @@ TEST(kernel_Stored, MatchesGoldenFile) {
             f << *Make(c);
         EXPECT_TRUE(f.good());
     }
-    const std::string golden = ReadAll(std::string(TAX_TEST_DATA) + "/stored_values.bin");
+    const std::string golden = ReadFile(std::string(TAX_TEST_DATA) + "/stored_values.bin");
     ASSERT_FALSE(golden.empty());
-    EXPECT_EQ(ReadAll(path), golden);
+    EXPECT_EQ(ReadFile(path), golden);
 
     // Read back into elements of the same types, some of them locked beforehand.
     KFile in(path.c_str(), KVios::in);
@@ -165,7 +165,7 @@ TEST(kernel_Stored, RealParts) {
             KFile f(path.c_str(), KVios::out);
             f << KReal(c.v);
         }
-        const std::string b = ReadAll(path);
+        const std::string b = ReadFile(path);
         ASSERT_EQ(b.size(), 7u);
         uint8_t raw[5];
         for (int i = 0; i < 5; ++i)
@@ -181,7 +181,7 @@ TEST(kernel_Stored, RealParts) {
     f << KReal(3e9);
     EXPECT_TRUE(f.bad());
     f.Close();
-    EXPECT_EQ(ReadAll(path), "");
+    EXPECT_EQ(ReadFile(path), "");
 }
 
 TEST(kernel_Stored, OtherTypeIsReadAndDropped) {
@@ -207,7 +207,7 @@ TEST(kernel_Stored, BadAndShortInput) {
     TempDir dir;
     const std::string path = dir / "v.bin";
     // A type byte above 3 cannot be skipped: bad, and the element unchanged.
-    ASSERT_TRUE(WriteAll(path, std::string("\x07\x01\x02", 3)));
+    ASSERT_TRUE(WriteFile(path, std::string("\x07\x01\x02", 3)));
     {
         KFile in(path.c_str(), KVios::in);
         KLong l(5);
@@ -216,7 +216,7 @@ TEST(kernel_Stored, BadAndShortInput) {
         EXPECT_EQ(l.GetValue(), 5);
     }
     // A value cut short: eof, the flags cleared.
-    ASSERT_TRUE(WriteAll(path, std::string("\x03\x01\x02", 3)));
+    ASSERT_TRUE(WriteFile(path, std::string("\x03\x01\x02", 3)));
     {
         KFile in(path.c_str(), KVios::in);
         KLong l(5);
@@ -237,7 +237,7 @@ TEST(kernel_Stored, CharacterSetByProgram) {
             KFile f(path.c_str(), KVios::out);
             f << KString(text);
         }
-        const std::string b = ReadAll(path);
+        const std::string b = ReadFile(path);
         ASSERT_EQ(b.size(), 6u);
         // Sendora stores code page 850 (0x82), Tessaro the bytes as they are.
         EXPECT_EQ(UnscrambleByte(static_cast<uint8_t>(b[2])), p == KProgram::Sendora ? 0x82 : 0xE9);

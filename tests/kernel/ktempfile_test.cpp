@@ -14,8 +14,8 @@
 namespace {
 
 using ktest::Exists;
-using ktest::ReadAll;
-using ktest::TempDir;
+using testsupport::ReadFile;
+using testsupport::TempDir;
 
 class kernel_TempFiles : public testing::Test {
 protected:
@@ -57,7 +57,7 @@ TEST_F(kernel_TempFiles, LifecycleKeepsDataAndPosition) {
     const std::string target = dir_ / "target.txt";
     const std::string name = p->name;
     EXPECT_EQ(CommitTempFile(p, target.c_str()), 1);
-    EXPECT_EQ(ReadAll(target), "hello");
+    EXPECT_EQ(ReadFile(target), "hello");
     EXPECT_FALSE(Exists(name));
     EXPECT_EQ(FirstTempFile(), nullptr);
     DeleteAllTempFiles();
@@ -95,7 +95,7 @@ TEST_F(kernel_TempFiles, ListOrderDeleteAndFailedCommit) {
 }
 
 TEST_F(kernel_TempFiles, TempDirFromSharedIni) {
-    ktest::CwdGuard cwd(dir_.path());
+    testsupport::CwdGuard cwd(dir_.path());
     SetUserIniName("user.ini");
     ASSERT_EQ(WriteIniString(INI_SECTION_PATH, INI_KEY_TEMPFILES, dir_.path().c_str()), 1);
     SetTempDir("");

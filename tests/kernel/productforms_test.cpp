@@ -10,7 +10,7 @@
 
 #include "kernel/kdatabase.h"
 #include "kernel/kformcodes.h"
-#include "kernel_test_util.h"
+#include "tests/support/tempdir.h"
 #include "tools/fixtures/frmsdb.h"
 
 namespace {
@@ -42,7 +42,7 @@ protected:
     }
 
     fixtures::FrmsDb spec_;
-    ktest::TempDir dir_;
+    testsupport::TempDir dir_;
     KDatabase db_;
 };
 

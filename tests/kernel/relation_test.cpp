@@ -60,7 +60,7 @@ protected:
     }
     using V = std::vector<std::string>;
 
-    ktest::TempDir dir_;
+    testsupport::TempDir dir_;
     TwoPersons doc_;
 };
 
@@ -180,14 +180,15 @@ TEST_F(kernel_Relation, DumpWritesOneLinePerNodeIndentedByDepth) {
         "\t\tTaxPayer toacaa,1,0\r\n"
         "\tTaxPayer torcaa,1,7\r\n"
         "\t\tSpouse toweaa,1,0\r\n";
-    EXPECT_EQ(ktest::ReadAll(dir_ / "relatshp.out"), expected);
+    EXPECT_EQ(testsupport::ReadFile(dir_ / "relatshp.out"), expected);
     // DumpRelations appends every copy node that has children.
     ASSERT_EQ(tp().DumpRelations(), 1);
-    EXPECT_EQ(ktest::ReadAll(dir_ / "relatshp.out"), expected + expected);
+    EXPECT_EQ(testsupport::ReadFile(dir_ / "relatshp.out"), expected + expected);
     // A form the table does not name is shown by its number.
     XRelationNode n(1, 9999, 2, 3, false);
     ASSERT_EQ(n.Dump(0, nullptr), 1);
-    EXPECT_EQ(ktest::ReadAll(dir_ / "relatshp.out"), expected + expected + "Spouse 9999,2,3\r\n");
+    EXPECT_EQ(testsupport::ReadFile(dir_ / "relatshp.out"),
+              expected + expected + "Spouse 9999,2,3\r\n");
 }
 
 TEST_F(kernel_Relation, LinkCopyPairLinksTheChildCreatedFirstInTheFourthStep) {

@@ -97,7 +97,7 @@ protected:
         return ReadDocument(c, path.c_str());
     }
 
-    ktest::TempDir dir_;
+    testsupport::TempDir dir_;
     std::string frms_;
 };
 

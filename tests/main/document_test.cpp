@@ -104,7 +104,7 @@ TEST_F(main_Document, WriterMatchesTheGoldenFileAndRoundTrips) {
     auto db = GoldenDatabase();
     const std::string first = dir_ / "first.95";
     ASSERT_EQ(WriteDocument(*db, first.c_str(), GoldenHeader()), 1);
-    EXPECT_EQ(doctest::Difference(ToBytes(ktest::ReadAll(first)), golden), "same");
+    EXPECT_EQ(doctest::Difference(ToBytes(testsupport::ReadFile(first)), golden), "same");
     // The fixture writer, written apart from the product's, agrees.
     fixtures::DocSpec desc;
     bool bProfile = false;
@@ -130,7 +130,7 @@ TEST_F(main_Document, WriterMatchesTheGoldenFileAndRoundTrips) {
     EXPECT_EQ(c.pDatabase->GetElement(3, 1, 1)->GetFlags(), 1);
     const std::string second = dir_ / "second.95";
     ASSERT_EQ(WriteDocument(*c.pDatabase, second.c_str(), c.header), 1);
-    EXPECT_EQ(doctest::Difference(ToBytes(ktest::ReadAll(second)), golden), "same");
+    EXPECT_EQ(doctest::Difference(ToBytes(testsupport::ReadFile(second)), golden), "same");
 }
 
 TEST_F(main_Document, RefusedDocumentsLeaveNothingInTheContext) {
@@ -238,13 +238,13 @@ TEST_F(main_Document, HeaderRewriteKeepsTheLengthAndTheSections) {
     for (const std::string& extra :
          {std::string(), tail, tail + "length 390\n", std::string("version 103\n")}) {
         const std::string path = Describe(std::string(kGoldenDescription) + extra);
-        const std::string before = ktest::ReadAll(path);
+        const std::string before = testsupport::ReadFile(path);
         KDocHeader h;
         ASSERT_EQ(ReadDocHeaderFile(path.c_str(), &h), 1);
         h.bFederalStatus = 2;
         h.bSendStatus = 1;
         ASSERT_EQ(WriteDocHeaderFile(path.c_str(), h), 1) << extra;
-        const std::string after = ktest::ReadAll(path);
+        const std::string after = testsupport::ReadFile(path);
         ASSERT_EQ(after.size(), before.size()) << extra;
         for (size_t i = 0; i < before.size(); ++i) {
             if (i == 367 || i == 369)
@@ -258,9 +258,9 @@ TEST_F(main_Document, HeaderRewriteKeepsTheLengthAndTheSections) {
     EXPECT_EQ(WriteDocHeaderFile((dir_ / "missing.95").c_str(), h), 0);
     EXPECT_FALSE(ktest::Exists(dir_ / "missing.95"));
     const std::string shortFile = dir_ / "short.95";
-    ASSERT_TRUE(ktest::WriteAll(shortFile, std::string("QZMDOC\x6c\x01", 8)));
+    ASSERT_TRUE(testsupport::WriteFile(shortFile, std::string("QZMDOC\x6c\x01", 8)));
     EXPECT_EQ(WriteDocHeaderFile(shortFile.c_str(), GoldenHeader()), 0);
-    EXPECT_EQ(ktest::ReadAll(shortFile).size(), 8u)
+    EXPECT_EQ(testsupport::ReadFile(shortFile).size(), 8u)
         << "a file shorter than its header is not touched";
 }
 
@@ -281,7 +281,7 @@ TEST_F(main_Document, PasswordWrittenByTheWriterCanBeTyped) {
     SetPlainPassword(&h, "SECRET1");
     const std::string path = dir_ / "pw.95";
     ASSERT_EQ(WriteDocument(*db, path.c_str(), h), 1);
-    const std::string bytes = ktest::ReadAll(path);
+    const std::string bytes = testsupport::ReadFile(path);
     EXPECT_NE(bytes.substr(357, 7), "SECRET1") << "never stored plain";
     EXPECT_EQ(bytes.substr(364, 2), std::string(2, '\0'));
     KDocHeader back;
@@ -292,17 +292,17 @@ TEST_F(main_Document, PasswordWrittenByTheWriterCanBeTyped) {
     // An empty password is nine zero bytes.
     SetPlainPassword(&h, "");
     ASSERT_EQ(WriteDocument(*db, path.c_str(), h), 1);
-    EXPECT_EQ(ktest::ReadAll(path).substr(357, 9), std::string(9, '\0'));
+    EXPECT_EQ(testsupport::ReadFile(path).substr(357, 9), std::string(9, '\0'));
 }
 
 TEST_F(main_Document, FailedWriteLeavesTheOldFile) {
     const std::string path = dir_ / "old.95";
-    ASSERT_TRUE(ktest::WriteAll(path, "the old document"));
+    ASSERT_TRUE(testsupport::WriteFile(path, "the old document"));
     auto db = NewDatabase();
     db->GetRealElement(1, 3u << 16)
         ->ForceRounded(1e12);  // a whole part beyond 32 bits cannot be stored
     EXPECT_EQ(WriteDocument(*db, path.c_str(), GoldenHeader()), 0);
-    EXPECT_EQ(ktest::ReadAll(path), "the old document");
+    EXPECT_EQ(testsupport::ReadFile(path), "the old document");
     auto names = Listing(dir_.path());
     EXPECT_EQ(names.size(), 2u) << "frms.db and the old document only";
     EXPECT_EQ(WriteDocument(*db, (dir_ / "no/such/dir.95").c_str(), GoldenHeader()), 0);

@@ -186,12 +186,12 @@ TEST_F(main_DocForms, UnreadableDocumentsShowTheirMessage) {
 
 TEST_F(main_DocForms, TruncatedDocumentsNeverReadPastTheirEnd) {
     const std::string path = Describe(kDoc);
-    const std::string whole = ktest::ReadAll(path);
+    const std::string whole = testsupport::ReadFile(path);
     // Where the link table's section begins: once its kind byte is there, the forms are whole.
     const size_t links = whole.size() - (5 + 2);
     for (size_t n = 0; n < whole.size(); ++n) {
         reporter_.Clear();
-        ASSERT_TRUE(ktest::WriteAll(path, whole.substr(0, n)));
+        ASSERT_TRUE(testsupport::WriteFile(path, whole.substr(0, n)));
         const int result = ReadForms(path, {1, 3});
         if (n > links) {
             EXPECT_EQ(result, 1) << n;

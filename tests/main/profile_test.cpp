@@ -28,13 +28,13 @@ TEST_F(main_Profile, ReadsAndWritesTheGoldenFile) {
     EXPECT_STREQ(*other->GetStringElement(PROFILE_FORM, 0), "MTL");
     const std::string out = dir_ / "out.pro";
     ASSERT_EQ(WriteProfileFile(*other, out.c_str()), 1);
-    EXPECT_EQ(doctest::Difference(doctest::ToBytes(ktest::ReadAll(out)), golden), "same");
+    EXPECT_EQ(doctest::Difference(doctest::ToBytes(testsupport::ReadFile(out)), golden), "same");
     // The fixture writer agrees.
     std::string err;
     ASSERT_TRUE(
         fixtures::WriteDocFromDescription("profile\n0 S \"MTL\"\n1 L 1995 flags 1\n", out, &err))
         << err;
-    EXPECT_EQ(doctest::Difference(doctest::ToBytes(ktest::ReadAll(out)), golden), "same");
+    EXPECT_EQ(doctest::Difference(doctest::ToBytes(testsupport::ReadFile(out)), golden), "same");
 }
 
 TEST_F(main_Profile, MalformedFileLeavesForm217AsItWas) {

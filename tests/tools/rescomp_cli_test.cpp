@@ -2,6 +2,7 @@
 // independent Python lister and the kernel's directory reader all see it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tools/rescomp/core/rcsource.h"

@@ -1,6 +1,7 @@
 // The resource compiler's source language: what each statement stores, and the errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,5 @@
-// Helpers for the tools' tests: those of the kernel's tests (a private temporary folder per
-// test, whole-file reads and writes), and running a command to capture what it prints.
+// Helpers for the tools' tests: the shared fixtures (a private temporary folder per test,
+// whole-file reads and writes), and running a command to capture what it prints.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,19 +8,18 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/kernel/kernel_test_util.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 namespace tooltest {
 
-using ktest::TempDir;
+using testsupport::TempDir;
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
-    ASSERT_TRUE(ktest::WriteAll(path, bytes)) << path;
+    ASSERT_TRUE(testsupport::WriteFile(path, bytes)) << path;
 }
 
-inline std::string ReadFile(const std::string& path) {
-    return ktest::ReadAll(path);
-}
+using testsupport::ReadFile;
 
 struct RunResult {
     int status = -1;  // the exit code, or -1 when the command did not end normally

@@ -71,7 +71,7 @@ protected:
     std::string Opened() {
         for (int i = 0; i < 1000 && !ktest::Exists(Root("opened")); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return ktest::ReadAll(Root("opened"));
+        return testsupport::ReadFile(Root("opened"));
     }
 
     std::string oldPath_;

@@ -35,7 +35,7 @@ protected:
         UseFrench(false);
         WriteWork("efile.ini", "[Path]\r\nResources=res\\\r\n[Resources]\r\n0=test.rse\r\n");
         std::filesystem::create_directories(Work("res"));
-        cwd_ = std::make_unique<ktest::CwdGuard>(Work(""));
+        cwd_ = std::make_unique<testsupport::CwdGuard>(Work(""));
         tk::headless::Reset();
         ResetAppOptions();
         gbUseFrench = false;
@@ -51,10 +51,10 @@ protected:
     std::string Root(const std::string& name) const { return dir_ / name; }
     std::string Work(const std::string& name) const { return dir_ / ("work/" + name); }
     void WriteRoot(const std::string& name, const std::string& text) {
-        ASSERT_TRUE(ktest::WriteAll(Root(name), text)) << name;
+        ASSERT_TRUE(testsupport::WriteFile(Root(name), text)) << name;
     }
     void WriteWork(const std::string& name, const std::string& text) {
-        ASSERT_TRUE(ktest::WriteAll(Work(name), text)) << name;
+        ASSERT_TRUE(testsupport::WriteFile(Work(name), text)) << name;
     }
     void UseFrench(bool french) {
         WriteRoot("Q7K_USR.ini",
@@ -86,15 +86,15 @@ protected:
 private:
     void Compile(const std::string& name, const std::string& source) {
         const std::string src = Work("res/" + name + ".rcs");
-        ASSERT_TRUE(ktest::WriteAll(src, "output " + name + "\n" + source));
+        ASSERT_TRUE(testsupport::WriteFile(src, "output " + name + "\n" + source));
         int status = 0;
         const std::string out = ktest::RunCommand(
             Rescomp() + " -o " + Work("res/" + name) + " " + src + " 2>&1", &status);
         ASSERT_EQ(status, 0) << out;
     }
 
-    ktest::TempDir dir_;
-    std::unique_ptr<ktest::CwdGuard> cwd_;
+    testsupport::TempDir dir_;
+    std::unique_ptr<testsupport::CwdGuard> cwd_;
 };
 
 }  // namespace startuptest

@@ -24,9 +24,9 @@ using batchtest::ScriptedProgress;
 // The golden files are written by hand-checked runs; BATCH_UPDATE_GOLDEN=1 rewrites them.
 void ExpectGolden(const std::string& actual, const std::string& golden) {
     if (std::getenv("BATCH_UPDATE_GOLDEN") != nullptr) {
-        ASSERT_TRUE(ktest::WriteAll(DataFile(golden), actual));
+        ASSERT_TRUE(testsupport::WriteFile(DataFile(golden), actual));
     }
-    const std::string expected = ktest::ReadAll(DataFile(golden));
+    const std::string expected = testsupport::ReadFile(DataFile(golden));
     ASSERT_FALSE(expected.empty()) << golden;
     EXPECT_EQ(actual, expected) << golden;
 }

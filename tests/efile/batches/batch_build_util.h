@@ -62,7 +62,7 @@ protected:
 
     // Writes the document of a description file into clients/<name>; its path.
     std::string Document(const std::string& description, const std::string& name) {
-        return DocumentOf(ktest::ReadAll(DataFile(description)), name);
+        return DocumentOf(testsupport::ReadFile(DataFile(description)), name);
     }
 
     // Writes the document of a description text into clients/<name>; its path.

@@ -76,7 +76,7 @@ TEST_F(efile_BatchCommand, FederalBatchMarksTheDocumentsAndAdvancesTheCounter) {
     EXPECT_EQ(reporter_.MessageIds(), std::vector<uint16_t>{MSG_FEDERAL_BATCH_BUILT});
 
     EXPECT_EQ(BatchFolder(), std::vector<std::string>{"F0000007.PRO"});
-    EXPECT_EQ(Read("batch/F0000007.PRO"), ktest::ReadAll(DataFile("batch_federal.pro")));
+    EXPECT_EQ(Read("batch/F0000007.PRO"), testsupport::ReadFile(DataFile("batch_federal.pro")));
     EXPECT_EQ(DbfRows(), Row("F0000007.PRO", 1, "smith.95") +
                              Row("F0000007.PRO", 2, "tremblay.95") +
                              Row("F0000007.PRO", 3, "nguyen.95"));
@@ -93,7 +93,7 @@ TEST_F(efile_BatchCommand, SendBatchClearsTheSendStatus) {
     ScriptedProgress progress;
     ASSERT_EQ(CreateBatchFile(FILE_SEND_FIXED, "batch\\S0000007.PRO", list_, &progress), 1);
     EXPECT_EQ(reporter_.MessageIds(), std::vector<uint16_t>{MSG_SEND_BATCH_BUILT});
-    EXPECT_EQ(Read("batch/S0000007.PRO"), ktest::ReadAll(DataFile("batch_send.pro")));
+    EXPECT_EQ(Read("batch/S0000007.PRO"), testsupport::ReadFile(DataFile("batch_send.pro")));
     EXPECT_EQ(StatusChanges(),
               "smith.95:370 1 0\n"
               "tremblay.95:370 1 0\n"
@@ -104,14 +104,14 @@ TEST_F(efile_BatchCommand, SendBatchClearsTheSendStatus) {
 TEST_F(efile_BatchCommand, FailureAtTheThirdReturnLeavesNoTrace) {
     // The third document is cut short inside its form records: message 23 from the reader.
     const std::string third = list_.At(2)->text;
-    const std::string bytes = ktest::ReadAll(third);
-    ASSERT_TRUE(ktest::WriteAll(third, bytes.substr(0, bytes.size() - 40)));
+    const std::string bytes = testsupport::ReadFile(third);
+    ASSERT_TRUE(testsupport::WriteFile(third, bytes.substr(0, bytes.size() - 40)));
     ScriptedProgress progress;
     EXPECT_EQ(CreateBatchFile(FILE_FEDERAL_FIXED, "batch\\F0000007.PRO", list_, &progress), 0);
     EXPECT_EQ(reporter_.MessageIds(), std::vector<uint16_t>{MSG_READ_ERROR});
     EXPECT_EQ(progress.positions_, (std::vector<int32_t>{10, 20}));
     EXPECT_EQ(progress.closed_, 1);
-    ASSERT_TRUE(ktest::WriteAll(third, bytes));  // so that cmp compares the headers only
+    ASSERT_TRUE(testsupport::WriteFile(third, bytes));  // so that cmp compares the headers only
     ExpectNoTrace();
 }
 
@@ -125,7 +125,7 @@ TEST_F(efile_BatchCommand, RowFailureAtTheThirdReturnLeavesNoLiveRow) {
             f.length = 2;
     ASSERT_EQ(CreateTable(TableSchema{TABLE_BATCH, fields}, Path(TABLE_BATCH)), 1);
     const std::string third = list_.At(2)->text;
-    std::string description = ktest::ReadAll(DataFile("batch_return3.txt"));
+    std::string description = testsupport::ReadFile(DataFile("batch_return3.txt"));
     description.replace(description.find("T123400000003"), 13, "T123400000103");
     DocumentOf(description, "nguyen.95");
     std::filesystem::copy_file(third, third + ".before",

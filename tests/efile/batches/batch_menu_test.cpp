@@ -64,7 +64,7 @@ TEST_F(efile_BatchMenu, FederalPickerProgressAndBatch) {
     EXPECT_EQ(CreateFederalBatch(), 1);
     EXPECT_EQ(caption_, "Batch F0000007.PRO");
     EXPECT_EQ(reporter_.MessageIds(), std::vector<uint16_t>{MSG_FEDERAL_BATCH_BUILT});
-    EXPECT_EQ(Read("batch/F0000007.PRO"), ktest::ReadAll(DataFile("batch_federal.pro")));
+    EXPECT_EQ(Read("batch/F0000007.PRO"), testsupport::ReadFile(DataFile("batch_federal.pro")));
     EXPECT_EQ(Counter(), "0x00000008\n");
     // The progress window was shown and is gone.
     EXPECT_EQ(gpCurrentProgress, nullptr);
@@ -78,7 +78,7 @@ TEST_F(efile_BatchMenu, SendPickerAndBatch) {
     EXPECT_EQ(CreateSendBatch(), 1);
     EXPECT_EQ(caption_, "Batch S0000007.PRO");
     EXPECT_EQ(reporter_.MessageIds(), std::vector<uint16_t>{MSG_SEND_BATCH_BUILT});
-    EXPECT_EQ(Read("batch/S0000007.PRO"), ktest::ReadAll(DataFile("batch_send.pro")));
+    EXPECT_EQ(Read("batch/S0000007.PRO"), testsupport::ReadFile(DataFile("batch_send.pro")));
 }
 
 TEST_F(efile_BatchMenu, CancelInThePickerEndsTheCommand) {

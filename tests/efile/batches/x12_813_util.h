@@ -18,9 +18,9 @@ namespace x12_813test {
 // The golden files are hand-checked runs; BATCH_UPDATE_GOLDEN=1 rewrites them.
 inline void ExpectGolden(const std::string& actual, const std::string& golden) {
     if (std::getenv("BATCH_UPDATE_GOLDEN") != nullptr) {
-        ASSERT_TRUE(ktest::WriteAll(batchtest::DataFile(golden), actual));
+        ASSERT_TRUE(testsupport::WriteFile(batchtest::DataFile(golden), actual));
     }
-    const std::string expected = ktest::ReadAll(batchtest::DataFile(golden));
+    const std::string expected = testsupport::ReadFile(batchtest::DataFile(golden));
     ASSERT_FALSE(expected.empty()) << golden;
     EXPECT_EQ(actual, expected) << golden;
 }
@@ -65,7 +65,8 @@ string 30015 3 "Send EDI batch"
     // parsed, else the parser's complaint (or the test is skipped without the oracle).
     std::string OracleComplaint(const std::string& bytes) {
         const std::string path = Path("stamped.edi");
-        EXPECT_TRUE(ktest::WriteAll(path, x12test::Stamp997(bytes, 17, 42, "960314", "1234")));
+        EXPECT_TRUE(
+            testsupport::WriteFile(path, x12test::Stamp997(bytes, 17, 42, "960314", "1234")));
         std::string out;
         return x12test::CheckX12(path, &out) == 0 ? std::string() : out;
     }

@@ -54,7 +54,7 @@ TEST_F(efile_DocStatus, RewriteChangesOnlyTheStatusByte) {
             for (const Case& c : types) {
                 const std::string path = Doc("doc.95", extra);
                 const std::string before = Path("before.95");
-                ASSERT_TRUE(ktest::WriteAll(before, ktest::ReadAll(path)));
+                ASSERT_TRUE(testsupport::WriteFile(before, testsupport::ReadFile(path)));
                 ASSERT_EQ(SetDocumentStatus(path.c_str(), c.type, 4), 1);
                 EXPECT_EQ(Cmp(before, path), std::to_string(c.offset) + "   1   4\n")
                     << extra << "type " << c.type;
@@ -63,18 +63,18 @@ TEST_F(efile_DocStatus, RewriteChangesOnlyTheStatusByte) {
     }
     // Another type changes nothing.
     const std::string path = Doc("other.95");
-    const std::string before = ktest::ReadAll(path);
+    const std::string before = testsupport::ReadFile(path);
     EXPECT_EQ(SetDocumentStatus(path.c_str(), FILE_ACKNOWLEDGMENT, 4), 1);
-    EXPECT_EQ(ktest::ReadAll(path), before);
+    EXPECT_EQ(testsupport::ReadFile(path), before);
     EXPECT_TRUE(reporter_.entries().empty());
 }
 
 TEST_F(efile_DocStatus, StoredPasswordSurvivesRewrites) {
     const std::string path = Doc("pw.95");
-    const std::string before = ktest::ReadAll(path);
+    const std::string before = testsupport::ReadFile(path);
     for (uint8_t s : {2, 3, 1})
         ASSERT_EQ(SetDocumentStatus(path.c_str(), FILE_FEDERAL_FIXED, s), 1);
-    EXPECT_EQ(ktest::ReadAll(path), before);  // back to 1: the same bytes, password included
+    EXPECT_EQ(testsupport::ReadFile(path), before);  // back to 1: the same bytes, password included
     char plain[9];
     GetPlainPassword(Header(path), plain);
     EXPECT_STREQ(plain, "ABC");
@@ -90,14 +90,14 @@ TEST_F(efile_DocStatus, UnreadableHeadersAreReportedAndLeftAlone) {
     for (const Case& c : cases) {
         reporter_.Clear();
         const std::string path = Doc("bad.95", c.extra);
-        const std::string before = ktest::ReadAll(path);
+        const std::string before = testsupport::ReadFile(path);
         EXPECT_EQ(SetDocumentStatus(path.c_str(), FILE_FEDERAL_FIXED, 2), 0) << c.what;
-        EXPECT_EQ(ktest::ReadAll(path), before) << c.what;
+        EXPECT_EQ(testsupport::ReadFile(path), before) << c.what;
         EXPECT_EQ(reporter_.MessageIds(), (std::vector<uint16_t>{MSG_DOC_HEADER})) << c.what;
         EXPECT_EQ(reporter_.entries()[0].args, (KFormatArgs{path}));
     }
     // Cut inside the header, or not a document at all.
-    const std::string whole = ktest::ReadAll(Doc("cut.95"));
+    const std::string whole = testsupport::ReadFile(Doc("cut.95"));
     for (size_t n : {size_t{0}, size_t{5}, size_t{100}, size_t{369}}) {
         reporter_.Clear();
         Write("cut.95", whole.substr(0, n));

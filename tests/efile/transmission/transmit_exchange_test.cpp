@@ -75,13 +75,13 @@ TEST_F(efile_TransmitExchange, FirstSendingReplacesTheBatchByItsEncryptedForm) {
         Settings(std::string("Transmission_Type=") + type + "\r\n", 1, 70000, 1);
         const std::string path = MakePro("F0000012.PRO");
         AddBatchRow("F0000012.PRO", 12);
-        std::string stamped = ktest::ReadAll(path);
+        std::string stamped = testsupport::ReadFile(path);
         stamped.replace(28, 10, "0000070000");
         tk::StringList list;
         list.Add(path);
         ASSERT_EQ(PrepareFilesToSend(list), 1);
         EXPECT_EQ(Texts(list), std::vector<std::string>{path});
-        EXPECT_EQ(ktest::ReadAll(path),
+        EXPECT_EQ(testsupport::ReadFile(path),
                   standin::WrapperLine(std::string(type) == "133" ? 133 : 132) + stamped);
         EXPECT_FALSE(Exists("Batch/F0000012.enc"));
         EXPECT_EQ(Column(TABLE_BATCH, FIELD_CRYPTED), std::vector<std::string>{"1"});
@@ -113,7 +113,7 @@ TEST_F(efile_TransmitExchange, EncryptionFaultsKeepThePlainBatchOutOfTheExchange
         Settings("", 1, 5, 1);
         const std::string path = MakePro("F0000012.PRO");
         AddBatchRow("F0000012.PRO", 12);
-        std::string plain = ktest::ReadAll(path);
+        std::string plain = testsupport::ReadFile(path);
         plain.replace(28, 10, "0000000005");
         if (f.staleEnc)
             Write("Batch/F0000012.enc", standin::WrapperLine(133) + "an old batch");
@@ -125,7 +125,7 @@ TEST_F(efile_TransmitExchange, EncryptionFaultsKeepThePlainBatchOutOfTheExchange
         ASSERT_EQ(PrepareFilesToSend(list), 1);
         EXPECT_TRUE(list.Empty());
         EXPECT_EQ(reporter_.MessageIds(), f.messages);
-        EXPECT_EQ(ktest::ReadAll(path), plain);  // plain, stamped, nothing lost
+        EXPECT_EQ(testsupport::ReadFile(path), plain);  // plain, stamped, nothing lost
         EXPECT_FALSE(Exists("Batch/F0000012.enc"));
         EXPECT_EQ(Column(TABLE_BATCH, FIELD_CRYPTED), std::vector<std::string>{"0"});
         EXPECT_EQ(Column(TABLE_TRANSMIT, FIELD_STATUS), std::vector<std::string>{"99"});
@@ -136,13 +136,13 @@ TEST_F(efile_TransmitExchange, EncryptionFaultsKeepThePlainBatchOutOfTheExchange
 TEST_F(efile_TransmitExchange, NoEncryptionStepForAnUnknownTransmissionType) {
     Write("efile.ini", "[EFile]\r\nTransmission_Type=134\r\n");
     const std::string path = MakePro("S0000002.PRO");
-    const std::string before = ktest::ReadAll(path);
+    const std::string before = testsupport::ReadFile(path);
     tk::StringList list;
     list.Add(path);
     ASSERT_EQ(PrepareFilesToSend(list), 1);
     EXPECT_EQ(reporter_.MessageIds(),
               (std::vector<uint16_t>{MSG_SETTING_MISSING, MSG_NOT_PREPARED}));
-    EXPECT_EQ(ktest::ReadAll(path), before);
+    EXPECT_EQ(testsupport::ReadFile(path), before);
     EXPECT_TRUE(Rows(TABLE_TRANSMIT).empty());
     EXPECT_EQ(Counter(INI_KEY_GS_NUMBER), 1u);
 }
@@ -150,7 +150,7 @@ TEST_F(efile_TransmitExchange, NoEncryptionStepForAnUnknownTransmissionType) {
 TEST_F(efile_TransmitExchange, SendingAgainRepointsTheInterchange) {
     Settings("", 1, 1, 20);
     const std::string path = MakePro("F0000007.PRO");
-    const std::string before = ktest::ReadAll(path);
+    const std::string before = testsupport::ReadFile(path);
     AddBatchRow("F0000007.PRO", 1, /*crypted=*/1);
     {
         SendTables t;
@@ -165,7 +165,7 @@ TEST_F(efile_TransmitExchange, SendingAgainRepointsTheInterchange) {
     list.Add(path);
     ASSERT_EQ(PrepareFilesToSend(list), 1);
     EXPECT_EQ(list.Count(), 1u);
-    EXPECT_EQ(ktest::ReadAll(path), before);  // neither stamped nor encrypted again
+    EXPECT_EQ(testsupport::ReadFile(path), before);  // neither stamped nor encrypted again
     EXPECT_EQ(Column(TABLE_TRANSMIT, FIELD_NOTRANSMIT), (std::vector<std::string>{"5", "20"}));
     EXPECT_EQ(Column(TABLE_TRANSMIT, FIELD_STATUS), (std::vector<std::string>{"99", "0"}));
     EXPECT_EQ(Column(TABLE_TISA, FIELD_NOTRANSMIT), (std::vector<std::string>{"4", "20"}));

@@ -41,7 +41,7 @@ TEST_F(efile_TransmitNetpeer, FixedBatchGetsStatusReportAndAcknowledgment) {
     ASSERT_EQ(StampFixedBatch(pro.c_str(), t, &record), 1);
     ASSERT_EQ(t.Close(), 1);
     // Two returns whose ids carry the sequence numbers 1 and 2 at their sixth character.
-    const std::string with = ktest::ReadAll(pro);
+    const std::string with = testsupport::ReadFile(pro);
 
     netpeer::AnswerOptions o;
     o.rejected = {2};
@@ -90,7 +90,7 @@ TEST_F(efile_TransmitNetpeer, X12BatchGets997And151) {
     o.rejected = {2};
     std::vector<netpeer::Answer> answers;
     std::string error;
-    ASSERT_TRUE(netpeer::AnswerFile("F0000003.EDI", ktest::ReadAll(edi), o, answers, error))
+    ASSERT_TRUE(netpeer::AnswerFile("F0000003.EDI", testsupport::ReadFile(edi), o, answers, error))
         << error;
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(Kind(answers[0]), 9);

@@ -36,12 +36,12 @@ TEST_F(efile_TransmitStamp, FixedBatchGetsItsGroupNumberAtOffset28) {
     AddBatchRow("F0000012.PRO", 12);
     AddBatchRow("F0000099.PRO", 1);
     AddBatchRow("f0000012.pro", 13);
-    const std::string before = ktest::ReadAll(path);
+    const std::string before = testsupport::ReadFile(path);
     ASSERT_EQ(tables_.Open(), 1);
     int32_t record = -1;
     ASSERT_EQ(StampFixedBatch(path.c_str(), tables_, &record), 1);
     ASSERT_EQ(tables_.Close(), 1);
-    const std::string after = ktest::ReadAll(path);
+    const std::string after = testsupport::ReadFile(path);
     EXPECT_EQ(after.substr(28, 10), "0000070000");
     EXPECT_EQ(after.substr(0, 28), before.substr(0, 28));
     EXPECT_EQ(after.substr(38), before.substr(38));
@@ -122,11 +122,11 @@ TEST_F(efile_TransmitStamp, EdiBatchPlaceholdersByElement) {
         const std::string path = MakeEdi("F0000003.EDI", 2, end);
         AddBatchRow("F0000003.EDI", 31);
         AddBatchRow("F0000003.EDI", 32);
-        const std::string before = ktest::ReadAll(path);
+        const std::string before = testsupport::ReadFile(path);
         ASSERT_EQ(tables_.Open(), 1);
         ASSERT_EQ(StampEdiBatch(path.c_str(), tables_), 1);
         ASSERT_EQ(tables_.Close(), 1);
-        const std::string after = ktest::ReadAll(path);
+        const std::string after = testsupport::ReadFile(path);
         ExpectOnlyPlaceholdersChanged(before, after, '!');
         // Stamped in 2001: the year's last two digits.
         EXPECT_NE(after.find("*REVCANTR       *010305*1407*U*00300*000000123*1*T*:" + end),
@@ -152,7 +152,7 @@ TEST_F(efile_TransmitStamp, EdiBatchPlaceholdersByElement) {
         ASSERT_EQ(tables_.Open(), 1);
         ASSERT_EQ(StampEdiBatch(path.c_str(), tables_), 1);
         ASSERT_EQ(tables_.Close(), 1);
-        const std::string again = ktest::ReadAll(path);
+        const std::string again = testsupport::ReadFile(path);
         EXPECT_EQ(again.size(), before.size());
         EXPECT_NE(again.find("IEA*1*000000124"), std::string::npos);
     }
@@ -171,14 +171,14 @@ TEST_F(efile_TransmitStamp, NumbersThatDoNotFitAreRefusedBeforeAnythingIsWritten
             ASSERT_EQ(CreateTable(s, Path(s.name)), 1);
         Settings("", c.isa, c.gs, 3);
         const std::string path = MakeEdi("S0000004.EDI", 1);
-        const std::string before = ktest::ReadAll(path);
+        const std::string before = testsupport::ReadFile(path);
         ASSERT_EQ(tables_.Open(), 1);
         EXPECT_EQ(StampEdiBatch(path.c_str(), tables_), c.ok ? 1 : 0);
         ASSERT_EQ(tables_.Close(), 1);
         if (c.ok)
             continue;
         EXPECT_EQ(reporter_.MessageIds(), (std::vector<uint16_t>{MSG_NUMBER_TOO_LARGE}));
-        EXPECT_EQ(ktest::ReadAll(path), before);
+        EXPECT_EQ(testsupport::ReadFile(path), before);
         EXPECT_TRUE(Rows(TABLE_TRANSMIT).empty());
         EXPECT_EQ(Counter(INI_KEY_TRANSMISSION_NUMBER), 3u);
         EXPECT_EQ(Counter(INI_KEY_ISA_NUMBER), c.isa);
@@ -224,11 +224,11 @@ TEST_F(efile_TransmitStamp, AnswerFoundByElementWhateverTheIdLengths) {
           {"ME", "REVCAN"}}) {
         SCOPED_TRACE(own);
         const std::string path = MakeAck("F0000005.997", own, partner, 123);
-        const std::string before = ktest::ReadAll(path);
+        const std::string before = testsupport::ReadFile(path);
         ASSERT_EQ(tables_.Open(), 1);
         ASSERT_EQ(StampAckFile(path.c_str(), tables_), 1);
         ASSERT_EQ(tables_.Close(), 1);
-        const std::string after = ktest::ReadAll(path);
+        const std::string after = testsupport::ReadFile(path);
         ExpectOnlyPlaceholdersChanged(before, after, '!');
         EXPECT_NE(after.find("*" + partner + "*010305*1407*U*00300*0000000"), std::string::npos)
             << after;
@@ -250,7 +250,7 @@ TEST_F(efile_TransmitStamp, AFailureAfterTheNumbersWereTakenLeavesAGapNotADuplic
     // The answer names a received group that rgs.dbf does not know: it fails at AK1, after
     // its transmission, interchange and group numbers were taken.
     const std::string ack = MakeAck("F0000005.997", "ME", "REVCAN", 999);
-    const std::string ackBefore = ktest::ReadAll(ack);
+    const std::string ackBefore = testsupport::ReadFile(ack);
     const std::string edi = MakeEdi("F0000006.EDI", 1);
     ASSERT_EQ(tables_.Open(), 1);
     EXPECT_EQ(StampAckFile(ack.c_str(), tables_), 0);
@@ -258,7 +258,7 @@ TEST_F(efile_TransmitStamp, AFailureAfterTheNumbersWereTakenLeavesAGapNotADuplic
     ASSERT_EQ(tables_.Close(), 1);
     EXPECT_EQ(reporter_.MessageIds(), (std::vector<uint16_t>{MSG_TABLE_READ}));
     EXPECT_EQ(reporter_.entries()[0].args[0].AsText(), "rgs.dbf");
-    EXPECT_EQ(ktest::ReadAll(ack), ackBefore);  // nothing of it was written
+    EXPECT_EQ(testsupport::ReadFile(ack), ackBefore);  // nothing of it was written
     const auto transmit = Rows(TABLE_TRANSMIT);
     ASSERT_EQ(transmit.size(), 2u);
     EXPECT_EQ(transmit[0].at("NOTRANSMIT"), "1");

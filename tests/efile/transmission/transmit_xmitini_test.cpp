@@ -258,7 +258,7 @@ TEST_F(efile_XmitIni, MissingSettingsWriteNothing) {
 
 TEST_F(efile_XmitIni, ReadableByTheUserOnlyAndPathsWithLineBreaksNeverListed) {
     Settings("13");
-    ASSERT_TRUE(ktest::WriteAll(Path("XMIT.INI"), "old"));
+    ASSERT_TRUE(testsupport::WriteFile(Path("XMIT.INI"), "old"));
     chmod(Path("XMIT.INI").c_str(), 0644);
     tk::StringList list;
     list.Add("C:\\B\\F0000001.EDI\r\n2=/etc/passwd");

@@ -85,15 +85,15 @@ TEST(efile_X12Netpeer, DescriptionErrorsNameTheirLine) {
 }
 
 TEST(efile_X12Netpeer, ToolWritesTheFileItIsGiven) {
-    ktest::TempDir dir;
-    ASSERT_TRUE(ktest::WriteAll(dir / "desc.txt", kSpec));
-    ASSERT_TRUE(ktest::WriteAll(dir / "bad.txt", "set\n"));
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::WriteFile(dir / "desc.txt", kSpec));
+    ASSERT_TRUE(testsupport::WriteFile(dir / "bad.txt", "set\n"));
     int status = -1;
     ktest::RunCommand(std::string(TAX_NETPEER) + " gen151 " + (dir / "desc.txt") + " " +
                           (dir / "R.151") + " 2>&1",
                       &status);
     EXPECT_EQ(status, 0);
-    const std::string bytes = ktest::ReadAll(dir / "R.151");
+    const std::string bytes = testsupport::ReadFile(dir / "R.151");
     EXPECT_EQ(bytes.substr(0, 4), "ISA*");
     EXPECT_EQ(bytes.back(), '\x1a');
 

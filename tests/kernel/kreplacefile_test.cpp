@@ -16,9 +16,9 @@
 namespace {
 
 using ktest::Exists;
-using ktest::ReadAll;
-using ktest::TempDir;
-using ktest::WriteAll;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 int Entries(const TempDir& dir) {
     int n = 0;
@@ -45,19 +45,19 @@ TEST(kernel_ReplaceFile, NewAndReplacedFilesWithTheirModes) {
     const std::string file = dir / "efile.ini";
     // A new file gets the usual permissions; one that is replaced keeps its own.
     ASSERT_EQ(KReplaceFileBytes(file.c_str(), "first"), 1);
-    EXPECT_EQ(ReadAll(file), "first");
+    EXPECT_EQ(ReadFile(file), "first");
     EXPECT_EQ(ModeOf(file), 0666 & ~UserMask());
     ASSERT_EQ(chmod(file.c_str(), 0640), 0);
     ASSERT_EQ(KReplaceFile(file.c_str(), [](FILE* f) { return std::fputs("second", f) >= 0; }), 1);
-    EXPECT_EQ(ReadAll(file), "second");
+    EXPECT_EQ(ReadFile(file), "second");
     EXPECT_EQ(ModeOf(file), 0640u);
     // Owner-only files are 0600 whatever the file had.
     ASSERT_EQ(KReplaceFileBytes(file.c_str(), "", KReplaceMode::kOwnerOnly), 1);
-    EXPECT_EQ(ReadAll(file), "");
+    EXPECT_EQ(ReadFile(file), "");
     EXPECT_EQ(ModeOf(file), 0600u);
     // The name goes through the DOS path layer: another case names the same file.
     ASSERT_EQ(KReplaceFileBytes((dir / "EFILE.INI").c_str(), "third"), 1);
-    EXPECT_EQ(ReadAll(file), "third");
+    EXPECT_EQ(ReadFile(file), "third");
     EXPECT_EQ(Entries(dir), 1);
 }
 
@@ -68,7 +68,7 @@ bool RefuseRename(const char*, const char*) {
 TEST(kernel_ReplaceFile, EveryFailureLeavesTheOldFileAndNoWorkFile) {
     TempDir dir;
     const std::string file = dir / "batch.dbf";
-    ASSERT_TRUE(WriteAll(file, "old contents"));
+    ASSERT_TRUE(WriteFile(file, "old contents"));
     KReplaceFailure failure = KReplaceFailure::kNone;
 
     // The writer fails part way.
@@ -90,7 +90,7 @@ TEST(kernel_ReplaceFile, EveryFailureLeavesTheOldFileAndNoWorkFile) {
     SetRenameFunctionForTest(nullptr);
     EXPECT_EQ(failure, KReplaceFailure::kRename);
 
-    EXPECT_EQ(ReadAll(file), "old contents");
+    EXPECT_EQ(ReadFile(file), "old contents");
     EXPECT_EQ(Entries(dir), 1);
 
     // A directory that cannot hold the work file.
@@ -110,15 +110,15 @@ TEST(kernel_ReplaceFile, EveryFailureLeavesTheOldFileAndNoWorkFile) {
     KReplaceFailure failure = KReplaceFailure::kNone;
     const int r =
         KReplaceFileBytes(file.c_str(), std::string(300000, 'n'), KReplaceMode::kKeep, &failure);
-    const bool ok = r == 0 && failure == KReplaceFailure::kWrite && ReadAll(file) == "old";
+    const bool ok = r == 0 && failure == KReplaceFailure::kWrite && ReadFile(file) == "old";
     std::exit(ok ? 7 : 8);
 }
 
 TEST(kernel_ReplaceFileDeathTest, WritesCutShortKeepTheOldFile) {
     TempDir dir;
-    ASSERT_TRUE(WriteAll(dir / "doc.t95", "old"));
+    ASSERT_TRUE(WriteFile(dir / "doc.t95", "old"));
     EXPECT_EXIT(ReplaceUnderSizeLimit(dir / "doc.t95"), testing::ExitedWithCode(7), "");
-    EXPECT_EQ(ReadAll(dir / "doc.t95"), "old");
+    EXPECT_EQ(ReadFile(dir / "doc.t95"), "old");
     EXPECT_EQ(Entries(dir), 1);
 }
 

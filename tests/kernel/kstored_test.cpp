@@ -107,7 +107,7 @@ TEST(kernel_Stored, MatchesGoldenFile) {
 }
 
 TEST(kernel_Stored, GoldenFileFromMemoryAndSkipped) {
-    const std::string golden = ReadAll(std::string(TAX_TEST_DATA) + "/stored_values.bin");
+    const std::string golden = ReadFile(std::string(TAX_TEST_DATA) + "/stored_values.bin");
     ASSERT_FALSE(golden.empty());
     const auto* bytes = reinterpret_cast<const uint8_t*>(golden.data());
     // Skipping walks the values by their own lengths and tells each type.

@@ -1,9 +1,12 @@
 #include "kernel/kreplacefile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -37,10 +40,30 @@ int Abandon(const std::string& temp, KReplaceFailure step, KReplaceFailure* fail
     return Failed(step, failure);
 }
 
-}  // namespace
+// Gives the whole temporary file the target's name: over what is there, or only when nothing
+// is (renameat2 where the file system has it, else a second link and the removal of the first,
+// which also never replaces).
+KReplaceFailure Commit(const std::string& temp, const std::string& host, bool replace) {
+    if (replace)
+        return KRenameFile(temp.c_str(), host.c_str()) ? KReplaceFailure::kNone
+                                                       : KReplaceFailure::kRename;
+    if (dos::Exists(host)) {
+        errno = EEXIST;
+        return KReplaceFailure::kExists;
+    }
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, host.c_str(), RENAME_NOREPLACE) == 0)
+        return KReplaceFailure::kNone;
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (::link(temp.c_str(), host.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            return KReplaceFailure::kNone;
+        }
+    }
+    return errno == EEXIST ? KReplaceFailure::kExists : KReplaceFailure::kRename;
+}
 
-int KReplaceFile(const char* path, const KFileFiller& fill, KReplaceMode mode,
-                 KReplaceFailure* failure) {
+int WriteBeside(const char* path, const KFileFiller& fill, KReplaceMode mode,
+                KReplaceFailure* failure, bool replace) {
     if (failure)
         *failure = KReplaceFailure::kNone;
     if (path == nullptr || *path == '\0') {
@@ -72,9 +95,89 @@ int KReplaceFile(const char* path, const KFileFiller& fill, KReplaceMode mode,
     errno = saved;
     if (!ok)
         return Abandon(temp, KReplaceFailure::kWrite, failure);
-    if (!KRenameFile(temp.c_str(), host.c_str()))
-        return Abandon(temp, KReplaceFailure::kRename, failure);
+    const KReplaceFailure committed = Commit(temp, host, replace);
+    if (committed != KReplaceFailure::kNone)
+        return Abandon(temp, committed, failure);
     return 1;
+}
+
+}  // namespace
+
+int KReplaceFile(const char* path, const KFileFiller& fill, KReplaceMode mode,
+                 KReplaceFailure* failure) {
+    return WriteBeside(path, fill, mode, failure, true);
+}
+
+int KCreateNewFile(const char* path, const KFileFiller& fill, KReplaceMode mode,
+                   KReplaceFailure* failure) {
+    return WriteBeside(path, fill, mode, failure, false);
+}
+
+namespace {
+
+// A rename onto the name (over what is there, or only when nothing is); across file systems a
+// copy written through WriteBeside, and the source removed once the copy is whole.
+int MoveFile(const char* from, const char* to, bool replace, KReplaceFailure* failure) {
+    if (failure)
+        *failure = KReplaceFailure::kNone;
+    if (from == nullptr || to == nullptr)
+        return Failed(KReplaceFailure::kCreate, failure);
+    const std::string src = dos::ToHostPath(from);
+    const std::string dst = dos::ToHostPath(to);
+    const KReplaceFailure moved = Commit(src, dst, replace);
+    if (moved == KReplaceFailure::kNone)
+        return 1;
+    if (moved == KReplaceFailure::kExists || errno != EXDEV)
+        return Failed(moved, failure);
+    FILE* in = std::fopen(src.c_str(), "rb");
+    if (in == nullptr)
+        return Failed(KReplaceFailure::kCreate, failure);
+    const int copied = WriteBeside(
+        dst.c_str(),
+        [in](FILE* out) {
+            char buf[4096];
+            size_t n;
+            while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+                if (std::fwrite(buf, 1, n, out) != n)
+                    return false;
+            }
+            return std::ferror(in) == 0;
+        },
+        KReplaceMode::kKeep, failure, replace);
+    std::fclose(in);
+    // The copy is whole under its name; a source that cannot be removed leaves two copies but
+    // loses nothing.
+    if (copied)
+        ::unlink(src.c_str());
+    return copied;
+}
+
+}  // namespace
+
+int KMoveFileNoReplace(const char* from, const char* to, KReplaceFailure* failure) {
+    return MoveFile(from, to, false, failure);
+}
+
+int KMoveFileReplacing(const char* from, const char* to, KReplaceFailure* failure) {
+    return MoveFile(from, to, true, failure);
+}
+
+int RemoveWorkFiles(const char* dir, const std::function<bool(std::string_view name)>& ours) {
+    constexpr size_t kSuffix = 6;
+    int removed = 0;
+    const std::string folder = dir != nullptr && *dir != '\0' ? dir : ".";
+    for (const dos::DirEntry& e : dos::ListDirectory(folder)) {
+        const std::string_view name = e.name;
+        if (e.isDirectory || name.size() < kSuffix + 2 || name[name.size() - kSuffix - 1] != '.')
+            continue;
+        bool suffix = true;
+        for (const char c : name.substr(name.size() - kSuffix))
+            suffix = suffix && std::isalnum(static_cast<unsigned char>(c));
+        if (suffix && ours(name.substr(0, name.size() - kSuffix - 1)) &&
+            dos::RemoveFile(dos::Join(folder, e.name)))
+            ++removed;
+    }
+    return removed;
 }
 
 int KReplaceFileBytes(const char* path, std::string_view bytes, KReplaceMode mode,

@@ -14,6 +14,12 @@
 // 1 when every step succeeded. On any failure 0, the temporary file is removed, the target is
 // untouched, errno is that of the failing step (as fill left it for step 3) and *failure, when
 // given, names the step.
+//
+// KCreateNewFile makes a file that must not exist yet (a batch, a stored received file, an
+// answer) the same way, but its last step never replaces: when a file of that name (in any
+// case) is there, or appears meanwhile, it fails with kExists and that file is left as it was.
+// So a file of the program under its own name is always whole, and a crash while one is made
+// leaves at most the work file "<name>.XXXXXX" beside it (RemoveWorkFiles clears those).
 #pragma once
 
 #include <cstdio>
@@ -27,6 +33,7 @@ enum class KReplaceFailure {
     kCreate,  // the temporary file could not be made (a missing or read-only directory ...)
     kWrite,   // fill, the flush, the sync or the close failed
     kRename,  // the whole temporary file could not take the target's name
+    kExists,  // KCreateNewFile: a file of that name is there
 };
 
 // Writes the contents into the open temporary file; false when a write failed.
@@ -40,3 +47,25 @@ using KFileFiller = std::function<bool(FILE* file)>;
 [[nodiscard]] int KReplaceFileBytes(const char* path, std::string_view bytes,
                                     KReplaceMode mode = KReplaceMode::kKeep,
                                     KReplaceFailure* failure = nullptr);
+
+[[nodiscard]] int KCreateNewFile(const char* path, const KFileFiller& fill,
+                                 KReplaceMode mode = KReplaceMode::kKeep,
+                                 KReplaceFailure* failure = nullptr);
+
+// Moves a file (DOS or host paths) to a name that must not exist yet: 1 when moved. A name that
+// is taken (in any case) is never replaced: 0 with *failure kExists, both files as they were.
+// Across file systems the file is copied through KCreateNewFile and the source removed only
+// once the copy is whole; any other failure leaves the source in place (0, kCreate, kWrite or
+// kRename).
+[[nodiscard]] int KMoveFileNoReplace(const char* from, const char* to,
+                                     KReplaceFailure* failure = nullptr);
+// The same where the file is to replace the one of its name, whole: across file systems the
+// copy goes through KReplaceFile.
+[[nodiscard]] int KMoveFileReplacing(const char* from, const char* to,
+                                     KReplaceFailure* failure = nullptr);
+
+// Removes the work files that interrupted KReplaceFile and KCreateNewFile calls left in a
+// directory (DOS or host path): "<name>.XXXXXX", six letters or digits after the point, for
+// the names that ours accepts (so that files of the user's that merely look alike stay).
+// Answers how many were removed.
+int RemoveWorkFiles(const char* dir, const std::function<bool(std::string_view name)>& ours);

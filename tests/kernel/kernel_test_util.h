@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +17,12 @@
 #include "tests/support/workdir.h"
 
 namespace ktest {
+
+// The device of a file or folder (0 when it cannot be told): tells two file systems apart.
+inline dev_t DeviceOf(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_dev : 0;
+}
 
 inline bool Exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;

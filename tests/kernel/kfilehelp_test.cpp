@@ -30,10 +30,7 @@ struct RenameRefused {
     ~RenameRefused() { SetRenameFunctionForTest(nullptr); }
 };
 
-dev_t DeviceOf(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? st.st_dev : 0;
-}
+using ktest::DeviceOf;
 
 TEST(kernel_MoveOrCopyFile, AcrossFileSystems) {
     TempDir disk;

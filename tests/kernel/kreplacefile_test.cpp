@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "kernel/kfilehelp.h"
 #include "kernel_test_util.h"
@@ -99,6 +101,72 @@ TEST(kernel_ReplaceFile, EveryFailureLeavesTheOldFileAndNoWorkFile) {
     EXPECT_EQ(failure, KReplaceFailure::kCreate);
     EXPECT_EQ(KReplaceFileBytes(nullptr, "x"), 0);
     EXPECT_EQ(Entries(dir), 1);
+}
+
+// New files never replace one of the same name, in any case; nothing else is left behind.
+TEST(kernel_CreateNewFile, NeverReplaces) {
+    TempDir dir;
+    const auto fill = [](FILE* f) { return std::fputs("new", f) >= 0; };
+    KReplaceFailure failure = KReplaceFailure::kNone;
+    ASSERT_EQ(KCreateNewFile((dir / "F0000001.PRO").c_str(), fill), 1);
+    EXPECT_EQ(ReadFile(dir / "F0000001.PRO"), "new");
+    ASSERT_TRUE(WriteFile(dir / "r0000003.unk", "earlier"));
+    for (const char* name : {"F0000001.PRO", "f0000001.pro", "R0000003.UNK"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(KCreateNewFile((dir / name).c_str(), fill, KReplaceMode::kKeep, &failure), 0);
+        EXPECT_EQ(failure, KReplaceFailure::kExists);
+    }
+    EXPECT_EQ(ReadFile(dir / "F0000001.PRO"), "new");
+    EXPECT_EQ(ReadFile(dir / "r0000003.unk"), "earlier");
+    EXPECT_EQ(Entries(dir), 2);
+}
+
+// Moves onto a free name, on one file system or across two; a taken name keeps both files, and
+// a file that replaces its name does so whole.
+TEST(kernel_MoveFileNoReplace, FreeAndTakenNames) {
+    TempDir disk;
+    TempDir shm("/dev/shm");
+    std::vector<std::string> sources = {disk / "in.ack"};
+    if (shm.ok() && ktest::DeviceOf(shm.path()) != ktest::DeviceOf(disk.path()))
+        sources.push_back(shm / "in.ack");
+    for (const std::string& from : sources) {
+        SCOPED_TRACE(from);
+        TempDir to;
+        ASSERT_TRUE(WriteFile(to / "R0000005.ACK", "earlier"));
+        ASSERT_TRUE(WriteFile(from, "received"));
+        KReplaceFailure failure = KReplaceFailure::kNone;
+        EXPECT_EQ(KMoveFileNoReplace(from.c_str(), (to / "r0000005.ack").c_str(), &failure), 0);
+        EXPECT_EQ(failure, KReplaceFailure::kExists);
+        EXPECT_EQ(ReadFile(from), "received");
+        EXPECT_EQ(ReadFile(to / "R0000005.ACK"), "earlier");
+        ASSERT_EQ(KMoveFileNoReplace(from.c_str(), (to / "R0000006.ACK").c_str(), &failure), 1);
+        EXPECT_FALSE(Exists(from));
+        EXPECT_EQ(ReadFile(to / "R0000006.ACK"), "received");
+        EXPECT_EQ(KMoveFileNoReplace((to / "gone").c_str(), (to / "R0000007.ACK").c_str()), 0);
+        ASSERT_TRUE(WriteFile(from, "newer"));
+        ASSERT_EQ(KMoveFileReplacing(from.c_str(), (to / "R0000005.ACK").c_str()), 1);
+        EXPECT_EQ(ReadFile(to / "R0000005.ACK"), "newer");
+        EXPECT_EQ(Entries(to), 2);
+    }
+}
+
+TEST(kernel_RemoveWorkFiles, OnlyWorkFilesOfOurNames) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {"efile.ini.Ab12Cd", true},    {"batch.dbf.x1Y2z3", true},
+        {"F0000001.PRO.000000", true}, {"efile.ini", false},
+        {"batch.dbf.abc12", false},    {"batch.dbf.abc-12", false},
+        {"notes.backup", false},       {"letter.txt.Ab12Cd", false},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(WriteFile(dir / c.name, "x"));
+    const auto ours = [](std::string_view name) { return name != "notes" && name != "letter.txt"; };
+    EXPECT_EQ(RemoveWorkFiles(dir.path().c_str(), ours), 3);
+    for (const auto& c : cases)
+        EXPECT_EQ(Exists(dir / c.name), !c.removed) << c.name;
 }
 
 // Runs in a child under a file-size limit, so that the real writes fail part way.

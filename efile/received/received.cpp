@@ -16,6 +16,7 @@
 #include "kernel/kfile.h"
 #include "kernel/kfilehelp.h"
 #include "kernel/kini.h"
+#include "kernel/kreplacefile.h"
 #include "kernel/kreport.h"
 #include "platform/charset/asciicase.h"
 
@@ -54,10 +55,34 @@ int32_t AddReceivedRow(const char* storedPath, int32_t transmission) {
 int MoveReceivedFile(const char* path, uint16_t kind, uint32_t number, KString& stored) {
     if (!MakeReceivedFileName(kind, stored, number))
         return 0;
-    if (!MoveOrCopyFile(path, stored)) {
-        KReportError(MSG_RECEIVED_NOT_STORED, {path, stored});
-        return 0;
+    if (kind == FILE_STATISTICS) {
+        // Each newer statistics file replaces the one of its name, whole.
+        if (!KMoveFileReplacing(path, stored)) {
+            KReportError(MSG_RECEIVED_NOT_STORED, {path, stored});
+            return 0;
+        }
+        return 1;
     }
+    uint32_t next = ReadEFileCounter(INI_KEY_RECEPTION_NUMBER);
+    bool searched = false;
+    for (;;) {
+        KReplaceFailure failure = KReplaceFailure::kNone;
+        if (KMoveFileNoReplace(path, stored, &failure))
+            break;
+        if (failure != KReplaceFailure::kExists) {
+            KReportError(MSG_RECEIVED_NOT_STORED, {path, stored});
+            return 0;
+        }
+        // Taken: the next number from Reception_Number on.
+        if (next == number)
+            ++next;
+        number = next++;
+        searched = true;
+        if (!MakeReceivedFileName(kind, stored, number))
+            return 0;  // message 30200: no free number is left
+    }
+    if (searched && !RaiseEFileCounter(INI_KEY_RECEPTION_NUMBER, number))
+        KReportError(MSG_WRITE_ERROR, {EFILE_INI});
     return 1;
 }
 
@@ -72,11 +97,13 @@ int StoreReceivedFile(const char* path, uint16_t kind, uint32_t number, int32_t 
     return 1;
 }
 
-int StoreUnknownFile(const char* path) {
+int StoreUnknownFile(const char* path, KString* storedOut) {
     KString stored;
     if (!MoveReceivedFile(path, FILE_UNKNOWN, ReadEFileCounter(INI_KEY_RECEPTION_NUMBER), stored))
         return 0;
     AddReceivedRow(stored, 0);
+    if (storedOut)
+        *storedOut = stored;
     return 1;
 }
 

@@ -10,8 +10,14 @@
 // The number in the stored name depends on the kind: the NOTRANSMIT of the acknowledged
 // transmission for acknowledgments and reports (.ACK, .151, .997, .EER, .E_M, .TSR, .T_I),
 // Reception_Number for messages (.NEW) and unknown files (.UNK), and the fixed numbers 1 (HR8)
-// and 0 (HR9) for statistics (.STA). Files are moved with MoveOrCopyFile: a rename, else a
-// copy over the target and a delete of the source; a target of the same name is replaced.
+// and 0 (HR9) for statistics (.STA).
+//
+// Storing never replaces a file (KMoveFileNoReplace, kernel/kreplacefile.h): when the name is
+// taken (a second acknowledgment of one transmission, a file stored before a crash kept the
+// counter from advancing), the file takes the first free number from Reception_Number on, and
+// Reception_Number is raised to it, so that its row's NORECEIVED is that number and the
+// counter then passes it. Only the statistics keep their two fixed names: each newer one
+// replaces the one before it, whole (the statistics window reads those names).
 #pragma once
 
 #include <cstdint>
@@ -23,9 +29,10 @@
 // efile.ini cannot be rewritten, message 25 with its name (the row stays booked).
 int32_t AddReceivedRow(const char* storedPath, int32_t transmission);
 
-// Moves the file to R<number> with the extension of kind in the Received directory; stored
-// gets the target path. 1, or 0 after message 30017 (the file and the target path) or 30200
-// (a number too large for a name); the file then stays where it was.
+// Moves the file to R<number> (or the next free number, above) with the extension of kind in
+// the Received directory; stored gets the target path. 1, or 0 after message 30017 (the file
+// and the target path) or 30200 (a number too large for a name); the file then stays where it
+// was.
 int MoveReceivedFile(const char* path, uint16_t kind, uint32_t number, KString& stored);
 
 // Stores the file under kind and number and books it with the transmission number. When the
@@ -34,8 +41,9 @@ int MoveReceivedFile(const char* path, uint16_t kind, uint32_t number, KString& 
 int StoreReceivedFile(const char* path, uint16_t kind, uint32_t number, int32_t transmission);
 
 // Stores the file as R<Reception_Number>.UNK, booked with transmission number 0. 1, or 0 when
-// it cannot be moved (message 30017; the file stays where it was).
-int StoreUnknownFile(const char* path);
+// it cannot be moved (message 30017; the file stays where it was). stored (when given) gets the
+// path it was stored under.
+int StoreUnknownFile(const char* path, KString* stored = nullptr);
 
 // 1 when the first line of the file holds "00" at offset 0 and "SAMPLE" at offset 47: the
 // network's sample file, which is thrown away.

@@ -81,6 +81,7 @@ struct Case {
     std::string batchFolder = {};  // the Batch folder after (the 997 answers)
     std::string blocked = {};      // a folder in the way of this name in the Received folder
     bool outside = false;          // the file lies beside the download folder
+    std::string taken = {};        // files of the Received folder before ("earlier" each)
 };
 
 class receive_Cases : public receivetest::ReceiveTest {
@@ -94,6 +95,8 @@ protected:
             Document(d, 3, 3, 3);
         if (!c.blocked.empty())
             std::filesystem::create_directory(Path("received/" + c.blocked));
+        for (const std::string& name : receivetest::Words(c.taken))
+            Write("received/" + name, "earlier");
         if (c.outside) {
             Write(c.name, c.bytes);
             Receive({}, {Path(c.name)});
@@ -112,6 +115,9 @@ protected:
         }
         EXPECT_EQ(docs, c.docs);
         EXPECT_EQ(reporter_.MessageIds(), c.messages);
+        // Nothing stored before is replaced.
+        for (const std::string& name : receivetest::Words(c.taken))
+            EXPECT_EQ(Read("received/" + name), "earlier") << name;
     }
 };
 
@@ -470,7 +476,7 @@ const Case kX12Cases[] = {
      "R0000008.997",
      "c.95 5 3 3; d.95 5 3 3",
      {}},
-    {"acknowledgment that cannot be moved: stored as unknown",
+    {"acknowledgment whose name something else holds: stored under the next free number",
      "a6.ack",
      Ack("0000000009", "0000", {{"05", 1}, {"05", 2}}),
      "",
@@ -478,12 +484,52 @@ const Case kX12Cases[] = {
         tgs#1 ACKREC=1 ACKANSWER=1
         tst#1 ACK=1 ACKANSWER=1
         tst#2 ACK=1 ACKANSWER=1
-        +received NOTRANSMIT=0 NORECEIVED=5 BATCH_NAME=R0000005.UNK)",
-     "R0000005.UNK R0000007.ACK",
+        +received NOTRANSMIT=7 NORECEIVED=5 BATCH_NAME=R0000005.ACK)",
+     "R0000005.ACK R0000007.ACK",
      "",
-     {MSG_RECEIVED_NOT_STORED},
+     {},
      "",
      "R0000007.ACK"},
+    {"a second acknowledgment of one transmission is kept beside the first",
+     "a7.ack",
+     Ack("0000000009", "0000", {{"05", 1}, {"05", 2}}),
+     "",
+     R"(transmit#1 STATUS=2
+        tgs#1 ACKREC=1 ACKANSWER=1
+        tst#1 ACK=1 ACKANSWER=1
+        tst#2 ACK=1 ACKANSWER=1
+        +received NOTRANSMIT=7 NORECEIVED=5 BATCH_NAME=R0000005.ACK)",
+     "R0000005.ACK R0000007.ACK",
+     "",
+     {},
+     "",
+     "",
+     false,
+     "R0000007.ACK"},
+    {"an unknown file whose number a file stored before a crash holds",
+     "u9.txt",
+     "what\r\n",
+     "",
+     "+received NOTRANSMIT=0 NORECEIVED=6 BATCH_NAME=R0000006.UNK",
+     "R0000006.UNK r0000005.unk",
+     "",
+     {},
+     "",
+     "",
+     false,
+     "r0000005.unk"},
+    {"a message whose number and the next are taken",
+     "n9.new",
+     News("NEWSNEWS"),
+     "",
+     "+received NOTRANSMIT=0 NORECEIVED=7 BATCH_NAME=R0000007.NEW",
+     "R0000005.NEW R0000006.NEW R0000007.NEW",
+     "",
+     {},
+     "",
+     "",
+     false,
+     "R0000005.NEW R0000006.NEW"},
     {"a listed file outside the download folder is left where it is",
      "away.ack",
      Ack("0000000009", "0000", {{"05", 1}}),

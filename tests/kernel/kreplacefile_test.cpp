@@ -156,10 +156,9 @@ TEST(kernel_RemoveWorkFiles, OnlyWorkFilesOfOurNames) {
         const char* name;
         bool removed;
     } cases[] = {
-        {"efile.ini.Ab12Cd", true},    {"batch.dbf.x1Y2z3", true},
-        {"F0000001.PRO.000000", true}, {"efile.ini", false},
-        {"batch.dbf.abc12", false},    {"batch.dbf.abc-12", false},
-        {"notes.backup", false},       {"letter.txt.Ab12Cd", false},
+        {"efile.ini.Ab12Cd", true}, {"batch.dbf.x1Y2z3", true},   {"F0000001.PRO.000000", true},
+        {"efile.ini", false},       {"batch.dbf.abc12", false},   {"batch.dbf.abc-12", false},
+        {"notes.backup", false},    {"letter.txt.Ab12Cd", false},
     };
     for (const auto& c : cases)
         ASSERT_TRUE(WriteFile(dir / c.name, "x"));

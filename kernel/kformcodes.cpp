@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/charset/asciicase.h"
+
 namespace {
 
 struct FormCodeRow {
@@ -17,10 +19,6 @@ constexpr FormCodeRow kFormCodes[] = {
 static_assert(sizeof(kFormCodes) / sizeof(kFormCodes[0]) == 789,
               "the form-code table has 789 rows");
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // A name of at most 8 characters, lower-cased, as one number (the table's names have at most
 // 6, so no row has key 0); 0 for the empty name and a longer one, which no row holds.
 uint64_t NameKey(const char* pszName) {
@@ -28,7 +26,7 @@ uint64_t NameKey(const char* pszName) {
     for (int i = 0; pszName[i] != '\0'; ++i) {
         if (i == 8)
             return 0;
-        key = (key << 8) | static_cast<uint8_t>(LowerAscii(pszName[i]));
+        key = (key << 8) | static_cast<uint8_t>(charset::LowerAscii(pszName[i]));
     }
     return key;
 }

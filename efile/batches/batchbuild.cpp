@@ -13,7 +13,7 @@
 #include "efile/core/efileini.h"
 #include "efile/core/efilemsg.h"
 #include "efile/core/efilenames.h"
-#include "efile/core/fieldfmt.h"
+#include "efile/core/efiletime.h"
 #include "efile/core/filekind.h"
 #include "efile/tables/tables.h"
 #include "kernel/kclock.h"
@@ -65,8 +65,8 @@ int ReadPrefixRule(RecordContext& context) {
     return 1;
 }
 
+// After the message: the rows appended are marked deleted.
 int RowFailed(DbfTable& table, const std::vector<int32_t>& appended) {
-    ReportTableError(MSG_TABLE_WRITE, TABLE_BATCH);
     for (int32_t n : appended)
         if (table.Go(n))
             table.Delete();
@@ -81,18 +81,16 @@ int AppendBatchRows(const std::string& batchName, const tk::StringList& list,
     if (!OpenTable(table, TABLE_BATCH))
         return 0;
     const KClockTime now = KClockNow();
-    const std::string date =
-        field::Number(now.year, 4) + field::Number(now.month, 2) + field::Number(now.day, 2);
     for (const tk::StringListEntry& entry : list) {
-        if (!table.AppendBlank())
-            return RowFailed(table, appended);
-        appended.push_back(table.GetRecordNumber());
-        const std::string directory = ClientFileDirectory(entry.text);
-        if (!table.PutString(FIELD_BATCH_NAME, batchName) || !table.PutLong(FIELD_NOGS, 0) ||
-            !table.PutLong(FIELD_NOGSL, 1) || !table.PutLong(FIELD_NOST, entry.data) ||
-            !table.PutString(FIELD_NAME, GetFileNamePart(entry.text.c_str())) ||
-            !table.PutString(FIELD_PATH, directory) || !table.PutString(FIELD_DATE, date) ||
-            !table.PutLong(FIELD_TIME, now.seconds) || !table.PutLong(FIELD_CRYPTED, 0))
+        const int filled = AppendRow(table, TABLE_BATCH, [&](DbfTable& t) {
+            appended.push_back(t.GetRecordNumber());
+            return t.PutString(FIELD_BATCH_NAME, batchName) && t.PutLong(FIELD_NOGS, 0) &&
+                   t.PutLong(FIELD_NOGSL, 1) && t.PutLong(FIELD_NOST, entry.data) &&
+                   t.PutString(FIELD_NAME, GetFileNamePart(entry.text.c_str())) &&
+                   t.PutString(FIELD_PATH, ClientFileDirectory(entry.text)) &&
+                   PutRowDateTime(t, now) && t.PutLong(FIELD_CRYPTED, 0);
+        });
+        if (!filled)
             return RowFailed(table, appended);
     }
     if (!table.Close()) {

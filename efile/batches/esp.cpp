@@ -11,7 +11,7 @@
 #include "efile/core/efileini.h"
 #include "efile/core/efilemsg.h"
 #include "efile/core/efilenames.h"
-#include "efile/core/fieldfmt.h"
+#include "efile/core/efiletime.h"
 #include "efile/core/filekind.h"
 #include "efile/tables/tables.h"
 #include "kernel/kclock.h"
@@ -86,22 +86,24 @@ int AppendEspRow(const std::string& batchName, const std::string& delivered,
     if (!OpenTable(table, TABLE_BATCH))
         return 0;
     const KClockTime now = KClockNow();
-    const std::string date = field::Date8(now.year, now.month, now.day);
-    const bool appended = table.AppendBlank();
-    row = table.GetRecordNumber();
-    const bool written = appended && table.PutString(FIELD_BATCH_NAME, batchName) &&
-                         table.PutLong(FIELD_NOGS, 0) && table.PutLong(FIELD_NOGSL, 0) &&
-                         table.PutLong(FIELD_NOST, 0) && table.PutString(FIELD_NAME, delivered) &&
-                         table.PutString(FIELD_PATH, sourceDir) &&
-                         table.PutString(FIELD_DATE, date) &&
-                         table.PutLong(FIELD_TIME, now.seconds) && table.PutLong(FIELD_CRYPTED, 0);
+    bool appended = false;
+    const int written = AppendRow(table, TABLE_BATCH, [&](DbfTable& t) {
+        appended = true;
+        row = t.GetRecordNumber();
+        return t.PutString(FIELD_BATCH_NAME, batchName) && t.PutLong(FIELD_NOGS, 0) &&
+               t.PutLong(FIELD_NOGSL, 0) && t.PutLong(FIELD_NOST, 0) &&
+               t.PutString(FIELD_NAME, delivered) && t.PutString(FIELD_PATH, sourceDir) &&
+               PutRowDateTime(t, now) && t.PutLong(FIELD_CRYPTED, 0);
+    });
     if (appended && !written)
         table.Delete();
     const bool closed = table.Close();
     if (!written || !closed) {
-        if (written)
+        // A row that could not be filled has had its message.
+        if (written) {
             DiscardBatchRows({row});
-        ReportTableError(MSG_TABLE_WRITE, TABLE_BATCH);
+            ReportTableError(MSG_TABLE_WRITE, TABLE_BATCH);
+        }
         return 0;
     }
     return 1;

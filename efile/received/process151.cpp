@@ -48,7 +48,7 @@
 #include "efile/core/efileini.h"
 #include "efile/core/efilemsg.h"
 #include "efile/core/efilenames.h"
-#include "efile/core/fieldfmt.h"
+#include "efile/core/efiletime.h"
 #include "efile/core/filekind.h"
 #include "efile/received/process.h"
 #include "efile/received/processchain.h"
@@ -276,15 +276,11 @@ int Reader151::Run(KTextFile& file) {
 // The batch.dbf row of an answer to send.
 int AppendAnswerRow(DbfTable& batch, const char* answerPath) {
     const KClockTime now = KClockNow();
-    const std::string date =
-        field::Number(now.year, 4) + field::Number(now.month, 2) + field::Number(now.day, 2);
-    if (batch.AppendBlank() && batch.PutString(FIELD_BATCH_NAME, GetFileNamePart(answerPath)) &&
-        batch.PutLong(FIELD_NOGS, 0) && batch.PutLong(FIELD_NOGSL, 0) &&
-        batch.PutLong(FIELD_NOST, 0) && batch.PutString(FIELD_DATE, date) &&
-        batch.PutLong(FIELD_TIME, now.seconds) && batch.PutLong(FIELD_CRYPTED, 0))
-        return 1;
-    ReportTableError(MSG_TABLE_WRITE, TABLE_BATCH);
-    return 0;
+    return AppendRow(batch, TABLE_BATCH, [&](DbfTable& t) {
+        return t.PutString(FIELD_BATCH_NAME, GetFileNamePart(answerPath)) &&
+               t.PutLong(FIELD_NOGS, 0) && t.PutLong(FIELD_NOGSL, 0) && t.PutLong(FIELD_NOST, 0) &&
+               PutRowDateTime(t, now) && t.PutLong(FIELD_CRYPTED, 0);
+    });
 }
 
 int Unknown(const char* path, KFile* answer, const KString* answerPath) {

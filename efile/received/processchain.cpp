@@ -71,11 +71,13 @@ int ProcessTables::Close() {
 
 int AppendRow(ProcessTables& tables, const char* table,
               std::initializer_list<std::pair<const char*, int32_t>> values) {
-    DbfTable& t = tables[table];
-    bool ok = t.AppendBlank();
-    for (const auto& [field, value] : values)
-        ok = ok && t.PutLong(field, value);
-    return ok ? 1 : WriteFailed(table);
+    return ::AppendRow(tables[table], table, [values](DbfTable& t) {
+        for (const auto& [field, value] : values) {
+            if (!t.PutLong(field, value))
+                return false;
+        }
+        return true;
+    });
 }
 
 int FindGroupTransmission(ProcessTables& tables, int32_t nogs, Transmission& out) {

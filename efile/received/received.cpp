@@ -7,7 +7,7 @@
 #include "efile/core/efileini.h"
 #include "efile/core/efilemsg.h"
 #include "efile/core/efilenames.h"
-#include "efile/core/fieldfmt.h"
+#include "efile/core/efiletime.h"
 #include "efile/core/filekind.h"
 #include "efile/received/receivemsg.h"
 #include "efile/tables/dbftable.h"
@@ -36,15 +36,15 @@ int32_t AddReceivedRow(const char* storedPath, int32_t transmission) {
         return 0;
     const int32_t reception = static_cast<int32_t>(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER));
     const KClockTime now = KClockNow();
-    const std::string date =
-        field::Number(now.year, 4) + field::Number(now.month, 2) + field::Number(now.day, 2);
-    const bool written =
-        table.AppendBlank() && table.PutLong(FIELD_NOTRANSMIT, transmission) &&
-        table.PutLong(FIELD_NORECEIVED, reception) &&
-        table.PutString(FIELD_BATCH_NAME, charset::UpperCopy(GetFileNamePart(storedPath))) &&
-        table.PutString(FIELD_DATE, date) && table.PutLong(FIELD_TIME, now.seconds);
+    const int written = AppendRow(table, TABLE_RECEIVED, [&](DbfTable& t) {
+        return t.PutLong(FIELD_NOTRANSMIT, transmission) &&
+               t.PutLong(FIELD_NORECEIVED, reception) &&
+               t.PutString(FIELD_BATCH_NAME, charset::UpperCopy(GetFileNamePart(storedPath))) &&
+               PutRowDateTime(t, now);
+    });
     if (!table.Close() || !written) {
-        ReportTableError(MSG_TABLE_WRITE, TABLE_RECEIVED);
+        if (written)  // a row that could not be filled has had its message
+            ReportTableError(MSG_TABLE_WRITE, TABLE_RECEIVED);
         return 0;
     }
     if (!IncrementEFileCounter(INI_KEY_RECEPTION_NUMBER))

@@ -120,6 +120,13 @@ void ReportTableError(int messageId, const char* name) {
     KReportError(static_cast<uint16_t>(messageId), {name});
 }
 
+int AppendRow(DbfTable& table, const char* name, const RowFill& fill) {
+    if (table.AppendBlank() && fill(table))
+        return 1;
+    ReportTableError(MSG_TABLE_WRITE, name);
+    return 0;
+}
+
 int CreateTable(const TableSchema& schema, const std::string& path) {
     std::vector<uint8_t> descriptors(schema.fields.size() * DBF_DESCRIPTOR_SIZE);
     for (size_t i = 0; i < schema.fields.size(); ++i) {

@@ -55,6 +55,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -141,6 +142,12 @@ std::string TablePath(std::string_view name);
 int OpenTable(DbfTable& table, const char* name);
 // Shows message 30008, 30009 or 30010 with the table's name.
 void ReportTableError(int messageId, const char* name);
+
+// Appends a blank row to an open table and fills it (fill answers false when a put fails); 1,
+// or message 30010 with the table's name and 0. A row that was appended and not filled stays
+// (blank or part filled) for the caller to mark deleted.
+using RowFill = std::function<bool(DbfTable& row)>;
+[[nodiscard]] int AppendRow(DbfTable& table, const char* name, const RowFill& fill);
 
 // Writes a new empty table of the schema at `path`. 1 on success.
 int CreateTable(const TableSchema& schema, const std::string& path);

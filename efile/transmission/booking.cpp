@@ -1,12 +1,12 @@
 #include "efile/transmission/booking.h"
 
-#include <cstdio>
 #include <string>
 
 #include "efile/core/counters.h"
 #include "efile/core/efileini.h"
 #include "efile/core/efilemsg.h"
 #include "efile/core/efilenames.h"
+#include "efile/core/efiletime.h"
 #include "efile/core/filekind.h"
 #include "efile/core/filelists.h"
 #include "efile/tables/tables.h"
@@ -18,24 +18,8 @@
 
 namespace {
 
-std::string DateText(const KClockTime& now) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", now.year % 10000, now.month % 100,
-                  now.day % 100);
-    return buf;
-}
-
 int32_t Value(uint32_t v) {
     return static_cast<int32_t>(v);
-}
-
-// Appends a blank row and fills it; 30010 with the table's name on any failure.
-template <class Fill>
-int AppendRow(DbfTable& table, const char* name, Fill fill) {
-    if (table.AppendBlank() && fill(table))
-        return 1;
-    ReportTableError(MSG_TABLE_WRITE, name);
-    return 0;
 }
 
 }  // namespace
@@ -55,8 +39,8 @@ int AppendTransmitRow(DbfTable& transmit, uint32_t notransmit, const char* path,
     const std::string name = charset::UpperCopy(GetFileNamePart(path));
     const int ok = AppendRow(transmit, TABLE_TRANSMIT, [&](DbfTable& t) {
         return t.PutLong(FIELD_NOTRANSMIT, Value(notransmit)) &&
-               t.PutString(FIELD_BATCH_NAME, name) && t.PutString(FIELD_DATE, DateText(now)) &&
-               t.PutLong(FIELD_TIME, now.seconds) && t.PutLong(FIELD_STATUS, TRANSMIT_BOOKED);
+               t.PutString(FIELD_BATCH_NAME, name) && PutRowDateTime(t, now) &&
+               t.PutLong(FIELD_STATUS, TRANSMIT_BOOKED);
     });
     if (record != nullptr)
         *record = ok ? transmit.GetRecordNumber() : 0;

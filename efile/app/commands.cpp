@@ -3,6 +3,7 @@
 #include "efile/app/startuphelp.h"
 #include "efile/batches/batchcmd.h"
 #include "efile/batches/esp.h"
+#include "efile/core/filekind.h"
 #include "efile/setup/dirdlg.h"
 #include "efile/setup/setup.h"
 #include "efile/transmission/receive.h"
@@ -10,7 +11,9 @@
 #include "efile/windows/acklist.h"
 #include "efile/windows/batchlist.h"
 #include "efile/windows/datapac.h"
+#include "efile/windows/news.h"
 #include "efile/windows/stats.h"
+#include "efile/windows/xmitlist.h"
 #include "gui_util/xwindow.h"
 #include "platform/toolkit/toolkit.h"
 #include "resources/dialogs/menus.h"
@@ -38,6 +41,14 @@ const TaskCommand kTaskCommands[] = {
     {CMD_BATCH_LIST, OpenWindow<BatchListWindow>},
     {CMD_DATAPAC, OpenWindow<DatapacWindow>},
     {CMD_ACK_LIST, RunFunction<OpenAcknowledgmentList>},
+    {CMD_TRANSMISSION_LIST, RunFunction<OpenTransmissionList>},
+    {CMD_NEWS, RunFunction<OpenNewsOf<FILE_RC_NEWS>>},
+    {CMD_TAX_LETTER, RunFunction<OpenNewsOf<FILE_TAX_LETTER>>},
+    {CMD_TAX_TIPS, RunFunction<OpenNewsOf<FILE_TAX_TIPS>>},
+    {CMD_TROUBLE_SHOOTING, RunFunction<OpenNewsOf<FILE_TROUBLE_SHOOTING>>},
+    {CMD_BUDGET, RunFunction<OpenNewsOf<FILE_BUDGET>>},
+    {CMD_NEWS_INFORMATION, RunFunction<OpenNewsOf<FILE_NEWS_INFORMATION>>},
+    {CMD_SCHEDULE, RunFunction<OpenNewsOf<FILE_SCHEDULE>>},
     {CMD_STATISTICS, RunFunction<OpenStatistics>},
     {CMD_EXIT, ExitApplication},
     {CMD_HELP_INDEX, ShowHelpIndex},

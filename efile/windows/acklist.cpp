@@ -1,11 +1,12 @@
 #include "efile/windows/acklist.h"
 
-#include <cstdio>
 #include <new>
 
 #include "efile/core/efilenames.h"
+#include "efile/core/fieldfmt.h"
 #include "efile/tables/dbftable.h"
 #include "efile/tables/tables.h"
+#include "efile/windows/reportfields.h"
 #include "gui_util/guires.h"
 #include "gui_util/xdialog.h"
 #include "kernel/ktrim.h"
@@ -15,39 +16,16 @@ namespace {
 constexpr size_t kNameWidth = 12;
 constexpr size_t kKindWidth = 39;
 
-std::string Padded(std::string_view text, size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
-
-std::string ShownDate(std::string_view date) {
-    if (date.size() != 8)
-        return std::string(date);
-    std::string out;
-    out.append(date.substr(0, 4))
-        .append("/")
-        .append(date.substr(4, 2))
-        .append("/")
-        .append(date.substr(6, 2));
-    return out;
-}
-
 }  // namespace
 
 std::string FormatAcknowledgmentLine(int32_t received, std::string_view name,
                                      std::string_view kindText, std::string_view date,
                                      int32_t time) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%04ld", static_cast<long>(received));
-    char clock[40];
-    std::snprintf(clock, sizeof clock, "%02ld:%02ld:%02ld", static_cast<long>(time / 3600),
-                  static_cast<long>(time / 60 % 60), static_cast<long>(time % 60));
-    std::string line = number;
-    line.append("  ").append(Padded(name, kNameWidth));
-    line.append("  ").append(Padded(kindText, kKindWidth));
-    line.append("  ").append(Padded(ShownDate(date), 10));
-    line.append("  ").append(clock);
+    std::string line = ZeroPadded(received, 4);
+    line.append("  ").append(field::Text(name, kNameWidth));
+    line.append("  ").append(field::Text(kindText, kKindWidth));
+    line.append("  ").append(field::Text(ShownDate(date), 10));
+    line.append("  ").append(ClockText(time));
     return line;
 }
 
@@ -73,7 +51,8 @@ int ReadAcknowledgmentLines(tk::StringList& lines) {
         const std::string_view shownName = TrimRight(name);
         const std::string kind =
             GuiLoadString(TEXT_FILE_KINDS, GetFileTypeFromName(std::string(shownName).c_str()));
-        lines.AddFront(FormatAcknowledgmentLine(received, shownName, kind, TrimRight(date), time));
+        lines.AddFront(
+            FormatAcknowledgmentLine(received, shownName, kind, TrimRight(date), time));
     }
     table.Close();
     if (!ok) {

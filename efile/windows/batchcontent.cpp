@@ -10,10 +10,6 @@
 #include "platform/toolkit/draw.h"
 #include "platform/toolkit/toolkit.h"
 
-void BatchContentList::PaintMargin(const tk::Rect& r) {
-    PaintBackground(r);
-}
-
 int WriteBatchContent(const std::string& name, KVios& out, bool* opened) {
     if (opened != nullptr)
         *opened = false;

@@ -12,20 +12,13 @@
 #include <cstdint>
 #include <string>
 
+#include "efile/windows/reportlistwindow.h"
 #include "gui_util/xlister.h"
 #include "gui_util/xwindow.h"
 #include "resources/dialogs/batchcontentids.h"
 
-class BatchContentList : public XLister {
-public:
-    tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
-    int32_t GetFontSize() override { return 10; }
-    uint8_t GetFontStyle() override { return 0; }
-    int GetUpdateEachChar() override { return 0; }
-    int GetUpdateEachLine() override { return 0; }
-    // The margin is erased with the background colour.
-    void PaintMargin(const tk::Rect& r) override;
-};
+// Font "fixed" 10, the margin erased with the background, no redraw per character or line.
+class BatchContentList : public ReportTextLister {};
 
 // Writes the documents of batch `name` to `out` as above. 1; or 0 after message 30008 (the
 // table cannot be opened; *opened false) or 30009 (a field cannot be read; *opened true).

@@ -26,22 +26,33 @@ void ReportListWindow::EnableEfileMenus(bool enable) {
                     {MENU_FILE + shift, MENU_VIEW + shift, MENU_SETUP + shift, MENU_HELP + shift});
 }
 
-void ReportListWindow::OnChar(int32_t ch, bool shift, bool control) {
+void ReportWindow::OnChar(int32_t ch, bool shift, bool control) {
     if (ch == tk::K_TAB || ch == tk::K_BTAB) {
-        // Two stops: the list and the Print button, so both directions toggle.
-        if (mpList != nullptr && !mpList->HasFocus()) {
-            mpList->SetFocus();
-        } else {
-            FocusCtl(mPrintId);
-        }
+        CycleFocus(FocusRing(), ch == tk::K_BTAB || shift);
         return;
     }
     if (ch == tk::K_ESC) {
-        EnableEfileMenus(true);
-        tk::Destroy(mWin);  // deletes the object
+        OnEscape();
         return;
     }
     XWindow::OnChar(ch, shift, control);
+}
+
+void ReportWindow::OnUpdate(tk::Rect rect) {
+    PaintReportBackground(mWin, rect);
+}
+
+void ReportWindow::OnEscape() {
+    tk::Destroy(mWin);  // deletes the object
+}
+
+std::vector<tk::Window> ReportListWindow::FocusRing() {
+    return {mpList != nullptr ? mpList->mWin : tk::kNullWindow, GetCtl(mPrintId)};
+}
+
+void ReportListWindow::OnEscape() {
+    EnableEfileMenus(true);
+    ReportWindow::OnEscape();
 }
 
 void ReportListWindow::OnClose() {
@@ -49,12 +60,32 @@ void ReportListWindow::OnClose() {
     XWindow::OnClose();  // destroys the window, which deletes the object
 }
 
-void ReportListWindow::OnUpdate(tk::Rect rect) {
-    tk::SaveDrawTools(mWin);
-    tk::SetBrush(mWin, tk::Brush{REPORT_BACK_COLOR, tk::BrushKind::kSolid});
-    tk::SetPen(mWin, tk::Pen{REPORT_BACK_COLOR, 1, true});
-    tk::DrawRect(mWin, rect);
-    tk::RestoreDrawTools(mWin);
+void PaintReportBackground(tk::Window win, const tk::Rect& rect) {
+    tk::SaveDrawTools(win);
+    tk::SetBrush(win, tk::Brush{REPORT_BACK_COLOR, tk::BrushKind::kSolid});
+    tk::SetPen(win, tk::Pen{REPORT_BACK_COLOR, 1, true});
+    tk::DrawRect(win, rect);
+    tk::RestoreDrawTools(win);
+}
+
+void CycleFocus(const std::vector<tk::Window>& ring, bool back) {
+    std::vector<tk::Window> stops;
+    for (tk::Window w : ring)
+        if (w != tk::kNullWindow)
+            stops.push_back(w);
+    if (stops.empty())
+        return;
+    const tk::Window focus = tk::GetFocus();
+    size_t at = stops.size();
+    for (size_t i = 0; i < stops.size(); ++i)
+        if (stops[i] == focus)
+            at = i;
+    if (at == stops.size()) {
+        tk::SetFocus(stops.front());
+        return;
+    }
+    const size_t n = stops.size();
+    tk::SetFocus(stops[(at + (back ? n - 1 : 1)) % n]);
 }
 
 void ReportListWindow::ShowWithList(XSelLister* list, int32_t placeId,

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gui_util/xlister.h"
 #include "gui_util/xsellister.h"
@@ -25,6 +26,15 @@ inline constexpr char REPORT_PRINTER[] = "lpt1";
 
 int PrintList(XLister& list, const char* title);
 
+// Paints the report windows' background: the rectangle in solid light grey, no outline, the
+// drawing tools restored afterwards.
+void PaintReportBackground(tk::Window win, const tk::Rect& rect);
+
+// Tab and back-tab over a ring of windows: the focus moves from the window that has it to the
+// next (back: the previous) of the ring; null windows are left out. When none of them has the
+// focus it goes to the first.
+void CycleFocus(const std::vector<tk::Window>& ring, bool back);
+
 // The selection lists of the report windows: font "fixed", size 10, plain.
 class ReportSelLister : public XSelLister {
 public:
@@ -33,19 +43,49 @@ public:
     uint8_t GetFontStyle() override { return 0; }
 };
 
-class ReportListWindow : public XWindow {
+// The text lists of the report windows: font "fixed", size 10, plain; the margin is erased
+// with the background; nothing is redrawn per character or line, so whoever writes into the
+// list measures it and updates its layout once at the end.
+class ReportTextLister : public XLister {
+public:
+    tk::FontFamily GetFontFamily() override { return tk::FontFamily::kFixed; }
+    int32_t GetFontSize() override { return 10; }
+    uint8_t GetFontStyle() override { return 0; }
+    int GetUpdateEachChar() override { return 0; }
+    int GetUpdateEachLine() override { return 0; }
+    void PaintMargin(const tk::Rect& r) override { PaintBackground(r); }
+};
+
+// What every report window has: the light-grey background, Tab and back-tab (315, or Tab with
+// Shift) over its focus ring, Esc closing it.
+class ReportWindow : public XWindow {
+public:
+    void OnChar(int32_t ch, bool shift, bool control) override;
+    void OnUpdate(tk::Rect rect) override;
+
+protected:
+    // The windows Tab visits, in order (null ones are passed over).
+    virtual std::vector<tk::Window> FocusRing() = 0;
+    // Esc: destroys the window, which deletes the object.
+    virtual void OnEscape();
+};
+
+class ReportListWindow : public ReportWindow {
 public:
     // printId: the id of the window's Print button.
     explicit ReportListWindow(int32_t printId) : mPrintId(printId) {}
 
-    void OnChar(int32_t ch, bool shift, bool control) override;
     void OnClose() override;
-    void OnUpdate(tk::Rect rect) override;
 
     // Greys (enable false) or enables the task window's e-filing popups.
     static void EnableEfileMenus(bool enable);
 
 protected:
+    // The list, then the Print button.
+    std::vector<tk::Window> FocusRing() override;
+    // Enables the menus again, then closes.
+    void OnEscape() override;
+
     // Makes `list` (new, or null) over the outer rectangle of control placeId with the lines,
     // then greys the menus, centres and shows the window: what the windows' OnCreate does.
     // A list whose window cannot be made is deleted and mpList stays null.

@@ -23,6 +23,12 @@ void RegisterProgramResources() {
         &kXmitErrorWindowFrench,
         &kStatisticsWindow,
         &kStatisticsWindowFrench,
+        &kXmitListWindow,
+        &kXmitListWindowFrench,
+        &kXmitReportWindow,
+        &kXmitReportWindowFrench,
+        &kNewsWindow,
+        &kNewsWindowFrench,
     };
     static const bool done = [] {
         tk::RegisterResources(kAll, sizeof kAll / sizeof kAll[0]);

@@ -32,5 +32,11 @@ extern const tk::ResourceSpec kXmitErrorWindow;           // 30014
 extern const tk::ResourceSpec kXmitErrorWindowFrench;     // 31014
 extern const tk::ResourceSpec kStatisticsWindow;          // 30008 (stats.cpp)
 extern const tk::ResourceSpec kStatisticsWindowFrench;    // 31008
+extern const tk::ResourceSpec kXmitListWindow;            // 30006 (xmitwin.cpp)
+extern const tk::ResourceSpec kXmitListWindowFrench;      // 31006
+extern const tk::ResourceSpec kXmitReportWindow;          // 30007
+extern const tk::ResourceSpec kXmitReportWindowFrench;    // 31007
+extern const tk::ResourceSpec kNewsWindow;                // 30009 (newswin.cpp)
+extern const tk::ResourceSpec kNewsWindowFrench;          // 31009
 
 }  // namespace resources

@@ -23,6 +23,7 @@
 #include "main/docheader.h"
 #include "tests/efile/efiling_test_util.h"
 #include "tools/fixtures/docfile.h"
+#include "tools/netpeer/core/interchange151.h"
 #include "tools/netpeer/core/spec151.h"
 
 namespace receivetest {
@@ -190,6 +191,28 @@ inline std::string Spec151(const std::string& desc) {
     netpeer::File151 file;
     std::string error, out;
     EXPECT_TRUE(netpeer::ParseSpec151(desc, file, error)) << error;
+    EXPECT_TRUE(netpeer::Make151(file, out, error)) << error;
+    return out;
+}
+
+// A 151 of one interchange and one group acknowledging group ackGroup of interchange ackIsa,
+// one set per return (NOST, accepted).
+inline std::string Make151(const std::string& sender, uint32_t isa, uint32_t gs, uint32_t ackGroup,
+                           uint32_t ackIsa, const std::vector<std::pair<uint32_t, bool>>& returns) {
+    netpeer::Group151 g;
+    g.control = gs;
+    g.ackGroup = ackGroup;
+    g.ackInterchange = ackIsa;
+    uint32_t control = 0;
+    for (const auto& [nost, accepted] : returns)
+        g.sets.push_back({++control, nost, accepted});
+    netpeer::Interchange151 i;
+    i.senderId = sender;
+    i.control = isa;
+    i.groups.push_back(g);
+    netpeer::File151 file;
+    file.interchanges.push_back(i);
+    std::string out, error;
     EXPECT_TRUE(netpeer::Make151(file, out, error)) << error;
     return out;
 }

@@ -2,6 +2,7 @@
 // texts within the limits of their readers, translations that take the same arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,12 @@ bool IsLoadedAsText(uint16_t type) {
            type == 1800 || (type >= 30011 && type <= 30019);
 }
 
+// The report templates of the transmission report window: read whole, not as one text, so
+// their formats are separated by NUL bytes and their length has no text limit.
+bool IsReportTemplate(const std::pair<uint16_t, uint16_t>& key) {
+    return key.first == 30017 && key.second <= 5;
+}
+
 TEST(tools_ProductResources, EveryEnglishFileHasACompleteFrenchTwin) {
     const auto twins = Twins();
     ASSERT_FALSE(twins.empty());
@@ -119,7 +126,16 @@ TEST(tools_ProductResources, TextsFitTheirReaders) {
             for (const auto& [key, text] : records) {
                 const std::string where = file + " (" + std::to_string(key.first) + ", " +
                                           std::to_string(key.second) + ")";
-                if (IsLoadedAsText(key.first)) {
+                if (IsReportTemplate(key)) {
+                    // Twelve formats, each within what a text may hold.
+                    size_t pieces = 0;
+                    for (size_t at = 0; at <= text.size(); ++pieces) {
+                        const size_t end = std::min(text.find('\0', at), text.size());
+                        EXPECT_LE(end - at, 398u) << where << ": format " << pieces + 1;
+                        at = end + 1;
+                    }
+                    EXPECT_EQ(pieces, 12u) << where;
+                } else if (IsLoadedAsText(key.first)) {
                     EXPECT_LE(text.size(), 398u) << where;
                     EXPECT_EQ(text.find('\0'), std::string::npos) << where;
                 }

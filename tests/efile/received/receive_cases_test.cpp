@@ -11,11 +11,11 @@
 #include "efile/received/receivemsg.h"
 #include "efile/tables/tables.h"
 #include "tests/efile/receive_test_util.h"
-#include "tools/netpeer/core/interchange151.h"
 
 namespace {
 
 using receivetest::Header;
+using receivetest::Make151;
 using receivetest::Record;
 
 using receivetest::kBefore;
@@ -32,28 +32,6 @@ std::string Ack(const std::string& group, const std::string& rejected,
         out += Record(type == "05" ? 88 : 136, {{4, type}, {6, "12345"}, {11, n}});
     }
     return out + Record(6, {{4, "99"}});
-}
-
-// A 151 of one interchange and one group acknowledging group ackGroup of interchange ackIsa,
-// one set per return (NOST, accepted).
-std::string Make151(const std::string& sender, uint32_t isa, uint32_t gs, uint32_t ackGroup,
-                    uint32_t ackIsa, const std::vector<std::pair<uint32_t, bool>>& returns) {
-    netpeer::Group151 g;
-    g.control = gs;
-    g.ackGroup = ackGroup;
-    g.ackInterchange = ackIsa;
-    uint32_t control = 0;
-    for (const auto& [nost, accepted] : returns)
-        g.sets.push_back({++control, nost, accepted});
-    netpeer::Interchange151 i;
-    i.senderId = sender;
-    i.control = isa;
-    i.groups.push_back(g);
-    netpeer::File151 file;
-    file.interchanges.push_back(i);
-    std::string out, error;
-    EXPECT_TRUE(netpeer::Make151(file, out, error)) << error;
-    return out;
 }
 
 // A 997 acknowledging group 10: one AK2/AK5 per set, then AK9 with the group's result.

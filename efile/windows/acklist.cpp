@@ -51,8 +51,7 @@ int ReadAcknowledgmentLines(tk::StringList& lines) {
         const std::string_view shownName = TrimRight(name);
         const std::string kind =
             GuiLoadString(TEXT_FILE_KINDS, GetFileTypeFromName(std::string(shownName).c_str()));
-        lines.AddFront(
-            FormatAcknowledgmentLine(received, shownName, kind, TrimRight(date), time));
+        lines.AddFront(FormatAcknowledgmentLine(received, shownName, kind, TrimRight(date), time));
     }
     table.Close();
     if (!ok) {

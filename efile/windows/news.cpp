@@ -18,8 +18,8 @@
 #include "kernel/kfile.h"
 #include "kernel/kreport.h"
 #include "kernel/ktempfile.h"
-#include "platform/dos/dospath.h"
 #include "kernel/ktrim.h"
+#include "platform/dos/dospath.h"
 
 namespace {
 
@@ -215,8 +215,8 @@ void NewsWindow::OnControl(int32_t id, tk::ControlInfo) {
         case NEWS_NEXT: {
             const bool previous = id == NEWS_PREVIOUS;
             NewsItem* to = pCurrent_ == nullptr ? nullptr
-                           : previous            ? pCurrent_->Prev()
-                                                 : pCurrent_->Next();
+                           : previous           ? pCurrent_->Prev()
+                                                : pCurrent_->Next();
             if (to == nullptr) {
                 KReportInfo(MSG_TEXT, {GuiLoadString(TEXT_NEWS, previous ? 1 : 2)});
                 return;

@@ -63,8 +63,7 @@ ReportRead ReadSegmentOf(std::string_view segment, Report151& r) {
             return ReportRead::kDamaged;
     } else if (id == "ST") {
         std::string_view code;
-        if (!SegmentElement(segment, 1, code) || code != "151" ||
-            !SegmentNumber(segment, 2, r.set))
+        if (!SegmentElement(segment, 1, code) || code != "151" || !SegmentNumber(segment, 2, r.set))
             return ReportRead::kDamaged;
         // Everything said about the return before is about another one.
         for (std::string& c : r.codes)
@@ -151,9 +150,9 @@ int Build151Report(const char* path, uint16_t batchKind, std::string& text) {
         return 0;
     const auto accepted = static_cast<int32_t>(r.acceptedLines.size());
     const auto rejected = static_cast<int32_t>(r.rejectedLines.size());
-    AppendAcknowledgmentPages(
-        text, batchKind == FILE_SEND_X12, {0, PageFields(r, accepted), r.acceptedLines, accepted},
-        {batchKind == FILE_SEND_X12 ? uint16_t{4} : uint16_t{1}, PageFields(r, rejected / 2),
-         r.rejectedLines, rejected});
+    AppendAcknowledgmentPages(text, batchKind == FILE_SEND_X12,
+                              {0, PageFields(r, accepted), r.acceptedLines, accepted},
+                              {batchKind == FILE_SEND_X12 ? uint16_t{4} : uint16_t{1},
+                               PageFields(r, rejected / 2), r.rejectedLines, rejected});
     return 1;
 }

@@ -94,8 +94,8 @@ ReportRead ReadReturn(std::string_view line, AckFile& ack) {
         return ReportRead::kDamaged;
     if (line.size() < (accepted ? kAcceptedUsed : kRejectedUsed))
         return ReportRead::kDamaged;
-    const std::string entry = EntryLine(line.substr(kIdentifierAt, kIdentifierLength),
-                                        line.substr(kNameAt, kNameLength));
+    const std::string entry =
+        EntryLine(line.substr(kIdentifierAt, kIdentifierLength), line.substr(kNameAt, kNameLength));
     if (accepted) {
         ack.acceptedLines.push_back(entry);
         return ReportRead::kOk;

@@ -52,10 +52,9 @@ struct HistoryTables {
             DbfTable* table;
             const char* name;
         };
-        const Entry all[] = {{&received, TABLE_RECEIVED}, {&rgs, TABLE_RGS},
-                             {&risa, TABLE_RISA},         {&rst, TABLE_RST},
-                             {&transmit, TABLE_TRANSMIT}, {&tgs, TABLE_TGS},
-                             {&tisa, TABLE_TISA},         {&tst, TABLE_TST}};
+        const Entry all[] = {
+            {&received, TABLE_RECEIVED}, {&rgs, TABLE_RGS}, {&risa, TABLE_RISA}, {&rst, TABLE_RST},
+            {&transmit, TABLE_TRANSMIT}, {&tgs, TABLE_TGS}, {&tisa, TABLE_TISA}, {&tst, TABLE_TST}};
         for (const Entry& e : all) {
             if (!OpenTable(*e.table, e.name))
                 return false;  // message 30008 shown

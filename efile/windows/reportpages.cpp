@@ -81,10 +81,10 @@ void AppendReportPages(std::string& text, uint16_t templateId, const ReportPageF
         text += Formatted(formats, 1, {fields.reference});
         for (size_t i = 2; i <= 5; ++i)
             text += Formatted(formats, i, {});
-        text += Formatted(formats, 6,
-                          {fields.transmitter, fields.batchKey, fields.date[0], fields.date[1],
-                           fields.date[2], fields.time[0], fields.time[1], fields.time[2],
-                           fields.returns});
+        text += Formatted(
+            formats, 6,
+            {fields.transmitter, fields.batchKey, fields.date[0], fields.date[1], fields.date[2],
+             fields.time[0], fields.time[1], fields.time[2], fields.returns});
         for (size_t i = 7; i <= 10; ++i)
             text += Formatted(formats, i, {});
         // The twelfth format is not used.

@@ -23,8 +23,8 @@ constexpr int kNumberWidth = 4;
 }  // namespace
 
 std::string FormatTransmissionLine(int32_t transmission, std::string_view name,
-                                   std::string_view kindText, std::string_view date,
-                                   int32_t time, std::string_view statusText) {
+                                   std::string_view kindText, std::string_view date, int32_t time,
+                                   std::string_view statusText) {
     std::string line = ZeroPadded(transmission, kNumberWidth);
     line.append("  ").append(field::Text(name, kNameWidth));
     line.append("  ").append(field::Text(kindText, kKindWidth));
@@ -62,11 +62,12 @@ int ReadTransmissionLines(tk::StringList& lines) {
             break;
         }
         const std::string shownName(TrimRight(name));
-        const std::string kind = GuiLoadString(TEXT_FILE_KINDS, GetFileTypeFromName(shownName.c_str()));
+        const std::string kind =
+            GuiLoadString(TEXT_FILE_KINDS, GetFileTypeFromName(shownName.c_str()));
         const std::string statusText =
             GuiLoadString(TEXT_TRANSMIT_STATUS, static_cast<uint16_t>(status));
-        lines.AddFront(FormatTransmissionLine(transmission, shownName, kind, TrimRight(date),
-                                              time, statusText),
+        lines.AddFront(FormatTransmissionLine(transmission, shownName, kind, TrimRight(date), time,
+                                              statusText),
                        transmission);
     }
     table.Close();

@@ -40,8 +40,8 @@ inline constexpr uint16_t TEXT_TRANSMIT_STATUS = 30016;
 // One line of the list. date: the stored "YYYYMMDD" (another text is shown as it stands);
 // time: seconds since midnight.
 std::string FormatTransmissionLine(int32_t transmission, std::string_view name,
-                                   std::string_view kindText, std::string_view date,
-                                   int32_t time, std::string_view statusText);
+                                   std::string_view kindText, std::string_view date, int32_t time,
+                                   std::string_view statusText);
 
 // The lines of "transmit.dbf", newest first, into lines (emptied first), each with its
 // NOTRANSMIT as data. 1, or 0 after message 30008 or 30009.

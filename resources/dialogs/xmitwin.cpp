@@ -63,8 +63,8 @@ const tk::ResourceSpec kXmitListWindow{tk::ResourceKind::kWindow, 30006, tk::Uni
                                        kXmitList};
 const tk::ResourceSpec kXmitListWindowFrench{tk::ResourceKind::kWindow, 31006,
                                              tk::Units::kDialogUnits, kXmitListFrench};
-const tk::ResourceSpec kXmitReportWindow{tk::ResourceKind::kWindow, 30007,
-                                         tk::Units::kDialogUnits, kXmitReport};
+const tk::ResourceSpec kXmitReportWindow{tk::ResourceKind::kWindow, 30007, tk::Units::kDialogUnits,
+                                         kXmitReport};
 const tk::ResourceSpec kXmitReportWindowFrench{tk::ResourceKind::kWindow, 31007,
                                                tk::Units::kDialogUnits, kXmitReportFrench};
 

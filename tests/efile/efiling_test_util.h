@@ -38,10 +38,13 @@ protected:
         Write("efile.ini", text);
     }
 
-    // A copy of the built English resource file as the program's only resource file.
-    void UseProductResources() {
-        std::filesystem::copy_file(BuiltResource("efile.rse"), Path("efile.rse"));
-        SetResourceFiles(dir_.path() + "/", {"efile.rse"}, "efile.ini");
+    // A copy of the built English resource file (with `french`, its French twin) as the
+    // program's only resource file.
+    void UseProductResources(bool french = false) {
+        const char* name = french ? "efile.rsf" : "efile.rse";
+        std::filesystem::copy_file(BuiltResource(name), Path(name),
+                                   std::filesystem::copy_options::overwrite_existing);
+        SetResourceFiles(dir_.path() + "/", {name}, "efile.ini");
     }
 
     // A resource file compiled from source text as the program's only resource file.

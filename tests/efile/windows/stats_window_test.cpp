@@ -71,4 +71,25 @@ TEST_F(efile_Statistics, MissingAndShortFiles) {
     EXPECT_EQ(reporter_.MessageIds(), (std::vector<uint16_t>{MSG_READ_ERROR}));
 }
 
+TEST_F(efile_Statistics, FrenchTextsAndWindow) {
+    gbUseFrench = true;
+    UseProductResources(true);
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadStatisticsLines(lines), 1);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Statistiques", "",
+                                        "    Aucune statistique n'a \xE9t\xE9 re\xE7ue.", ""}));
+    Write("R0000000.STA", "HDR 00012 00000 99999 00300 01234 tail");
+    ASSERT_EQ(ReadStatisticsLines(lines), 1);
+    EXPECT_EQ(lines[2],
+              "    D\xE9"
+              "clarations re\xE7ues: 12");
+    auto* w = new StatisticsWindow(lines);
+    EXPECT_EQ(tk::GetResourceId(w->mWin), WIN_STATISTICS_FRENCH);
+    EXPECT_EQ(tk::GetTitle(w->mWin), "Statistiques");
+    EXPECT_EQ(tk::GetTitle(w->GetCtl(STATISTICS_PRINT)), "Imprime");
+    ASSERT_TRUE(tk::headless::Key(w->mWin, tk::K_ESC));
+    gbUseFrench = false;
+}
+
 }  // namespace

@@ -42,22 +42,23 @@ struct Return {
 // An acknowledgment of group `group` with its header counts, then the returns and the trailer.
 std::string Ack(const std::string& group, const char* accepted, const char* rejected,
                 const std::vector<Return>& returns) {
-    std::string out = Record(137, {{4, "01"},
-                                   {8, "TX001"},
-                                   {13, "12345"},
-                                   {28, group},
-                                   {38, "20030304"},
-                                   {46, "101500"},
-                                   {52, "REF00001"},
-                                   {67, accepted},
-                                   {71, rejected}},
+    std::string out = Record(137,
+                             {{4, "01"},
+                              {8, "TX001"},
+                              {13, "12345"},
+                              {28, group},
+                              {38, "20030304"},
+                              {46, "101500"},
+                              {52, "REF00001"},
+                              {67, accepted},
+                              {71, rejected}},
                              ' ');
     for (const Return& r : returns) {
         std::string n = std::to_string(r.nost);
         n = std::string(8 - n.size(), '0') + n;
         const bool ok = std::string(r.type) == "05";
-        out += Record(ok ? 88 : 136, {{4, r.type}, {6, "12345"}, {11, n}, {19, r.name}, {88, r.codes}},
-                      ' ');
+        out += Record(ok ? 88 : 136,
+                      {{4, r.type}, {6, "12345"}, {11, n}, {19, r.name}, {88, r.codes}}, ' ');
     }
     return out + Record(18, {{4, "99"}}, ' ');
 }
@@ -74,10 +75,11 @@ std::string WithLineBeforeTrailer(std::string ack, const std::string& line) {
 }
 
 std::string Make997(const char* result) {
-    return std::string("ISA*00*          *00*          *ZZ*REVCAN         *ZZ*TRANSMITTER    "
-                       "*030305*1407*U*00300*000000051*0*T*:\r"
-                       "GS*FA*REVCAN*TRANSMITTER*030305*1407*61*X*003041\r"
-                       "ST*997*0001\rAK1*TF*10\rAK2*813*0001\rAK5*A\rAK2*813*0002\rAK5*A\rAK9*") +
+    return std::string(
+               "ISA*00*          *00*          *ZZ*REVCAN         *ZZ*TRANSMITTER    "
+               "*030305*1407*U*00300*000000051*0*T*:\r"
+               "GS*FA*REVCAN*TRANSMITTER*030305*1407*61*X*003041\r"
+               "ST*997*0001\rAK1*TF*10\rAK2*813*0001\rAK5*A\rAK2*813*0002\rAK5*A\rAK9*") +
            result + "*2*2*2\rSE*8*0001\rGE*1*61\rIEA*1*000000051\r";
 }
 
@@ -127,10 +129,9 @@ const Case kCases[] = {
                      {"05", 2, "A NAME THAT RUNS PAST THIRTY CHARACTERS OF WIDTH"}})}},
      {},
      "0007  F0000003.PRO  Federal batch         2003/03/01  00:00:00  Accepted",
-     {{"ACK",
-       std::string(kAcceptedPage) +
-           Entry("1234500000001  DOE, JOHN") +
-           Entry("1234500000002  A NAME THAT RUNS PAST THIRTY C  HARACTERS OF WIDTH") + "\f\n"}},
+     {{"ACK", std::string(kAcceptedPage) + Entry("1234500000001  DOE, JOHN") +
+                  Entry("1234500000002  A NAME THAT RUNS PAST THIRTY C  HARACTERS OF WIDTH") +
+                  "\f\n"}},
      nullptr,
      kFixedHistory},
     {"a Federal fixed batch rejected: the rejected page with the error codes",
@@ -141,19 +142,21 @@ const Case kCases[] = {
      {},
      "0007  F0000003.PRO  Federal batch         2003/03/01  00:00:00  Rejected",
      {{"ACK",
-       std::string("                             RETURNS REJECTED\n"
-       "\n"
-       "Transmitter TX001  Batch 12345  Date 03/03/04  Time 10:15:00  Returns 1\n"
-       "\n"
-       "Identifier     Name\n"
-       "               Error codes\n"
-                   "-------------  --------------------------------------------------------------\n") +
+       std::string(
+           "                             RETURNS REJECTED\n"
+           "\n"
+           "Transmitter TX001  Batch 12345  Date 03/03/04  Time 10:15:00  Returns 1\n"
+           "\n"
+           "Identifier     Name\n"
+           "               Error codes\n"
+           "-------------  --------------------------------------------------------------\n") +
            Entry("1234500000002  ROE, JANE") + "               Error codes: 000101  000202     \n",
        {},
        true}}},
     {"an X12 batch with its 997 and its 151",
      8,
-     {{"a.997", Make997("A")}, {"a.151", receivetest::Make151("REVCAN", 77, 61, 10, 6, {{1, true}, {2, false}})}},
+     {{"a.997", Make997("A")},
+      {"a.151", receivetest::Make151("REVCAN", 77, 61, 10, 6, {{1, true}, {2, false}})}},
      {},
      "0008  F0000004.EDI  Federal EDI batch     2003/03/01  00:00:00  Rejected",
      {{"997",
@@ -239,8 +242,8 @@ TEST_P(efile_TransmissionCases, LineButtonsAndReports) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->text, c.line);
 
-    auto* w = new TransmissionReportWindow(
-        c.transmission, TransmissionLineBatch(entry->text, entry->data).c_str());
+    auto* w = new TransmissionReportWindow(c.transmission,
+                                           TransmissionLineBatch(entry->text, entry->data).c_str());
     ASSERT_NE(w->List(), nullptr);
     for (size_t i = 0; i < 2; ++i) {
         const int32_t id = XMIT_REPORT_FIRST + static_cast<int32_t>(i);

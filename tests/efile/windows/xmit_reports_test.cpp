@@ -145,7 +145,8 @@ TEST_F(efile_TransmissionReports, DamagedAcknowledgmentsShowNothing) {
          AckHeader("0000", "0001") + Line(100, {{0, "013606"}}) + kTrailer},
         {"an accepted return cut inside its name",
          AckHeader("0001", "0000") + "008805ID100001\r\n" + kTrailer},
-        {"a record of another kind", AckHeader("0001", "0000") + Line(88, {{0, "008807"}}) + kTrailer},
+        {"a record of another kind",
+         AckHeader("0001", "0000") + Line(88, {{0, "008807"}}) + kTrailer},
         {"no trailer", AckHeader("0001", "0000") + Accepted(1)},
         {"an empty file", ""},
     };
@@ -175,10 +176,13 @@ const std::vector<std::string> kIsa = {
 
 std::vector<std::string> Set(int control, const char* answer, const std::string& message,
                              const std::vector<std::string>& codes = {}) {
-    std::vector<std::string> s = {"ST*151*000" + std::to_string(control), std::string("BTA*") + answer,
-                                  "BTI*T6*77*ZZ*REVCAN*20030305*X*47*ABCDE0000000" +
-                                      std::to_string(control) + "*Y*KEY01",
-                                  "REF*43*" + std::to_string(control), "REF*X7*10", "REF*FI*6"};
+    std::vector<std::string> s = {
+        "ST*151*000" + std::to_string(control),
+        std::string("BTA*") + answer,
+        "BTI*T6*77*ZZ*REVCAN*20030305*X*47*ABCDE0000000" + std::to_string(control) + "*Y*KEY01",
+        "REF*43*" + std::to_string(control),
+        "REF*X7*10",
+        "REF*FI*6"};
     if (!message.empty())
         s.push_back("REF*ZZ*X*" + message);
     for (const std::string& c : codes)
@@ -197,11 +201,12 @@ std::string Make151(std::vector<std::vector<std::string>> sets,
 }
 
 TEST_F(efile_TransmissionReports, X12AcknowledgmentEntriesAndTheirPages) {
-    const std::string longText = "THE RETURN CANNOT BE PROCESSED AS IT STANDS: SEE THE GUIDE";  // 58
-    const std::string bytes = Make151(
-        {Set(1, "AT", "ACCEPTED"),
-         Set(2, "RD", longText, {"000101", "000102", "3", "4", "5", "6", "7", "8", "9"}),
-         Set(3, "XX", "DROPPED")});
+    const std::string longText =
+        "THE RETURN CANNOT BE PROCESSED AS IT STANDS: SEE THE GUIDE";  // 58
+    const std::string bytes =
+        Make151({Set(1, "AT", "ACCEPTED"),
+                 Set(2, "RD", longText, {"000101", "000102", "3", "4", "5", "6", "7", "8", "9"}),
+                 Set(3, "XX", "DROPPED")});
     const std::string text = Report(Build151Report, bytes, FILE_FEDERAL_X12);
     EXPECT_TRUE(reporter_.MessageIds().empty());
     // One accepted page, a form feed, one rejected page.
@@ -211,8 +216,9 @@ TEST_F(efile_TransmissionReports, X12AcknowledgmentEntriesAndTheirPages) {
     EXPECT_EQ(Count(text, "DROPPED"), 0u);
     // The page header: ISA13, then BTI10 and the batch key, ISA09 and ISA10, the count.
     EXPECT_NE(text.find("Interchange 000000077\n"), std::string::npos);
-    EXPECT_NE(text.find("Transmitter KEY01  Batch ABCDE  Date 03/03/05  Time 14:07:00  Returns 1\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("Transmitter KEY01  Batch ABCDE  Date 03/03/05  Time 14:07:00  Returns 1\n"),
+        std::string::npos);
     // The entries: identifier, set number, the message in two pieces; the ninth code is left out.
     EXPECT_NE(text.find("ABCDE00000001  000000001  ACCEPTED\n"), std::string::npos);
     EXPECT_NE(text.find("ABCDE00000002  000000002  THE RETURN CANNOT BE PROC  ESSED AS IT STANDS: "
@@ -234,7 +240,8 @@ TEST_F(efile_TransmissionReports, DamagedX12AcknowledgmentsShowNothing) {
         {"a REF qualifier the report does not know", Make151({{"ST*151*0001", "REF*QQ*1"}})},
         {"a transaction set that is not a 151", Make151({{"ST*997*0001"}})},
         {"an ST without its control number", Make151({{"ST*151"}})},
-        {"a BTI without its tenth element", Make151({{"ST*151*0001", "BTI*T6*77*ZZ*REVCAN*1*X*47*ID"}})},
+        {"a BTI without its tenth element",
+         Make151({{"ST*151*0001", "BTI*T6*77*ZZ*REVCAN*1*X*47*ID"}})},
         {"a segment the report does not know", Make151({{"ST*151*0001", "DTM*1"}})},
         {"an ISA without its control number", Interchange({"ISA*00*X"})},
     };

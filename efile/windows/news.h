@@ -35,14 +35,8 @@
 
 #include "efile/windows/reportlistwindow.h"
 #include "kernel/xcollectnode.h"
+#include "resources/dialogs/newsids.h"
 
-inline constexpr int32_t WIN_NEWS = 30009;
-inline constexpr int32_t WIN_NEWS_FRENCH = 31009;
-inline constexpr int32_t NEWS_PREVIOUS = 10;
-inline constexpr int32_t NEWS_NEXT = 11;
-inline constexpr int32_t NEWS_PRINT = 12;
-inline constexpr int32_t NEWS_DELETE = 13;
-inline constexpr int32_t NEWS_PLACE = 14;
 inline constexpr uint16_t TEXT_NEWS = 30019;
 // A message box that shows its one text argument.
 inline constexpr uint16_t MSG_TEXT = 36;

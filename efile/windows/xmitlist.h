@@ -28,12 +28,8 @@
 
 #include "efile/windows/reportlistwindow.h"
 #include "platform/toolkit/strlist.h"
+#include "resources/dialogs/xmitlistids.h"
 
-inline constexpr int32_t WIN_TRANSMISSION_LIST = 30006;
-inline constexpr int32_t WIN_TRANSMISSION_LIST_FRENCH = 31006;
-inline constexpr int32_t XMIT_LIST_REPORTS = 10;
-inline constexpr int32_t XMIT_LIST_PRINT = 11;
-inline constexpr int32_t XMIT_LIST_PLACE = 12;
 // The text type of the transmission statuses (the STATUS values of tables.h).
 inline constexpr uint16_t TEXT_TRANSMIT_STATUS = 30016;
 

@@ -21,14 +21,7 @@
 #include <vector>
 
 #include "efile/windows/reportlistwindow.h"
-
-inline constexpr int32_t WIN_TRANSMISSION_REPORT = 30007;
-inline constexpr int32_t WIN_TRANSMISSION_REPORT_FRENCH = 31007;
-inline constexpr int32_t XMIT_REPORT_HISTORY = 10;
-inline constexpr int32_t XMIT_REPORT_FIRST = 11;
-inline constexpr int32_t XMIT_REPORT_SECOND = 12;
-inline constexpr int32_t XMIT_REPORT_PRINT = 13;
-inline constexpr int32_t XMIT_REPORT_PLACE = 14;
+#include "resources/dialogs/xmitreportids.h"
 
 // The kinds of report a button shows (its data value).
 enum ReportKind : int32_t {

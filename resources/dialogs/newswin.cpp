@@ -7,6 +7,7 @@
 //   +---------------------------------------------+
 //     [Previous]   [Next]   [Print]   [Delete]
 #include "resources/dialogs/dialogs.h"
+#include "resources/dialogs/newsids.h"
 
 namespace resources {
 namespace {
@@ -17,30 +18,30 @@ using tk::WinType;
 constexpr uint32_t kFlags = tk::kFlagCaption | tk::kFlagCloseBox | tk::kFlagHidden;
 
 const ItemSpec kNews[] = {
-    {WinType::kDocument, 30009, 0, 0, 440, 212, "News", kFlags, 0, 0},
-    {WinType::kPushButton, 10, 70, 192, 60, 14, "Previous", 0, 0, 0},
-    {WinType::kPushButton, 11, 150, 192, 60, 14, "Next", 0, 0, 0},
-    {WinType::kPushButton, 12, 230, 192, 60, 14, "Print", 0, 0, 0},
-    {WinType::kPushButton, 13, 310, 192, 60, 14, "Delete", 0, 0, 0},
-    {WinType::kFrame, 14, 6, 6, 428, 178, "", 0, 0, 0},
+    {WinType::kDocument, WIN_NEWS, 0, 0, 440, 212, "News", kFlags, 0, 0},
+    {WinType::kPushButton, NEWS_PREVIOUS, 70, 192, 60, 14, "Previous", 0, 0, 0},
+    {WinType::kPushButton, NEWS_NEXT, 150, 192, 60, 14, "Next", 0, 0, 0},
+    {WinType::kPushButton, NEWS_PRINT, 230, 192, 60, 14, "Print", 0, 0, 0},
+    {WinType::kPushButton, NEWS_DELETE, 310, 192, 60, 14, "Delete", 0, 0, 0},
+    {WinType::kFrame, NEWS_PLACE, 6, 6, 428, 178, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
 const ItemSpec kNewsFrench[] = {
-    {WinType::kDocument, 31009, 0, 0, 440, 212, "Nouvelles", kFlags, 0, 0},
-    {WinType::kPushButton, 10, 70, 192, 60, 14, "Avant", 0, 0, 0},
-    {WinType::kPushButton, 11, 150, 192, 60, 14, "Apr\xE8s", 0, 0, 0},
-    {WinType::kPushButton, 12, 230, 192, 60, 14, "Imprime", 0, 0, 0},
-    {WinType::kPushButton, 13, 310, 192, 60, 14, "Efface", 0, 0, 0},
-    {WinType::kFrame, 14, 6, 6, 428, 178, "", 0, 0, 0},
+    {WinType::kDocument, WIN_NEWS_FRENCH, 0, 0, 440, 212, "Nouvelles", kFlags, 0, 0},
+    {WinType::kPushButton, NEWS_PREVIOUS, 70, 192, 60, 14, "Avant", 0, 0, 0},
+    {WinType::kPushButton, NEWS_NEXT, 150, 192, 60, 14, "Apr\xE8s", 0, 0, 0},
+    {WinType::kPushButton, NEWS_PRINT, 230, 192, 60, 14, "Imprime", 0, 0, 0},
+    {WinType::kPushButton, NEWS_DELETE, 310, 192, 60, 14, "Efface", 0, 0, 0},
+    {WinType::kFrame, NEWS_PLACE, 6, 6, 428, 178, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
 }  // namespace
 
-const tk::ResourceSpec kNewsWindow{tk::ResourceKind::kWindow, 30009, tk::Units::kDialogUnits,
+const tk::ResourceSpec kNewsWindow{tk::ResourceKind::kWindow, WIN_NEWS, tk::Units::kDialogUnits,
                                    kNews};
-const tk::ResourceSpec kNewsWindowFrench{tk::ResourceKind::kWindow, 31009, tk::Units::kDialogUnits,
-                                         kNewsFrench};
+const tk::ResourceSpec kNewsWindowFrench{tk::ResourceKind::kWindow, WIN_NEWS_FRENCH,
+                                         tk::Units::kDialogUnits, kNewsFrench};
 
 }  // namespace resources

@@ -12,6 +12,8 @@
 // Buttons 11 and 12 of the report window have no text and stay hidden until the window gives
 // them a report (its kind's name becomes their title).
 #include "resources/dialogs/dialogs.h"
+#include "resources/dialogs/xmitlistids.h"
+#include "resources/dialogs/xmitreportids.h"
 
 namespace resources {
 namespace {
@@ -22,50 +24,55 @@ using tk::WinType;
 constexpr uint32_t kFlags = tk::kFlagCaption | tk::kFlagCloseBox | tk::kFlagHidden;
 
 const ItemSpec kXmitList[] = {
-    {WinType::kDocument, 30006, 0, 0, 440, 212, "Transmission List", kFlags, 0, 0},
-    {WinType::kPushButton, 10, 150, 192, 60, 14, "Reports", tk::kFlagDefault, 0, 0},
-    {WinType::kPushButton, 11, 230, 192, 60, 14, "Print", 0, 0, 0},
-    {WinType::kFrame, 12, 6, 6, 428, 178, "", 0, 0, 0},
+    {WinType::kDocument, WIN_TRANSMISSION_LIST, 0, 0, 440, 212, "Transmission List", kFlags, 0, 0},
+    {WinType::kPushButton, XMIT_LIST_REPORTS, 150, 192, 60, 14, "Reports", tk::kFlagDefault, 0, 0},
+    {WinType::kPushButton, XMIT_LIST_PRINT, 230, 192, 60, 14, "Print", 0, 0, 0},
+    {WinType::kFrame, XMIT_LIST_PLACE, 6, 6, 428, 178, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
 const ItemSpec kXmitListFrench[] = {
-    {WinType::kDocument, 31006, 0, 0, 440, 212, "Liste des transmissions", kFlags, 0, 0},
-    {WinType::kPushButton, 10, 150, 192, 60, 14, "Rapports", tk::kFlagDefault, 0, 0},
-    {WinType::kPushButton, 11, 230, 192, 60, 14, "Imprime", 0, 0, 0},
-    {WinType::kFrame, 12, 6, 6, 428, 178, "", 0, 0, 0},
+    {WinType::kDocument, WIN_TRANSMISSION_LIST_FRENCH, 0, 0, 440, 212, "Liste des transmissions",
+     kFlags, 0, 0},
+    {WinType::kPushButton, XMIT_LIST_REPORTS, 150, 192, 60, 14, "Rapports", tk::kFlagDefault, 0, 0},
+    {WinType::kPushButton, XMIT_LIST_PRINT, 230, 192, 60, 14, "Imprime", 0, 0, 0},
+    {WinType::kFrame, XMIT_LIST_PLACE, 6, 6, 428, 178, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
 const ItemSpec kXmitReport[] = {
-    {WinType::kDocument, 30007, 0, 0, 440, 212, "Transmission Report", kFlags, 0, 0},
-    {WinType::kPushButton, 10, 60, 192, 60, 14, "EDI PRO", 0, 0, 0},
-    {WinType::kPushButton, 11, 130, 192, 60, 14, "", tk::kFlagHidden, 0, 0},
-    {WinType::kPushButton, 12, 200, 192, 60, 14, "", tk::kFlagHidden, 0, 0},
-    {WinType::kPushButton, 13, 320, 192, 60, 14, "Print", 0, 0, 0},
-    {WinType::kFrame, 14, 6, 6, 428, 178, "", 0, 0, 0},
+    {WinType::kDocument, WIN_TRANSMISSION_REPORT, 0, 0, 440, 212, "Transmission Report", kFlags, 0,
+     0},
+    {WinType::kPushButton, XMIT_REPORT_HISTORY, 60, 192, 60, 14, "EDI PRO", 0, 0, 0},
+    {WinType::kPushButton, XMIT_REPORT_FIRST, 130, 192, 60, 14, "", tk::kFlagHidden, 0, 0},
+    {WinType::kPushButton, XMIT_REPORT_SECOND, 200, 192, 60, 14, "", tk::kFlagHidden, 0, 0},
+    {WinType::kPushButton, XMIT_REPORT_PRINT, 320, 192, 60, 14, "Print", 0, 0, 0},
+    {WinType::kFrame, XMIT_REPORT_PLACE, 6, 6, 428, 178, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
 const ItemSpec kXmitReportFrench[] = {
-    {WinType::kDocument, 31007, 0, 0, 440, 212, "Rapports de transmission", kFlags, 0, 0},
-    {WinType::kPushButton, 10, 60, 192, 60, 14, "EDI PRO", 0, 0, 0},
-    {WinType::kPushButton, 11, 130, 192, 60, 14, "", tk::kFlagHidden, 0, 0},
-    {WinType::kPushButton, 12, 200, 192, 60, 14, "", tk::kFlagHidden, 0, 0},
-    {WinType::kPushButton, 13, 320, 192, 60, 14, "Imprime", 0, 0, 0},
-    {WinType::kFrame, 14, 6, 6, 428, 178, "", 0, 0, 0},
+    {WinType::kDocument, WIN_TRANSMISSION_REPORT_FRENCH, 0, 0, 440, 212, "Rapports de transmission",
+     kFlags, 0, 0},
+    {WinType::kPushButton, XMIT_REPORT_HISTORY, 60, 192, 60, 14, "EDI PRO", 0, 0, 0},
+    {WinType::kPushButton, XMIT_REPORT_FIRST, 130, 192, 60, 14, "", tk::kFlagHidden, 0, 0},
+    {WinType::kPushButton, XMIT_REPORT_SECOND, 200, 192, 60, 14, "", tk::kFlagHidden, 0, 0},
+    {WinType::kPushButton, XMIT_REPORT_PRINT, 320, 192, 60, 14, "Imprime", 0, 0, 0},
+    {WinType::kFrame, XMIT_REPORT_PLACE, 6, 6, 428, 178, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
 }  // namespace
 
-const tk::ResourceSpec kXmitListWindow{tk::ResourceKind::kWindow, 30006, tk::Units::kDialogUnits,
-                                       kXmitList};
-const tk::ResourceSpec kXmitListWindowFrench{tk::ResourceKind::kWindow, 31006,
-                                             tk::Units::kDialogUnits, kXmitListFrench};
-const tk::ResourceSpec kXmitReportWindow{tk::ResourceKind::kWindow, 30007, tk::Units::kDialogUnits,
-                                         kXmitReport};
-const tk::ResourceSpec kXmitReportWindowFrench{tk::ResourceKind::kWindow, 31007,
+const tk::ResourceSpec kXmitListWindow{tk::ResourceKind::kWindow, WIN_TRANSMISSION_LIST,
+                                       tk::Units::kDialogUnits, kXmitList};
+const tk::ResourceSpec kXmitListWindowFrench{tk::ResourceKind::kWindow,
+                                             WIN_TRANSMISSION_LIST_FRENCH, tk::Units::kDialogUnits,
+                                             kXmitListFrench};
+const tk::ResourceSpec kXmitReportWindow{tk::ResourceKind::kWindow, WIN_TRANSMISSION_REPORT,
+                                         tk::Units::kDialogUnits, kXmitReport};
+const tk::ResourceSpec kXmitReportWindowFrench{tk::ResourceKind::kWindow,
+                                               WIN_TRANSMISSION_REPORT_FRENCH,
                                                tk::Units::kDialogUnits, kXmitReportFrench};
 
 }  // namespace resources

@@ -15,6 +15,7 @@
 #include "gui_util/xdialog.h"
 #include "kernel/kresource.h"
 #include "platform/toolkit/headless.h"
+#include "tests/support/tempdir.h"
 #include "tools/rescomp/core/qzmreswriter.h"
 
 namespace guitest {
@@ -36,10 +37,7 @@ inline const tk::ResourceSpec kTestDialog{tk::ResourceKind::kDialog, 9500, tk::U
 
 class GuiTest : public ::testing::Test {
 protected:
-    GuiTest() {
-        char tmpl[] = "/tmp/gui_util_testXXXXXX";
-        char* made = mkdtemp(tmpl);
-        dir_ = made != nullptr ? made : "/tmp";
+    GuiTest() : dir_(tmp_.path()) {
         tk::headless::Reset();
         static const tk::ResourceSpec* const specs[] = {&kTestDialog};
         tk::RegisterResources(specs, 1);
@@ -49,8 +47,6 @@ protected:
         FreeResourceFiles();
         tk::headless::Reset();
         gbUseFrench = false;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // The records of the test's resource file (texts in the DOS code page).
@@ -71,7 +67,8 @@ protected:
         SetResourceFiles(dir_ + "/", {"test.rse"}, "EFile.ini");
     }
 
-    std::string dir_;
+    testsupport::TempDir tmp_;
+    std::string dir_;  // tmp_'s path
 };
 
 }  // namespace guitest

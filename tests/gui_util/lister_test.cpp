@@ -14,6 +14,7 @@
 #include "gui_util/xlister.h"
 #include "platform/toolkit/draw.h"
 #include "platform/toolkit/metrics.h"
+#include "tests/support/filebytes.h"
 
 namespace {
 
@@ -45,18 +46,6 @@ std::vector<std::string> Lines(XLister& l) {
                          p->wLength);
     }
     return out;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary);
-    f << bytes;
 }
 
 class gui_util_Lister : public guitest::GuiTest {
@@ -186,13 +175,13 @@ TEST_F(gui_util_Lister, LoadAndSaveFiles) {
     };
     for (const Case& c : cases) {
         std::string in = dir_ + "/in.txt", out = dir_ + "/out.txt";
-        WriteAll(in, c.input);
+        ASSERT_TRUE(testsupport::WriteFile(in, c.input));
         XLister* l = Make();
         EXPECT_EQ(l->LoadFile(in.c_str()), 1) << c.name;
         EXPECT_EQ(Lines(*l), c.lines) << c.name;
         int32_t pos = l->Tell();
         EXPECT_EQ(l->SaveFile(out.c_str()), 1) << c.name;
-        EXPECT_EQ(ReadAll(out), c.saved) << c.name;
+        EXPECT_EQ(testsupport::ReadFile(out), c.saved) << c.name;
         EXPECT_EQ(l->Tell(), pos) << c.name;  // WriteTo keeps the position
         tk::Destroy(l->mWin);
     }
@@ -202,7 +191,7 @@ TEST_F(gui_util_Lister, LoadAndSaveFiles) {
     EXPECT_EQ(l->SaveFile((dir_ + "/no/such/dir.txt").c_str()), 0);
     std::string empty = dir_ + "/empty.txt";
     EXPECT_EQ(l->SaveFile(empty.c_str()), 1);  // an empty list writes nothing
-    EXPECT_EQ(ReadAll(empty), "");
+    EXPECT_EQ(testsupport::ReadFile(empty), "");
 }
 
 TEST_F(gui_util_Lister, PrintingGoesToThePrinterTargetNeverToAFileNamedLpt1) {
@@ -212,7 +201,7 @@ TEST_F(gui_util_Lister, PrintingGoesToThePrinterTargetNeverToAFileNamedLpt1) {
     std::string printed = dir_ + "/printer.out";
     EXPECT_EQ(l->SaveFile("lpt1"), 1);
     EXPECT_EQ(l->SaveFile("LPT1:"), 1);  // appended: a second job
-    EXPECT_EQ(ReadAll(printed), "Batch\r\n\f\r\n\r\nBatch\r\n\f\r\n\r\n");
+    EXPECT_EQ(testsupport::ReadFile(printed), "Batch\r\n\f\r\n\r\nBatch\r\n\f\r\n\r\n");
     EXPECT_FALSE(std::filesystem::exists("lpt1"));
 
     // A heading of the caller's own, then the list, as the list windows print.
@@ -224,13 +213,13 @@ TEST_F(gui_util_Lister, PrintingGoesToThePrinterTargetNeverToAFileNamedLpt1) {
         l->WriteTo(prn);
         EXPECT_EQ(prn.Close(), 0);
     }
-    EXPECT_TRUE(ReadAll(printed).ends_with("Batch List\r\n\r\nBatch\r\n\f\r\n\r\n"));
+    EXPECT_TRUE(testsupport::ReadFile(printed).ends_with("Batch List\r\n\r\nBatch\r\n\f\r\n\r\n"));
 
     // A print command gets the job on its standard input, with an argument vector.
     std::string job = dir_ + "/job.out";
     SetPrinterTarget(ParsePrinterSetting("command:dd of=" + job + " status=none"));
     EXPECT_EQ(l->SaveFile("lpt1"), 1);
-    EXPECT_EQ(ReadAll(job), "Batch\r\n\f\r\n\r\n");
+    EXPECT_EQ(testsupport::ReadFile(job), "Batch\r\n\f\r\n\r\n");
 
     struct Bad {
         const char* setting;

@@ -13,6 +13,8 @@
 #include "kernel/kreport.h"
 #include "kernel/kresource.h"
 #include "masktest.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 #include "tools/rescomp/core/qzmreswriter.h"
 
 namespace {
@@ -34,23 +36,15 @@ std::string Popup(int16_t code, int16_t list, const char* start = "") {
 class FixtureResources {
 public:
     explicit FixtureResources(const std::vector<rescomp::QzmresRecord>& records) {
-        char tmpl[] = "/tmp/choicesXXXXXX";
-        dir_ = mkdtemp(tmpl);
         std::string image;
         rescomp::BuildQzmresImage(records, image);
-        FILE* f = std::fopen((dir_ + "/lists.rse").c_str(), "wb");
-        std::fwrite(image.data(), 1, image.size(), f);
-        std::fclose(f);
-        SetResourceFiles(dir_ + "/", {"lists.rse"}, "test.ini");
+        EXPECT_TRUE(testsupport::WriteFile(dir_ / "lists.rse", image));
+        SetResourceFiles(dir_.path() + "/", {"lists.rse"}, "test.ini");
     }
-    ~FixtureResources() {
-        FreeResourceFiles();
-        std::remove((dir_ + "/lists.rse").c_str());
-        rmdir(dir_.c_str());
-    }
+    ~FixtureResources() { FreeResourceFiles(); }
 
 private:
-    std::string dir_;
+    testsupport::TempDir dir_;
 };
 
 std::string U16(uint16_t v) {

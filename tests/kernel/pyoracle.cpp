@@ -7,17 +7,15 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
+
 OracleOutput RunPythonOracle(const std::string& script) {
     OracleOutput result;
-    char dir[] = "/tmp/oracleXXXXXX";
-    if (!mkdtemp(dir)) {
+    const testsupport::TempDir dir;
+    const std::string path = dir / "oracle.py";
+    if (!dir.ok() || !testsupport::WriteFile(path, script))
         return result;
-    }
-    const std::string path = std::string(dir) + "/oracle.py";
-    {
-        std::ofstream f(path);
-        f << script;
-    }
     const std::string command = "/usr/bin/python3 " + path;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe) {
@@ -34,7 +32,5 @@ OracleOutput RunPythonOracle(const std::string& script) {
         const int status = pclose(pipe);
         result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    unlink(path.c_str());
-    rmdir(dir);
     return result;
 }

@@ -10,20 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/tempdir.h"
+
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/charset_XXXXXX";
-        path_ = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using testsupport::TempDir;
 
 // The single byte that `iconv -f from -t to` makes of byte b, or nothing when iconv refuses it.
 std::optional<unsigned char> Iconv(const TempDir& dir, const char* from, const char* to, int b) {

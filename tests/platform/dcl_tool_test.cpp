@@ -10,6 +10,8 @@
 #include <string>
 
 #include "dcl_test_support.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 using dcltest::Bytes;
 
@@ -17,14 +19,9 @@ namespace {
 
 class platform_DclTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/dcl_tool_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    void SetUp() override { ASSERT_TRUE(dir_.ok()); }
 
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string Path(const std::string& name) const { return dir_ / name; }
 
     // Runs the tool with the arguments (already quoted) and returns its exit status.
     int Run(const std::string& args) const {
@@ -35,16 +32,11 @@ protected:
     }
 
     static void Write(const std::string& path, const Bytes& data) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(data.data()),
-                   static_cast<std::streamsize>(data.size()));
+        ASSERT_TRUE(testsupport::WriteBytes(path, data)) << path;
     }
-    static Bytes Read(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
+    static Bytes Read(const std::string& path) { return testsupport::ReadBytes(path); }
 
-    std::string dir_;
+    testsupport::TempDir dir_;
 };
 
 TEST_F(platform_DclTool, ImplodesAndExplodesFiles) {
@@ -80,7 +72,7 @@ TEST_F(platform_DclTool, FailuresLeaveTheTargetAlone) {
     // Nothing but the files made here remains in the folder.
     EXPECT_EQ(Run("implode --dict 333 a b"), 2);
     EXPECT_EQ(Run("squeeze a b"), 2);
-    EXPECT_EQ(std::system(("test $(ls '" + dir_ + "' | wc -l) -eq 3").c_str()), 0);
+    EXPECT_EQ(std::system(("test $(ls '" + dir_.path() + "' | wc -l) -eq 3").c_str()), 0);
 }
 
 }  // namespace

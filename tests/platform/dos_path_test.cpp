@@ -8,6 +8,9 @@
 #include <string>
 
 #include "platform/dos/dospath.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/workdir.h"
 
 namespace fs = std::filesystem;
 
@@ -16,9 +19,8 @@ namespace {
 class platform_DosTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/dospathXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
+        ASSERT_TRUE(dir_.ok());
+        root = dir_.path();
         fs::create_directories(root + "/Tax/Clients");
         fs::create_directories(root + "/Tax/batch");
         Write(root + "/Tax/Clients/Smith.T95", "smith");
@@ -27,17 +29,12 @@ protected:
         Write(root + "/Tax/EFile.ini", "[Path]\r\n");
         dos::SetDriveMap("C=" + root + ";d=" + root + "/Tax/");
     }
-    void TearDown() override {
-        dos::ResetDriveMap();
-        fs::remove_all(root);
-    }
+    void TearDown() override { dos::ResetDriveMap(); }
     static void Write(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
+        ASSERT_TRUE(testsupport::WriteFile(path, text)) << path;
     }
-    static std::string Read(const std::string& host) {
-        std::ifstream in(host, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string Read(const std::string& host) { return testsupport::ReadFile(host); }
+    testsupport::TempDir dir_;
     std::string root;
 };
 
@@ -177,19 +174,17 @@ TEST(platform_DosDrives, MapFromSettingAndDefault) {
 }
 
 TEST(platform_DosRelative, RelativePathsStayRelative) {
-    char tmpl[] = "/tmp/dosrelXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    testsupport::TempDir tmp;
+    const std::string dir = tmp.path();
     fs::create_directories(dir + "/Work/Sub");
-    std::ofstream(dir + "/Q7K_USR.ini") << "x";
-    const auto old = fs::current_path();
-    fs::current_path(dir + "/Work/Sub");
-    EXPECT_EQ(dos::ToHostPath("..\\..\\q7k_usr.INI"), "../../Q7K_USR.ini");
-    EXPECT_TRUE(dos::IsRegularFile("..\\..\\Q7K_USR.INI"));
-    fs::current_path(dir);
+    ASSERT_TRUE(testsupport::WriteFile(dir + "/Q7K_USR.ini", "x"));
+    {
+        testsupport::CwdGuard cwd(dir + "/Work/Sub");
+        EXPECT_EQ(dos::ToHostPath("..\\..\\q7k_usr.INI"), "../../Q7K_USR.ini");
+        EXPECT_TRUE(dos::IsRegularFile("..\\..\\Q7K_USR.INI"));
+    }
+    testsupport::CwdGuard cwd(dir);
     EXPECT_EQ(dos::ToHostPath("WORK\\sub"), "Work/Sub");
-    fs::current_path(old);
-    fs::remove_all(dir);
 }
 
 }  // namespace

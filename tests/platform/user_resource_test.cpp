@@ -16,9 +16,9 @@
 namespace {
 
 using namespace user;
+using testsupport::TempDir;
 using usertest::Bytes;
 using usertest::Quote;
-using usertest::TempDir;
 
 class UserResourceTest : public ::testing::Test {
 protected:
@@ -129,13 +129,13 @@ TEST_F(platform_UserResource, WindresStringTableAndRecordsReadAsTheyWereWritten)
     if (windres.empty())
         GTEST_SKIP() << "windres (binutils-mingw-w64-x86-64) is not installed";
     TempDir dir;
-    usertest::WriteText(dir / "t.rc",
-                        "100 500 { 1000, 0x0011, 5, 0, 0xFFFF, 0, 0, 0 }\n"
-                        "STRINGTABLE\nBEGIN\n"
-                        "  5, \"Open\"\n"
-                        "  6, \"Enregistrer &&sous \xE9t\xE9\"\n"
-                        "  1005, \"Mille cinq\"\n"
-                        "END\n");
+    testsupport::WriteFile(dir / "t.rc",
+                           "100 500 { 1000, 0x0011, 5, 0, 0xFFFF, 0, 0, 0 }\n"
+                           "STRINGTABLE\nBEGIN\n"
+                           "  5, \"Open\"\n"
+                           "  6, \"Enregistrer &&sous \xE9t\xE9\"\n"
+                           "  1005, \"Mille cinq\"\n"
+                           "END\n");
     ASSERT_TRUE(usertest::Run(Quote(windres) + " --preprocessor=cpp -c 1252 -i " +
                               Quote(dir / "t.rc") + " -O res -o " + Quote(dir / "t.res")));
     std::string error;
@@ -187,7 +187,7 @@ TEST_F(platform_UserResource, ImageMagickBitmapsDecodeToItsOwnPixels) {
         ASSERT_TRUE(
             usertest::Run(Quote(convert) + " " + Quote(bmp) + " -depth 8 rgb:" + Quote(raw)))
             << c.name;
-        Bytes file = usertest::ReadBytes(bmp), rgb = usertest::ReadBytes(raw);
+        Bytes file = testsupport::ReadBytes(bmp), rgb = testsupport::ReadBytes(raw);
         DibImage img;
         std::string error;
         ASSERT_TRUE(DecodeBmpFile(file.data(), file.size(), &img, &error))
@@ -206,11 +206,11 @@ TEST_F(platform_UserResource, ImageMagickBitmapsDecodeToItsOwnPixels) {
                tk::MakeColor(1, 2, 3), tk::kLightGray, tk::kLightGray, tk::kWhite, tk::kBlack});
     for (uint16_t bits : {4, 8, 24}) {
         std::string bmp = dir / ("ours" + std::to_string(bits) + ".bmp"), raw = bmp + ".rgb";
-        usertest::WriteBytes(bmp, EncodeBmpFile(mine, bits));
+        testsupport::WriteBytes(bmp, EncodeBmpFile(mine, bits));
         ASSERT_TRUE(
             usertest::Run(Quote(convert) + " " + Quote(bmp) + " -depth 8 rgb:" + Quote(raw)))
             << bits;
-        Bytes rgb = usertest::ReadBytes(raw);
+        Bytes rgb = testsupport::ReadBytes(raw);
         ASSERT_EQ(rgb.size(), mine.pixels.size() * 3);
         for (size_t i = 0; i < mine.pixels.size(); ++i) {
             EXPECT_EQ(mine.pixels[i], tk::MakeColor(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]))

@@ -1,5 +1,6 @@
-// Helpers of the USER/GDI layer's tests and the toolbar's: a temporary directory per test,
-// files, outside programs (ImageMagick, windres), and pixel maps written as text.
+// Helpers of the USER/GDI layer's tests and the toolbar's: outside programs (ImageMagick,
+// windres) and pixel maps written as text; temporary folders and files come from
+// tests/support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,47 +17,12 @@
 #include <vector>
 
 #include "platform/toolkit/tktypes.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 namespace usertest {
 
-using Bytes = std::vector<uint8_t>;
-
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/usertest.XXXXXX";
-        if (mkdtemp(tmpl) != nullptr)
-            path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-inline void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-inline Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testsupport::Bytes;
 
 // The first of the paths that is an executable file, or "".
 inline std::string FindProgram(const std::vector<std::string>& candidates) {

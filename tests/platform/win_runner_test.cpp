@@ -15,35 +15,16 @@
 #include "platform/toolkit/toolkit.h"
 #include "platform/win/winexec.h"
 #include "platform/win/wintimer.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/workdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string t = "/tmp/win_XXXXXX";
-        if (mkdtemp(t.data()))
-            path_ = t;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& n) const { return path_ + "/" + n; }
-
-private:
-    std::string path_;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadFile;
+using testsupport::TempDir;
 
 void WriteScript(const std::string& path, const std::string& body, bool executable = true) {
     std::ofstream(path) << "#!/bin/sh\n" << body;
@@ -85,13 +66,11 @@ TEST_F(platform_WinRunner, LogicalNamesResolveOnlyInTheNamedDirectories) {
     }
     // The current directory and relative entries of the setting are never searched.
     WriteScript(work_ / "enc", "exit 0\n");
-    const fs::path saved = fs::current_path();
-    fs::current_path(work_.path());
+    testsupport::CwdGuard cwd(work_.path());
     win::SetProgramDirectories(":.:bin:" + bin_.path());
     EXPECT_EQ(win::FindProgram("enc.pif"), "");
     EXPECT_EQ(win::FindProgram("ravot.exe"), bin_ / "ravot");
     EXPECT_EQ(win::WinExec("enc.pif", {}, win::SW_SHOWNORMAL), win::EXEC_FILE_NOT_FOUND);
-    fs::current_path(saved);
 }
 
 TEST_F(platform_WinRunner, SettingFromTheEnvironment) {

@@ -59,7 +59,7 @@ TEST(toolbar_SharedLibrary, ExportsExactlyTheCommittedNames) {
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());
-    usertest::Bytes list = usertest::ReadBytes(TAX_TEST_DATA "/exports.txt");
+    usertest::Bytes list = testsupport::ReadBytes(TAX_TEST_DATA "/exports.txt");
     std::string committed(list.begin(), list.end());
     EXPECT_EQ(names, Lines(committed));
     EXPECT_EQ(names.size(), 21u);

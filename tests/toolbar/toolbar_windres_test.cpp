@@ -37,9 +37,9 @@ TEST_F(toolbar_Windres, AResFromWindresLoadsTheSameToolbarAsOurFixture) {
     std::string windres = usertest::Windres();
     if (windres.empty())
         GTEST_SKIP() << "windres (binutils-mingw-w64-x86-64) is not installed";
-    usertest::TempDir dir;
-    usertest::WriteBytes(dir / "strip.bmp", EncodeBmpFile(Strip(), 4));
-    usertest::WriteText(
+    testsupport::TempDir dir;
+    testsupport::WriteBytes(dir / "strip.bmp", EncodeBmpFile(Strip(), 4));
+    testsupport::WriteFile(
         dir / "app.rc",
         "100 500 { 1001, 0x0011, 5, 0, 0, 0, 0, 0, 1002, 0x0011, 6, 0, 1003, 0x0011, 7, 0,\n"
         "          0xFFFF, 0, 0, 0 }\n"

@@ -11,6 +11,7 @@
 #include "compress_test_support.h"
 #include "efile/core/compress.h"
 #include "platform/dcl/dcl.h"
+#include "tests/support/workdir.h"
 
 using compresstest::Bytes;
 using compresstest::ReadBytes;
@@ -97,10 +98,11 @@ TEST_F(efile_Archive, ExtractsIntoTheCurrentDirectoryAndOverwrites) {
     archive.push_back(0);
     WriteBytes(dir_ / "note.arc", archive);
     WriteBytes(out() + "/NOTE.TXT", {'o', 'l', 'd'});
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(out());
-    const int result = ExtractArchive((dir_ / "note.arc").c_str());
-    std::filesystem::current_path(before);
+    int result = -1;
+    {
+        testsupport::CwdGuard cwd(out());
+        result = ExtractArchive((dir_ / "note.arc").c_str());
+    }
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(ReadBytes(out() + "/NOTE.TXT") == ReadBytes(dir_ / "NOTE.TXT"));
 }

@@ -1,4 +1,5 @@
-// Helpers of the compression and archive tests: a private folder per test and whole-file I/O.
+// Helpers of the compression and archive tests: sample bytes, with the shared temporary
+// folder and whole-file bytes of tests/support.
 #pragma once
 
 #include <stdlib.h>
@@ -10,40 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
+
 namespace compresstest {
 
-using Bytes = std::vector<uint8_t>;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "efile_cmp_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-inline void WriteBytes(const std::string& path, const Bytes& data) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data.data()),
-               static_cast<std::streamsize>(data.size()));
-}
-
-inline Bytes ReadBytes(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using testsupport::Bytes;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
 
 // Text-like bytes that compress (lines of numbered words).
 inline Bytes SampleText(size_t size, unsigned seed) {

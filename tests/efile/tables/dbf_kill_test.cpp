@@ -82,8 +82,8 @@ void ExpectRowsKept(const std::string& path, int32_t reported) {
 TEST(efile_DbfKill, RowsSurviveAKillAfterAppend) {
     for (bool stopThere : {true, false}) {
         SCOPED_TRACE(stopThere ? "killed while idle after the appends" : "killed mid-append");
-        dbftest::TempDir dir;
-        const std::string path = dir.File(TABLE_TST);
+        testsupport::TempDir dir;
+        const std::string path = dir / TABLE_TST;
         ASSERT_TRUE(CreateTable(*FindTableSchema(TABLE_TST), path));
         const int32_t reported = KillWhileAppending(path, 300, stopThere);
         ASSERT_GE(reported, 300);

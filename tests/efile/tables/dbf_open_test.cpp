@@ -9,9 +9,9 @@
 #include "dbf_testutil.h"
 #include "efile/tables/dbftable.h"
 
-using dbftest::ReadBytes;
-using dbftest::TempDir;
-using dbftest::WriteBytes;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST(efile_DbfOpen, ReadsBothHeaderFormsWhole) {
             SCOPED_TRACE(std::string(standard ? "32n+33" : "32n+34") +
                          (eofByte ? " with 0x1A" : ""));
             TempDir dir;
-            const std::string path = dir.File("t.dbf");
+            const std::string path = dir / "t.dbf";
             WriteBytes(path, Image(3, 2, standard, eofByte));
             DbfTable t;
             ASSERT_EQ(t.Open(path.c_str()), 1);
@@ -120,7 +120,7 @@ TEST(efile_DbfOpen, DamagedTablesFailCleanly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        const std::string path = dir.File("bad.dbf");
+        const std::string path = dir / "bad.dbf";
         std::vector<uint8_t> bytes = Image(3, 2, false, false);
         c.damage(bytes);
         WriteBytes(path, bytes);
@@ -138,7 +138,7 @@ TEST(efile_DbfOpen, DamagedTablesFailCleanly) {
 
 TEST(efile_DbfOpen, LimitsThatStillOpen) {
     TempDir dir;
-    const std::string path = dir.File("t.dbf");
+    const std::string path = dir / "t.dbf";
     // 255 fields is the most a table may have.
     WriteBytes(path, Image(255, 1, true, false));
     DbfTable t;
@@ -175,7 +175,7 @@ TEST(efile_DbfOpen, OpensATableMadeByShapelib) {
                 dbftest::HaveProgram("/usr/bin/dbfadd"))
         << "shapelib's dbfcreate and dbfadd are needed (Debian package shapelib)";
     TempDir dir;
-    const std::string path = dir.File("shp.dbf");
+    const std::string path = dir / "shp.dbf";
     int rc = -1;
     dbftest::Run("cd '" + dir.path() +
                      "' && dbfcreate shp.dbf -s BATCH_NAME 13 -n NOGS 10 0 -s DATE 8 -n TIME 6 0"

@@ -8,7 +8,7 @@
 #include "dbf_testutil.h"
 #include "efile/tables/tables.h"
 
-using dbftest::TempDir;
+using testsupport::TempDir;
 
 namespace {
 
@@ -170,7 +170,7 @@ TEST(efile_DbfOracles, IndependentReadersSeeTheSameRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        const std::string path = dir.File(c.table);
+        const std::string path = dir / c.table;
         EXPECT_EQ(ReadWithDump(path), c.rows);
         EXPECT_EQ(ReadWithDbview(path), c.rows);
         EXPECT_EQ(ReadWithDbfread(path), LiveThenDeleted(c.rows));
@@ -183,23 +183,23 @@ TEST(efile_DbfOracles, ToolReportsBadTablesAndKeepsExistingOnes) {
     dbftest::Run(kTool + " create '" + dir.path() + "'", &rc);
     ASSERT_EQ(rc, 0);
     for (const TableSchema& schema : BookTables()) {
-        EXPECT_TRUE(std::filesystem::exists(dir.File(schema.name))) << schema.name;
+        EXPECT_TRUE(std::filesystem::exists(dir / schema.name)) << schema.name;
     }
     FillTransmit(dir.path());
-    const std::vector<uint8_t> filled = dbftest::ReadBytes(dir.File(TABLE_TRANSMIT));
+    const std::vector<uint8_t> filled = testsupport::ReadBytes(dir / TABLE_TRANSMIT);
     // A second create leaves the filled table alone and says so.
     std::string err = dbftest::Run(kTool + " create '" + dir.path() + "' 2>&1", &rc);
     EXPECT_EQ(rc, 1);
     EXPECT_NE(err.find("transmit.dbf already exists"), std::string::npos) << err;
-    EXPECT_EQ(dbftest::ReadBytes(dir.File(TABLE_TRANSMIT)), filled);
+    EXPECT_EQ(testsupport::ReadBytes(dir / TABLE_TRANSMIT), filled);
 
-    dbftest::WriteBytes(dir.File("bad.dbf"), {3, 0, 0, 0, 9, 9, 9, 9});
-    err = dbftest::Run(kTool + " dump '" + dir.File("bad.dbf") + "' 2>&1", &rc);
+    testsupport::WriteBytes(dir / "bad.dbf", {3, 0, 0, 0, 9, 9, 9, 9});
+    err = dbftest::Run(kTool + " dump '" + (dir / "bad.dbf") + "' 2>&1", &rc);
     EXPECT_EQ(rc, 1);
     EXPECT_NE(err.find("not a readable dBASE III table"), std::string::npos) << err;
-    dbftest::Run(kTool + " dump '" + dir.File("missing.dbf") + "' 2>/dev/null", &rc);
+    dbftest::Run(kTool + " dump '" + (dir / "missing.dbf") + "' 2>/dev/null", &rc);
     EXPECT_EQ(rc, 1);
-    dbftest::Run(kTool + " create '" + dir.File("missing") + "' 2>/dev/null", &rc);
+    dbftest::Run(kTool + " create '" + (dir / "missing") + "' 2>/dev/null", &rc);
     EXPECT_EQ(rc, 1);
     dbftest::Run(kTool + " 2>/dev/null", &rc);
     EXPECT_EQ(rc, 2);

@@ -9,15 +9,15 @@
 #include "dbf_testutil.h"
 #include "efile/tables/dbftable.h"
 
-using dbftest::ReadBytes;
-using dbftest::TempDir;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
 
 namespace {
 
 // A table with one field of every kind the tests need, and `rows` rows.
 // TXT C10, NUM N6, DEC N7.2, FLAG L1, MEMO M4 (a type the table does not convert).
 std::string MakeMixedTable(const TempDir& dir, int rows) {
-    const std::string path = dir.File("mixed.dbf");
+    const std::string path = dir / "mixed.dbf";
     struct {
         const char* name;
         char type;
@@ -333,7 +333,7 @@ TEST(efile_DbfAppend, ReadingLeavesTheFileUntouched) {
     bytes[1] = 80;
     bytes[2] = 1;
     bytes[3] = 2;
-    dbftest::WriteBytes(path, bytes);
+    testsupport::WriteBytes(path, bytes);
     {
         DbfTable t;
         ASSERT_EQ(t.Open(path.c_str()), 1);
@@ -382,7 +382,7 @@ TEST(efile_DbfOpen, CreateWritesOurLayoutAndOpenReadsIt) {
 TEST(efile_DbfOpen, ClosedTableRefusesEverything) {
     TempDir dir;
     DbfTable t;
-    EXPECT_EQ(t.Open(dir.File("missing.dbf").c_str()), 0);
+    EXPECT_EQ(t.Open((dir / "missing.dbf").c_str()), 0);
     EXPECT_EQ(t.IsOpen(), 0);
     EXPECT_EQ(t.Close(), 0);
     EXPECT_EQ(t.Go(1), 0);

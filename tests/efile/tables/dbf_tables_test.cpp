@@ -6,14 +6,14 @@
 #include "efile/tables/tables.h"
 #include "kernel/kreport.h"
 
-using dbftest::TempDir;
+using testsupport::TempDir;
 
 TEST(efile_BookTables, EveryTableHoldsItsLargestValues) {
     ASSERT_EQ(BookTables().size(), 9u);
     for (const TableSchema& schema : BookTables()) {
         SCOPED_TRACE(schema.name);
         TempDir dir;
-        const std::string path = dir.File(schema.name);
+        const std::string path = dir / schema.name;
         ASSERT_EQ(CreateTable(schema, path), 1);
         DbfTable t;
         ASSERT_EQ(t.Open(path.c_str()), 1);
@@ -68,7 +68,7 @@ TEST(efile_BookTables, EveryTableHoldsItsLargestValues) {
 
 TEST(efile_BookTables, FoundInTheDataDirectoryWithoutRegardToCase) {
     TempDir dir;
-    ASSERT_EQ(CreateTable(*FindTableSchema("BATCH.DBF"), dir.File("batch.dbf")), 1);
+    ASSERT_EQ(CreateTable(*FindTableSchema("BATCH.DBF"), dir / "batch.dbf"), 1);
     SetTableDirectory(dir.path());
     EXPECT_EQ(TablePath("x.dbf").rfind(dir.path(), 0), 0u);
     for (const char* spelling : {"batch.dbf", "Batch.dbf", "BATCH.DBF"}) {
@@ -82,7 +82,7 @@ TEST(efile_BookTables, FoundInTheDataDirectoryWithoutRegardToCase) {
     ASSERT_EQ(OpenTable(t, TABLE_BATCH), 1);
     EXPECT_EQ(t.GetRecordCount(), 3u);
     t.Close();
-    EXPECT_FALSE(std::filesystem::exists(dir.File("Batch.dbf")));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Batch.dbf"));
     // A missing table: the callers' message 30008 with the table's name.
     KRecordingReporter shown;
     EXPECT_EQ(OpenTable(t, TABLE_RECEIVED), 0);

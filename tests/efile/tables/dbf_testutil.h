@@ -1,5 +1,5 @@
-// Helpers shared by the table tests: a private temporary directory, whole-file bytes, small
-// tables made from a field list, and running an outside program.
+// Helpers shared by the table tests: small tables made from a field list and running an
+// outside program; temporary folders and whole-file bytes come from tests/support.
 #pragma once
 
 #include <sys/wait.h>
@@ -15,37 +15,10 @@
 #include <vector>
 
 #include "efile/tables/tables.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 namespace dbftest {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dbf-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        path_ = made ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-inline std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
 
 // Makes an empty table of the given fields through our own writer.
 inline bool MakeTable(const std::string& path, std::initializer_list<TableField> fields) {

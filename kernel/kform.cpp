@@ -1,63 +1,93 @@
 #include "kernel/kform.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <new>
 
 #include "kernel/kassert.h"
 #include "kernel/relation.h"
 
-struct KFormCopy::ElementSlot {
-    static constexpr size_t kSize =
-        std::max({sizeof(KFlagType), sizeof(KString), sizeof(KReal), sizeof(KLong)});
-    static constexpr size_t kAlign =
-        std::max({alignof(KFlagType), alignof(KString), alignof(KReal), alignof(KLong)});
+namespace {
 
-    alignas(kAlign) unsigned char storage[kSize];
-    KFlagType* value = nullptr;
+// One element's room in a copy's block: large enough for any of the four forms.
+constexpr size_t kSlotSize =
+    std::max({sizeof(KFlagType), sizeof(KString), sizeof(KReal), sizeof(KLong)});
+static_assert(std::max({alignof(KFlagType), alignof(KString), alignof(KReal), alignof(KLong)}) <=
+                  __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
+              kSlotSize % alignof(KString) == 0 && kSlotSize % alignof(KFlagType*) == 0);
 
-    // Makes the element of the type byte (an unknown one: an undefined value) in the slot.
-    void Make(uint8_t type) {
-        switch (type) {
-            case KFlagType::isString:
-                value = new (storage) KString();
-                break;
-            case KFlagType::isReal:
-                value = new (storage) KReal();
-                break;
-            case KFlagType::isLong:
-                value = new (storage) KLong();
-                break;
-            default:
-                value = new (storage) KFlagType();
-                break;
-        }
-    }
-    ~ElementSlot() {
-        if (value != nullptr)
-            value->~KFlagType();
-    }
-};
+}  // namespace
 
+// A copy's block holds wMaxElems slots, then a pointer per element to the element made in its
+// slot (null until then), then one type byte per element. An element is made in its slot from
+// its type byte when it is first asked for: a copy of a form of a thousand elements of which a
+// document stores a few costs the block, not a thousand constructions, and an element asked for
+// reads as one made with the copy.
 KFormCopy::KFormCopy(const uint8_t* pTypes, uint16_t n, uint16_t form, uint16_t logicalForm,
                      uint16_t copy, KFormCopy* next)
     : wMaxElems(n), wCopy(copy), pNext(next), wForm(form), wLogicalForm(logicalForm) {
     if (n == 0)
         return;
-    pElem = std::make_unique<ElementSlot[]>(n);
-    for (uint16_t i = 0; i < n; ++i)
-        pElem[i].Make(pTypes ? pTypes[i] : uint8_t{KFlagType::isUndefined});
+    pElem = std::make_unique_for_overwrite<std::byte[]>(n * (kSlotSize + sizeof(KFlagType*) + 1));
+    std::memset(Made(), 0, n * sizeof(KFlagType*));
+    uint8_t* types = Types();
+    if (pTypes != nullptr)
+        std::memcpy(types, pTypes, n);
+    else
+        std::memset(types, KFlagType::isUndefined, n);
 }
 
 KFormCopy::KFormCopy(KFormCopy* next) : wCopy(0xFFFF), pNext(next), wForm(0xFFFF) {}
 
 KFormCopy::~KFormCopy() {
     delete pRelationNode;
+    // Only strings hold anything to free; the other forms end with their room.
+    KFlagType* const* made = Made();
+    for (uint16_t i = 0; i < wMaxElems && stringsMade_ > 0; ++i) {
+        if (made[i] != nullptr && made[i]->GetType() == KFlagType::isString) {
+            made[i]->~KFlagType();
+            --stringsMade_;
+        }
+    }
+}
+
+KFlagType** KFormCopy::Made() const {
+    return reinterpret_cast<KFlagType**>(&pElem[wMaxElems * kSlotSize]);
+}
+
+uint8_t* KFormCopy::Types() const {
+    return reinterpret_cast<uint8_t*>(&pElem[wMaxElems * (kSlotSize + sizeof(KFlagType*))]);
+}
+
+KFlagType* KFormCopy::Element(uint16_t wElem) const {
+    KFlagType*& made = Made()[wElem];
+    if (made != nullptr)
+        return made;
+    std::byte* room = &pElem[wElem * kSlotSize];
+    // An unknown type byte makes an undefined value.
+    switch (Types()[wElem]) {
+        case KFlagType::isString:
+            ++stringsMade_;
+            made = new (room) KString();
+            break;
+        case KFlagType::isReal:
+            made = new (room) KReal();
+            break;
+        case KFlagType::isLong:
+            made = new (room) KLong();
+            break;
+        default:
+            made = new (room) KFlagType();
+            break;
+    }
+    return made;
 }
 
 KFlagType* KFormCopy::e(uint16_t wElem) const {
     if (!KCHECK(wElem < wMaxElems))
         return nullptr;
-    return pElem[wElem].value;
+    return Element(wElem);
 }
 
 KString* KFormCopy::GetString(uint16_t wElem) const {
@@ -246,7 +276,7 @@ KFormCopy* KForm::GetPrevCopy(const KFormCopy* pCopy) const {
 KFlagType* KForm::e(uint16_t wElem) const {
     if (!KCHECK(wElem < wMaxElems) || !KCHECK(pCurrent != nullptr))
         return nullptr;
-    return pCurrent->pElem[wElem].value;
+    return pCurrent->Element(wElem);
 }
 
 KString* KForm::GetString(uint16_t wElem) const {

@@ -12,7 +12,7 @@
 // of the relationship tree (relation.h), which is unlinked when the copy goes.
 // A copy's elements live in one block of equal slots, each large enough for
 // any of the four forms, so that a copy costs one allocation however many
-// elements it has.
+// elements it has; each element is made in its slot when first asked for.
 //
 // The index and type checks are programming-error checks (KCHECK, kassert.h):
 // in the e-filing program they end the program; in the roll-forward program a
@@ -21,6 +21,7 @@
 #ifndef KERNEL_KFORM_H
 #define KERNEL_KFORM_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,12 +61,16 @@ public:
 private:
     friend class KForm;
 
-    // Room for one element of any form, and the element made in it.
-    struct ElementSlot;
+    // The parts of the elements' block (kform.cpp), and the element wElem (below wMaxElems),
+    // made on first use.
+    KFlagType** Made() const;
+    uint8_t* Types() const;
+    KFlagType* Element(uint16_t wElem) const;
 
     uint16_t wMaxElems = 0;
     XRelationNode* pRelationNode = nullptr;
-    std::unique_ptr<ElementSlot[]> pElem;
+    std::unique_ptr<std::byte[]> pElem;
+    mutable uint16_t stringsMade_ = 0;
     uint16_t wCopy = 0;
     KFormCopy* pNext = nullptr;
     uint16_t wForm = 0;

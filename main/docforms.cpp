@@ -157,6 +157,30 @@ int AskPassword(const KDocHeader& header) {
     return result;
 }
 
+// Documents up to this size are read into memory whole.
+constexpr size_t kInMemory = 4u << 20;
+
+// Reads the file whole when it holds at most kInMemory bytes: 1, bytes and size filled; 0 when
+// it is larger; -1 when a read fails.
+int ReadSmallFile(KFile& file, std::unique_ptr<uint8_t[]>& bytes, size_t& size) {
+    FILE* f = file.GetFile();
+    size_t capacity = 8192;
+    bytes = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+    size = 0;
+    for (;;) {
+        size += std::fread(bytes.get() + size, 1, capacity - size, f);
+        if (size < capacity)
+            break;
+        if (capacity > kInMemory)
+            return 0;
+        auto larger = std::make_unique_for_overwrite<uint8_t[]>(capacity * 2);
+        std::memcpy(larger.get(), bytes.get(), size);
+        bytes = std::move(larger);
+        capacity *= 2;
+    }
+    return std::ferror(f) ? -1 : 1;
+}
+
 int WantedIndex(const std::vector<uint16_t>& forms, int32_t wForm) {
     for (size_t i = 0; i < forms.size(); ++i) {
         if (forms[i] == wForm)
@@ -168,7 +192,7 @@ int WantedIndex(const std::vector<uint16_t>& forms, int32_t wForm) {
 // One form-record section, up to its empty name; the section ends at nEnd.
 bool ReadFormSection(KDocReader& r, int32_t nEnd, const std::vector<uint16_t>& forms,
                      KReadForms& out) {
-    KFile& s = *r.pStream;
+    KVios& s = *r.pStream;
     for (;;) {
         char name[7];
         if (!s.Read(name, 7) || s.Tell() > nEnd)
@@ -201,7 +225,7 @@ bool ReadFormSection(KDocReader& r, int32_t nEnd, const std::vector<uint16_t>& f
 // The sections after the header, up to the first that is not a form-record section.
 bool ReadSections(KDocReader& r, int32_t nSize, const std::vector<uint16_t>& forms,
                   KReadForms& out) {
-    KFile& s = *r.pStream;
+    KVios& s = *r.pStream;
     uint16_t wSections = 0;
     if (!s.ReadWord(&wSections))
         return false;
@@ -230,30 +254,33 @@ bool ReadSections(KDocReader& r, int32_t nSize, const std::vector<uint16_t>& for
 }  // namespace
 
 int ReadDocHeader(KDocReader& reader) {
-    KFile& s = *reader.pStream;
+    KVios& s = *reader.pStream;
     KDocHeader& h = reader.header;
     if (ReadDocHeader(s, &h))
         return 1;
     if (s.good() && !s.eof() && h.wHeaderLength >= DOC_HEADER_LENGTH) {
         KReportInfo(MSG_DOC_WRONG_VERSION,
-                    {s.GetName(), h.wYear, h.wVersion, DOC_YEAR, DOC_VERSION_WRITTEN});
+                    {reader.pszName, h.wYear, h.wVersion, DOC_YEAR, DOC_VERSION_WRITTEN});
     } else {
-        KReportInfo(kMessageReadError, {s.GetName()});
+        KReportInfo(kMessageReadError, {reader.pszName});
     }
     return 0;
 }
 
 std::unique_ptr<KForm> ReadDocForm(KDocReader& reader, uint16_t wForm) {
-    KFile& s = *reader.pStream;
+    KVios& s = *reader.pStream;
     const int32_t start = s.Tell();
     if (start < 0 || reader.nRecordEnd < start)
         return nullptr;
     // The record is read once; both passes are made over its bytes.
-    std::vector<uint8_t>& bytes = reader.record;
-    bytes.resize(static_cast<size_t>(reader.nRecordEnd - start));
-    if (!s.Read(bytes.data(), static_cast<int>(bytes.size())))
+    const size_t size = static_cast<size_t>(reader.nRecordEnd - start);
+    if (reader.recordCapacity < size) {
+        reader.record = std::make_unique_for_overwrite<uint8_t[]>(size);
+        reader.recordCapacity = size;
+    }
+    if (!s.Read(reader.record.get(), static_cast<int>(size)))
         return nullptr;
-    RecordReader r{KByteReader(bytes.data(), bytes.size()), reader.header.wVersion};
+    RecordReader r{KByteReader(reader.record.get(), size), reader.header.wVersion};
     uint8_t types[DOC_HIGHEST_ELEMENT + 1];
     uint16_t count = 0;
     uint32_t copies = 0;
@@ -276,14 +303,26 @@ int ReadDocumentForms(const char* pszPath, const std::vector<uint16_t>& forms, K
         KReportInfo(kMessageCannotOpen, {pszPath});
         return 0;
     }
-    file.Seek(0, 2);
+    // A document is read into memory whole when it is of a usual size, so that skipping what
+    // is not wanted costs nothing; a larger one is read from the file.
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t inMemory = 0;
+    const int whole = ReadSmallFile(file, bytes, inMemory);
+    if (whole < 0) {
+        KReportInfo(kMessageReadError, {pszPath});
+        return 0;
+    }
+    KByteReader memory(bytes.get(), inMemory);
+    KVios& doc = whole ? static_cast<KVios&>(memory) : file;
+    doc.Seek(0, 2);
     // Documents address their sections with 32-bit offsets: a larger file is not one of them.
-    const int64_t length = file.Tell();
+    const int64_t length = doc.Tell();
     const int32_t size = length <= INT32_MAX ? static_cast<int32_t>(length) : -1;
-    file.Seek(0, 0);
+    doc.Seek(0, 0);
     KDocReader reader;
-    reader.pStream = &file;
-    if (!ReadDocMagic(file)) {
+    reader.pStream = &doc;
+    reader.pszName = pszPath;
+    if (!ReadDocMagic(doc)) {
         KReportInfo(kMessageReadError, {pszPath});
         return 0;
     }

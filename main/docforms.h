@@ -39,7 +39,7 @@
 #include "main/docheader.h"
 
 class KForm;
-class KFile;
+class KVios;
 
 // Elements numbered from 0 to this value are read; a higher one makes the form unreadable.
 constexpr uint16_t DOC_HIGHEST_ELEMENT = 999;
@@ -50,13 +50,16 @@ constexpr uint16_t MSG_DOC_PASSWORD_PROMPT = 67;
 constexpr uint16_t MSG_DOC_WRONG_PASSWORD = 68;
 constexpr uint16_t DOC_PERSON_TEXT_TYPE = 1100;
 
-// A document being read: its header, its stream and name, the end of the record being read
-// and the room its bytes are read into (reused from record to record).
+// A document being read: its header, its stream (the file, or its bytes read into memory) and
+// name, the end of the record being read and the room its bytes are read into (reused from
+// record to record).
 struct KDocReader {
     KDocHeader header;
-    KFile* pStream = nullptr;
+    KVios* pStream = nullptr;
+    const char* pszName = nullptr;  // in messages
     int32_t nRecordEnd = 0;
-    std::vector<uint8_t> record;
+    std::unique_ptr<uint8_t[]> record;
+    size_t recordCapacity = 0;
 };
 
 int ReadDocHeader(KDocReader& reader);

@@ -293,7 +293,12 @@ int KFile::Open(const char* name, int mode) {
         SetBad();
         return 0;
     }
-    file_ = std::fopen(dos::ToHostPath(name).c_str(), ModeText(mode));
+    // A mode that never creates opens a file that exists as written without the case-blind
+    // walk; any failure goes through the whole mapping.
+    const char* text = ModeText(mode);
+    file_ = text[0] == 'r' ? std::fopen(dos::AsWrittenHostPath(name).c_str(), text) : nullptr;
+    if (!file_)
+        file_ = std::fopen(dos::ToHostPath(name).c_str(), text);
     if (!file_) {
         SetBad();
         return 0;

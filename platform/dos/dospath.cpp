@@ -145,32 +145,45 @@ std::string Finished(std::string host, bool trailing) {
 
 }  // namespace
 
-std::string ToHostPath(std::string_view path) {
+namespace {
+
+// Where the path starts on the host (the drive's directory, "/" or nothing) and the rest.
+std::string_view SplitRoot(std::string_view path, std::string& host) {
+    if (HasDrive(path)) {
+        host = DriveRoot(path[0]);
+        return path.substr(2);
+    }
+    if (!path.empty() && IsSeparator(path[0]))
+        host = "/";
+    return path;
+}
+
+}  // namespace
+
+std::string AsWrittenHostPath(std::string_view path) {
     if (path.empty())
         return std::string();
     std::string host;
-    std::string_view rest = path;
-    if (HasDrive(path)) {
-        host = DriveRoot(path[0]);
-        rest = path.substr(2);
-    } else if (IsSeparator(path[0])) {
-        host = "/";
-    }
-    const bool trailing = IsSeparator(path.back());
-
-    // The path as written: what the walk below gives when every component exists under its
-    // exact name. A path whose last component exists as written has every component before it
-    // existing too (the system walked them), so one look at the whole path answers for all.
-    std::string whole = host;
-    ForEachComponent(rest, [&](std::string_view comp) {
-        if (!whole.empty() && whole.back() != '/')
-            whole += '/';
-        whole += comp;
+    ForEachComponent(SplitRoot(path, host), [&](std::string_view comp) {
+        if (!host.empty() && host.back() != '/')
+            host += '/';
+        host += comp;
     });
-    whole = Finished(std::move(whole), trailing);
+    return Finished(std::move(host), IsSeparator(path.back()));
+}
+
+std::string ToHostPath(std::string_view path) {
+    if (path.empty())
+        return std::string();
+    // A path whose last component exists as written has every component before it existing
+    // too (the system walked them), so one look at the whole path answers for all.
+    std::string whole = AsWrittenHostPath(path);
     if (LExists(whole))
         return whole;
 
+    std::string host;
+    const std::string_view rest = SplitRoot(path, host);
+    const bool trailing = IsSeparator(path.back());
     bool missing = false;  // once a component does not exist, the rest is kept as written
     ForEachComponent(rest, [&](std::string_view comp) {
         std::string base = host;

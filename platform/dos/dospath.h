@@ -38,6 +38,10 @@ bool HasDrive(std::string_view path);
 // The host path for a DOS or host path. Existing components are found without case;
 // the first component that does not exist and everything after it are kept as written.
 std::string ToHostPath(std::string_view path);
+// What ToHostPath gives when every component exists under its exact name (the drive mapped,
+// '/' between components, "." left out), made without looking at the disk: a caller that
+// opens an existing file can try it first and go through ToHostPath only when that fails.
+std::string AsWrittenHostPath(std::string_view path);
 
 bool Exists(std::string_view path);
 bool IsDirectory(std::string_view path);

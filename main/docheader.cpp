@@ -44,6 +44,18 @@ void MapPassword(char* p, uint8_t (*map)(uint8_t)) {
         p[i] = static_cast<char>(map(static_cast<uint8_t>(p[i])));
 }
 
+// Reads n bytes and drops them; false when they are not all there.
+bool SkipBytes(KVios& s, uint32_t n) {
+    char skip[256];
+    while (n > 0) {
+        const uint32_t chunk = n < sizeof skip ? n : sizeof skip;
+        if (s.Read(skip, static_cast<int>(chunk)) != 1)
+            return false;
+        n -= chunk;
+    }
+    return true;
+}
+
 int WriteFields(KVios& s, const KDocHeader& h, bool bTail) {
     char password[9];
     std::memcpy(password, h.szPassword, sizeof password);
@@ -119,16 +131,9 @@ int ReadDocHeader(KVios& stream, KDocHeader* pHeader) {
         h.bHasTail = true;
         left -= DOC_TAIL_SIZE;
     }
-    if (left > 0) {
-        // Further header bytes are skipped; they must be there.
-        char skip[256];
-        while (left > 0) {
-            uint32_t n = left < sizeof skip ? left : sizeof skip;
-            if (stream.Read(skip, static_cast<int>(n)) != 1)
-                return 0;
-            left -= n;
-        }
-    }
+    // Further header bytes are skipped; they must be there.
+    if (!SkipBytes(stream, left))
+        return 0;
     return stream.good() && h.wYear == DOC_YEAR && h.wVersion >= DOC_VERSION_OLDEST &&
            h.wVersion <= DOC_VERSION_WRITTEN;
 }
@@ -154,25 +159,44 @@ int ReadDocHeaderFile(const char* pszPath, KDocHeader* pHeader) {
     return ReadDocMagic(file) && ReadDocHeader(file, pHeader);
 }
 
+namespace {
+
+// Writes the magic and the header over the ones at the start of the file, keeping the header
+// length the file has. 1 when every write and the close succeeded.
+int RewriteHeader(KFile& file, const KDocHeader& header, uint16_t length) {
+    file.Seek(0, 0);
+    if (!WriteDocMagic(file))
+        return 0;
+    file.WriteWord(&length);
+    WriteFields(file, header, length >= DOC_HEADER_LENGTH_WITH_TAIL);
+    const int good = file.good();
+    return file.Close() == 0 && good;
+}
+
+}  // namespace
+
 int WriteDocHeaderFile(const char* pszPath, const KDocHeader& header) {
     KFile file;
     if (pszPath == nullptr)
         return 0;
-    // Look at the header that is there before anything is written.
+    // One open for update. The header that is there is looked at before anything is written:
+    // its length, and the header and the section count after it all there.
     uint16_t length = 0;
-    if (!file.Open(pszPath, KVios::in) || !ReadDocMagic(file) || !file.ReadWord(&length) ||
-        length < DOC_HEADER_LENGTH) {
+    if (!file.Open(pszPath, KVios::inandout | KVios::nocreate) || !ReadDocMagic(file) ||
+        !file.ReadWord(&length) || length < DOC_HEADER_LENGTH || !SkipBytes(file, length)) {
         return 0;
     }
-    file.Seek(0, 2);
-    if (file.bad() || file.Tell() < 6 + int32_t{length} + 2)
+    return RewriteHeader(file, header, length);
+}
+
+int UpdateDocHeaderFile(const char* pszPath, const std::function<void(KDocHeader&)>& change) {
+    KFile file;
+    KDocHeader header;
+    uint16_t sections = 0;
+    if (pszPath == nullptr || !file.Open(pszPath, KVios::inandout | KVios::nocreate) ||
+        !ReadDocMagic(file) || !ReadDocHeader(file, &header) || !file.ReadWord(&sections)) {
         return 0;
-    file.Close();
-    if (!file.Open(pszPath, KVios::out | KVios::nocreate) || !WriteDocMagic(file))
-        return 0;
-    const bool bTail = length >= DOC_HEADER_LENGTH_WITH_TAIL;
-    file.WriteWord(&length);
-    WriteFields(file, header, bTail);
-    const int good = file.good();
-    return file.Close() == 0 && good;
+    }
+    change(header);
+    return RewriteHeader(file, header, header.wHeaderLength);
 }

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class KVios;
 
@@ -94,5 +95,11 @@ int ReadDocHeaderFile(const char* pszPath, KDocHeader* pHeader);
 // header or has a header length below 364 is not touched.  1 when the stream
 // is good at the end.
 int WriteDocHeaderFile(const char* pszPath, const KDocHeader& header);
+
+// Reads the header of a document (as ReadDocHeaderFile), lets change alter it and rewrites it in
+// place (as WriteDocHeaderFile), through one open of the file for update. 1 when the header was
+// read and written again; 0 when the file cannot be opened for update, its header is not read
+// or is not followed by the section count (nothing is then written), or a write fails.
+int UpdateDocHeaderFile(const char* pszPath, const std::function<void(KDocHeader&)>& change);
 
 #endif

@@ -40,15 +40,13 @@ int BatchTableError(DbfTable& table) {
 
 int SetDocumentStatus(const char* path, uint16_t batchType, uint8_t status) {
     KDocHeader header;
-    if (!ReadDocHeaderFile(path, &header)) {
-        KReportError(MSG_DOC_HEADER, {path});
-        return 0;
-    }
-    uint8_t* byte = StatusByte(header, batchType);
-    if (byte == nullptr)
-        return 1;
-    *byte = status;
-    if (!WriteDocHeaderFile(path, header)) {
+    // The header is read and rewritten through one open; a type that sets no byte only reads.
+    const int done = StatusByte(header, batchType) == nullptr
+                         ? ReadDocHeaderFile(path, &header)
+                         : UpdateDocHeaderFile(path, [batchType, status](KDocHeader& h) {
+                               *StatusByte(h, batchType) = status;
+                           });
+    if (!done) {
         KReportError(MSG_DOC_HEADER, {path});
         return 0;
     }

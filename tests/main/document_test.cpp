@@ -237,22 +237,45 @@ TEST_F(main_Document, HeaderRewriteKeepsTheLengthAndTheSections) {
     const std::string tail = "tail 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e\n";
     for (const std::string& extra :
          {std::string(), tail, tail + "length 390\n", std::string("version 103\n")}) {
+        // Read, then rewritten; and read and rewritten through one open.
+        for (const bool update : {false, true}) {
+            const std::string path = Describe(std::string(kGoldenDescription) + extra);
+            const std::string before = testsupport::ReadFile(path);
+            auto change = [](KDocHeader& h) {
+                h.bFederalStatus = 2;
+                h.bSendStatus = 1;
+            };
+            if (update) {
+                ASSERT_EQ(UpdateDocHeaderFile(path.c_str(), change), 1) << extra;
+            } else {
+                KDocHeader h;
+                ASSERT_EQ(ReadDocHeaderFile(path.c_str(), &h), 1);
+                change(h);
+                ASSERT_EQ(WriteDocHeaderFile(path.c_str(), h), 1) << extra;
+            }
+            const std::string after = testsupport::ReadFile(path);
+            ASSERT_EQ(after.size(), before.size()) << extra;
+            for (size_t i = 0; i < before.size(); ++i) {
+                if (i == 367 || i == 369)
+                    continue;
+                EXPECT_EQ(before[i], after[i]) << extra << " byte " << i;
+            }
+            EXPECT_EQ(after[367], 2);
+            EXPECT_EQ(after[369], 1);
+        }
+    }
+    // The one-open rewrite writes nothing where the header is not read whole.
+    const auto unchanged = [](KDocHeader& h) { h.bFederalStatus = 3; };
+    EXPECT_EQ(UpdateDocHeaderFile((dir_ / "missing.95").c_str(), unchanged), 0);
+    EXPECT_FALSE(ktest::Exists(dir_ / "missing.95"));
+    for (const std::string extra : {"year 1994\n", "length 300\n"}) {
         const std::string path = Describe(std::string(kGoldenDescription) + extra);
         const std::string before = testsupport::ReadFile(path);
-        KDocHeader h;
-        ASSERT_EQ(ReadDocHeaderFile(path.c_str(), &h), 1);
-        h.bFederalStatus = 2;
-        h.bSendStatus = 1;
-        ASSERT_EQ(WriteDocHeaderFile(path.c_str(), h), 1) << extra;
-        const std::string after = testsupport::ReadFile(path);
-        ASSERT_EQ(after.size(), before.size()) << extra;
-        for (size_t i = 0; i < before.size(); ++i) {
-            if (i == 367 || i == 369)
-                continue;
-            EXPECT_EQ(before[i], after[i]) << extra << " byte " << i;
-        }
-        EXPECT_EQ(after[367], 2);
-        EXPECT_EQ(after[369], 1);
+        EXPECT_EQ(UpdateDocHeaderFile(path.c_str(), unchanged), 0) << extra;
+        EXPECT_EQ(testsupport::ReadFile(path), before) << extra;
+        ASSERT_TRUE(testsupport::WriteFile(path, before.substr(0, 6 + 364 + 1)));
+        EXPECT_EQ(UpdateDocHeaderFile(path.c_str(), unchanged), 0) << "no section count";
+        EXPECT_EQ(testsupport::ReadFile(path).size(), 6u + 364 + 1);
     }
     KDocHeader h;
     EXPECT_EQ(WriteDocHeaderFile((dir_ / "missing.95").c_str(), h), 0);

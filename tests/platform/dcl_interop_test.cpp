@@ -81,7 +81,7 @@ std::string ParamName(const ::testing::TestParamInfo<Param>& info) {
            "_" + Inputs()[std::get<2>(info.param)].name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, platform_DclInterop,
+INSTANTIATE_TEST_SUITE_P(platform_DclTable, platform_DclInterop,
                          ::testing::Combine(::testing::Values(dcl::kBinary, dcl::kAscii),
                                             ::testing::Values(1024u, 2048u, 4096u),
                                             ::testing::Range<size_t>(0, 7)),

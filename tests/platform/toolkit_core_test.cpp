@@ -53,9 +53,9 @@ protected:
     void TearDown() override { headless::Reset(); }
 };
 
-using toolkit_Dispatch = ToolkitTest;
+using platform_ToolkitDispatch = ToolkitTest;
 
-TEST_F(toolkit_Dispatch, WindowDestroyedInsideItsOwnHandlerIsFreedAfterward) {
+TEST_F(platform_ToolkitDispatch, WindowDestroyedInsideItsOwnHandlerIsFreedAfterward) {
     Recorder rec;
     Window w = CreateWin(WinType::kDocument, {0, 0, 100, 100}, "doc", 0, kNullWindow, 0,
                          RecordingHandler, &rec);
@@ -79,7 +79,7 @@ TEST_F(toolkit_Dispatch, WindowDestroyedInsideItsOwnHandlerIsFreedAfterward) {
     EXPECT_EQ(GetTitle(w), "");
 }
 
-TEST_F(toolkit_Dispatch, ChildrenAndOwnedWindowsAreDestroyedBeforeTheirParent) {
+TEST_F(platform_ToolkitDispatch, ChildrenAndOwnedWindowsAreDestroyedBeforeTheirParent) {
     std::vector<std::string> order;
     static std::vector<std::string>* sOrder;
     sOrder = &order;
@@ -96,7 +96,7 @@ TEST_F(toolkit_Dispatch, ChildrenAndOwnedWindowsAreDestroyedBeforeTheirParent) {
     EXPECT_EQ(order, (std::vector<std::string>{"child", "owned", "parent"}));
 }
 
-TEST_F(toolkit_Dispatch, NoEventReachesAWindowAfterItsDestroy) {
+TEST_F(platform_ToolkitDispatch, NoEventReachesAWindowAfterItsDestroy) {
     Recorder rec;
     Window w = CreateWin(WinType::kDocument, {0, 0, 100, 100}, "doc", 0, kNullWindow, 0,
                          RecordingHandler, &rec);
@@ -112,9 +112,9 @@ TEST_F(toolkit_Dispatch, NoEventReachesAWindowAfterItsDestroy) {
     EXPECT_EQ(rec.events.back(), "1");
 }
 
-using toolkit_Input = ToolkitTest;
+using platform_ToolkitInput = ToolkitTest;
 
-TEST_F(toolkit_Input, DisabledAncestorBlocksInputToDescendants) {
+TEST_F(platform_ToolkitInput, DisabledAncestorBlocksInputToDescendants) {
     Recorder rec;
     Window top = CreateWin(WinType::kDocument, {0, 0, 300, 300}, "top", 0, kNullWindow, 0,
                            RecordingHandler, &rec);
@@ -132,7 +132,7 @@ TEST_F(toolkit_Input, DisabledAncestorBlocksInputToDescendants) {
     EXPECT_EQ(rec.events.back(), "15:10");
 }
 
-TEST_F(toolkit_Input, ModalDialogBlocksOlderWindowsButNotNewerTopLevels) {
+TEST_F(platform_ToolkitInput, ModalDialogBlocksOlderWindowsButNotNewerTopLevels) {
     Recorder older;
     Window doc = CreateWin(WinType::kDocument, {0, 0, 300, 300}, "doc", 0, kNullWindow, 0,
                            RecordingHandler, &older);
@@ -156,7 +156,7 @@ TEST_F(toolkit_Input, ModalDialogBlocksOlderWindowsButNotNewerTopLevels) {
     EXPECT_TRUE(headless::Key(doc, 'z'));
 }
 
-TEST_F(toolkit_Input, DialogKeysFollowTheDialogManager) {
+TEST_F(platform_ToolkitInput, DialogKeysFollowTheDialogManager) {
     struct Case {
         int32_t key;
         std::string expected;  // the dialog's last event
@@ -177,7 +177,7 @@ TEST_F(toolkit_Input, DialogKeysFollowTheDialogManager) {
     }
 }
 
-TEST_F(toolkit_Input, TabCyclesFocusAndEditTakesCharacters) {
+TEST_F(platform_ToolkitInput, TabCyclesFocusAndEditTakesCharacters) {
     WinDef def = TwoButtonDialog(502);
     def.insert(def.begin() + 1,
                WinDefItem{WinType::kEdit, 3, {0, 0, 80, 20}, "", kFlagPassword, 0, 0});
@@ -195,7 +195,7 @@ TEST_F(toolkit_Input, TabCyclesFocusAndEditTakesCharacters) {
     EXPECT_EQ(GetFocus(), edit);
 }
 
-using toolkit_Modal = ToolkitTest;
+using platform_ToolkitModal = ToolkitTest;
 
 int32_t CloseOnControl(Window w, Event* ev) {
     if (ev->type == E_CONTROL || ev->type == E_CLOSE) {
@@ -207,7 +207,7 @@ int32_t CloseOnControl(Window w, Event* ev) {
     return 0;
 }
 
-TEST_F(toolkit_Modal, NestedModalLoopsAreAnsweredInOrder) {
+TEST_F(platform_ToolkitModal, NestedModalLoopsAreAnsweredInOrder) {
     int32_t inner = 0, outer = 0;
     headless::OnModal({600, "", "", nullptr}, [&](Window dlg) {
         // The outer dialog opens a second one before it answers.
@@ -223,7 +223,7 @@ TEST_F(toolkit_Modal, NestedModalLoopsAreAnsweredInOrder) {
     EXPECT_EQ(headless::ModalLog()[1].texts, (std::vector<std::string>{"OK", "Cancel"}));
 }
 
-TEST_F(toolkit_Modal, MatchByCaptionAndTextAndUnansweredDialogsAreClosed) {
+TEST_F(platform_ToolkitModal, MatchByCaptionAndTextAndUnansweredDialogsAreClosed) {
     int32_t result = 0;
     headless::OnModal({0, "", "Cancel", nullptr}, headless::PressButton(2));
     CreateModalDialog(TwoButtonDialog(700), CloseOnControl, &result);
@@ -236,7 +236,7 @@ TEST_F(toolkit_Modal, MatchByCaptionAndTextAndUnansweredDialogsAreClosed) {
     EXPECT_FALSE(headless::ModalLog().back().answered);
 }
 
-TEST_F(toolkit_Modal, DialogIsShownAfterCreateAndNotBefore) {
+TEST_F(platform_ToolkitModal, DialogIsShownAfterCreateAndNotBefore) {
     bool visibleAtCreate = true, visibleInLoop = false;
     static bool* sAtCreate;
     sAtCreate = &visibleAtCreate;
@@ -256,9 +256,9 @@ TEST_F(toolkit_Modal, DialogIsShownAfterCreateAndNotBefore) {
     EXPECT_TRUE(visibleInLoop);
 }
 
-using toolkit_Timers = ToolkitTest;
+using platform_ToolkitTimers = ToolkitTest;
 
-TEST_F(toolkit_Timers, TicksOnTheVirtualClockAndDieWithTheWindow) {
+TEST_F(platform_ToolkitTimers, TicksOnTheVirtualClockAndDieWithTheWindow) {
     struct Ticks {
         int count = 0;
     } ticks;
@@ -284,9 +284,9 @@ TEST_F(toolkit_Timers, TicksOnTheVirtualClockAndDieWithTheWindow) {
     EXPECT_EQ(CreateTimer(w, 100), 0);
 }
 
-using toolkit_Paint = ToolkitTest;
+using platform_ToolkitPaint = ToolkitTest;
 
-TEST_F(toolkit_Paint, InvalidAreasMergeIntoOneUpdateClippedToItAndUpdateNowPaintsAtOnce) {
+TEST_F(platform_ToolkitPaint, InvalidAreasMergeIntoOneUpdateClippedToItAndUpdateNowPaintsAtOnce) {
     std::vector<Rect> painted;
     static std::vector<Rect>* sPainted;
     sPainted = &painted;
@@ -331,7 +331,7 @@ TEST_F(toolkit_Paint, InvalidAreasMergeIntoOneUpdateClippedToItAndUpdateNowPaint
     EXPECT_NE(headless::FormatDrawLog(w).find("scroll"), std::string::npos);
 }
 
-TEST_F(toolkit_Paint, DrawingToolsAreSavedAndRestoredPerWindow) {
+TEST_F(platform_ToolkitPaint, DrawingToolsAreSavedAndRestoredPerWindow) {
     Window w =
         CreateWin(WinType::kChild, {0, 0, 100, 50}, "p", 0, kNullWindow, 0, nullptr, nullptr);
     Window other =
@@ -350,9 +350,9 @@ TEST_F(toolkit_Paint, DrawingToolsAreSavedAndRestoredPerWindow) {
     EXPECT_EQ(GetSurface(w)->Pixel(5 + 3, 19), kBlue);
 }
 
-using toolkit_Application = ToolkitTest;
+using platform_ToolkitApplication = ToolkitTest;
 
-TEST_F(toolkit_Application, RunsTheIdleScriptAndEndsWithTheTaskWindow) {
+TEST_F(platform_ToolkitApplication, RunsTheIdleScriptAndEndsWithTheTaskWindow) {
     Recorder rec;
     headless::OnIdle([&] {
         EXPECT_TRUE(headless::Command(TaskWindow(), 1110));

@@ -28,9 +28,9 @@ protected:
     }
 };
 
-using toolkit_Definitions = ModelTest;
+using platform_ToolkitDefinitions = ModelTest;
 
-TEST_F(toolkit_Definitions, LoadGivesAnIndependentCopyInPixels) {
+TEST_F(platform_ToolkitDefinitions, LoadGivesAnIndependentCopyInPixels) {
     WinDef a, b;
     ASSERT_TRUE(LoadDialogDef(9100, &a));
     ASSERT_TRUE(LoadDialogDef(9100, &b));
@@ -50,7 +50,7 @@ TEST_F(toolkit_Definitions, LoadGivesAnIndependentCopyInPixels) {
     EXPECT_FALSE(LoadWindowDef(9100, &untouched));
 }
 
-TEST_F(toolkit_Definitions, MenusFindItemsAndWholeMenusByTag) {
+TEST_F(platform_ToolkitDefinitions, MenusFindItemsAndWholeMenusByTag) {
     static const MenuItemSpec items[] = {
         {1100, "&File", 0, false},       {1130, "&Create Batch", 1, false},
         {1131, "&Federal...", 2, false}, {1140, "E&xit", 1, false},
@@ -72,9 +72,9 @@ TEST_F(toolkit_Definitions, MenusFindItemsAndWholeMenusByTag) {
     EXPECT_FALSE(MenuIsItemEnabled(w, 4242));
 }
 
-using toolkit_Controls = ModelTest;
+using platform_ToolkitControls = ModelTest;
 
-TEST_F(toolkit_Controls, ListBoxKeepsItsSelectionThroughInsertsAndRemovals) {
+TEST_F(platform_ToolkitControls, ListBoxKeepsItsSelectionThroughInsertsAndRemovals) {
     Window w =
         CreateWin(WinType::kDocument, {0, 0, 200, 200}, "l", 0, kNullWindow, 0, nullptr, nullptr);
     Window list = CreateControl(w, WinType::kListBox, 1000, {0, 0, 100, 100}, "", 0);
@@ -100,7 +100,7 @@ TEST_F(toolkit_Controls, ListBoxKeepsItsSelectionThroughInsertsAndRemovals) {
     EXPECT_EQ(ListGetSelIndex(list), 1);
 }
 
-TEST_F(toolkit_Controls, RadioGroupChecksOneAndTitlesCutToTheBuffer) {
+TEST_F(platform_ToolkitControls, RadioGroupChecksOneAndTitlesCutToTheBuffer) {
     Window w =
         CreateWin(WinType::kDocument, {0, 0, 200, 200}, "r", 0, kNullWindow, 0, nullptr, nullptr);
     Window group[3];
@@ -117,7 +117,7 @@ TEST_F(toolkit_Controls, RadioGroupChecksOneAndTitlesCutToTheBuffer) {
     EXPECT_EQ(GetControl(w, 104), kNullWindow);
 }
 
-TEST(toolkit_Surface, LinesLeaveOutTheirEndPointAndNothingWritesOutside) {
+TEST(platform_ToolkitSurface, LinesLeaveOutTheirEndPointAndNothingWritesOutside) {
     Surface s(8, 4, kWhite);
     s.Line({0, 0}, {5, 0}, kBlack);
     for (int x = 0; x < 8; ++x)

@@ -16,7 +16,7 @@
 
 namespace {
 
-class receive_Answer : public receivetest::ReceiveTest {
+class efile_ReceiveAnswer : public receivetest::ReceiveTest {
 protected:
     // Receives one 151; answers the Batch folder's listing afterwards.
     std::string ReceiveOne(const std::string& bytes) {
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(receive_Answer, EveryAnswerParsesOnceStamped) {
+TEST_F(efile_ReceiveAnswer, EveryAnswerParsesOnceStamped) {
     if (!x12test::OracleReady())
         GTEST_SKIP() << "node-x12 is not installed";
     const struct {
@@ -95,7 +95,7 @@ TEST_F(receive_Answer, EveryAnswerParsesOnceStamped) {
     }
 }
 
-TEST_F(receive_Answer, EachGroupHasItsOwnStatus) {
+TEST_F(efile_ReceiveAnswer, EachGroupHasItsOwnStatus) {
     EarlierTransmissions();
     ReceiveOne(receivetest::Spec151(
         "interchange control=31\n"
@@ -116,7 +116,7 @@ TEST_F(receive_Answer, EachGroupHasItsOwnStatus) {
     EXPECT_EQ(Folder("received"), "R0000009.151");
 }
 
-TEST_F(receive_Answer, AnswerToAnotherKindIsKeptAndNeverOverwritten) {
+TEST_F(efile_ReceiveAnswer, AnswerToAnotherKindIsKeptAndNeverOverwritten) {
     EarlierTransmissions();
     // Two 151s acknowledging the fixed batch of group 9: each answer is kept without a row.
     const std::string desc =
@@ -132,7 +132,7 @@ TEST_F(receive_Answer, AnswerToAnotherKindIsKeptAndNeverOverwritten) {
     EXPECT_EQ(DocStatus("a.95"), "3 3 3");
 }
 
-TEST_F(receive_Answer, UnfinishedProcessingLeavesNoAnswer) {
+TEST_F(efile_ReceiveAnswer, UnfinishedProcessingLeavesNoAnswer) {
     const std::string good = receivetest::Spec151(
         "interchange control=31\ngroup control=41 ackgroup=10 ackisa=6\nset control=1 return=1\n");
     auto replace = [&good](const std::string& from, const std::string& to) {
@@ -169,7 +169,7 @@ TEST_F(receive_Answer, UnfinishedProcessingLeavesNoAnswer) {
     }
 }
 
-TEST_F(receive_Answer, AnswerThatCannotBeCreated) {
+TEST_F(efile_ReceiveAnswer, AnswerThatCannotBeCreated) {
     EarlierTransmissions();
     std::filesystem::remove(Path("batch"));
     Receive({{"in.151", receivetest::Spec151("interchange control=31\ngroup control=41 ackgroup=10 "

@@ -62,7 +62,7 @@ struct Case {
     std::string taken = {};        // files of the Received folder before ("earlier" each)
 };
 
-class receive_Cases : public receivetest::ReceiveTest {
+class efile_ReceiveCases : public receivetest::ReceiveTest {
 protected:
     void Run(const Case& c) {
         SCOPED_TRACE(c.what);
@@ -521,7 +521,7 @@ const Case kX12Cases[] = {
      true},
 };
 
-TEST_F(receive_Cases, OneReceivedFile) {
+TEST_F(efile_ReceiveCases, OneReceivedFile) {
     std::vector<Case> cases(std::begin(kCases), std::end(kCases));
     cases.insert(cases.end(), std::begin(kX12Cases), std::end(kX12Cases));
     for (const Case& c : cases) {

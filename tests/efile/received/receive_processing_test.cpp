@@ -24,9 +24,9 @@ namespace {
 
 using receivetest::Header;
 
-class receive_Paths : public receivetest::ReceiveTest {};
+class efile_ReceivePaths : public receivetest::ReceiveTest {};
 
-TEST_F(receive_Paths, OnlyRegularFilesDirectlyInTheDownloadFolder) {
+TEST_F(efile_ReceivePaths, OnlyRegularFilesDirectlyInTheDownloadFolder) {
     Write("download/IN.ACK", "x");
     Write("outside.ack", "x");
     std::filesystem::create_directory(Path("download/sub"));
@@ -58,7 +58,7 @@ TEST_F(receive_Paths, OnlyRegularFilesDirectlyInTheDownloadFolder) {
     EXPECT_EQ(IsInDownloadFolder(Path("download/IN.ACK").c_str()), 0);
 }
 
-TEST_F(receive_Paths, RefusedEntriesAreReportedAndLeftInPlace) {
+TEST_F(efile_ReceivePaths, RefusedEntriesAreReportedAndLeftInPlace) {
     Write("outside.txt", "Hello\r\n");
     ASSERT_EQ(symlink(Path("outside.txt").c_str(), Path("download/link.txt").c_str()), 0);
     Receive({{"in.txt", "Hello\r\n"}},
@@ -74,7 +74,7 @@ TEST_F(receive_Paths, RefusedEntriesAreReportedAndLeftInPlace) {
 
 // Each entry of FILERECV.INI that cannot be processed has its own message, and the entries
 // after it are processed: lines of any length are read whole.
-TEST_F(receive_Paths, EveryRefusedEntryHasItsOwnMessage) {
+TEST_F(efile_ReceivePaths, EveryRefusedEntryHasItsOwnMessage) {
     const std::string longName = std::string(240, 'n') + ".txt";
     const std::string tooLong = Path("download/") + std::string(PATH_MAX, 'd') + "/X.TXT";
     Write("download/a.txt", "first\r\n");
@@ -122,7 +122,7 @@ TEST_F(receive_Paths, EveryRefusedEntryHasItsOwnMessage) {
 
 // What an interrupted exchange left in the download folder is processed at the next one, in
 // name order; what is not a file of the folder stays, with its message.
-TEST_F(receive_Paths, LeftoversOfAnEarlierExchange) {
+TEST_F(efile_ReceivePaths, LeftoversOfAnEarlierExchange) {
     Write("download/b.txt", "second\r\n");
     Write("download/a.txt", "first\r\n");
     Write("outside.txt", "x");
@@ -136,9 +136,9 @@ TEST_F(receive_Paths, LeftoversOfAnEarlierExchange) {
     EXPECT_EQ(Read("received/R0000006.UNK"), "second\r\n");
 }
 
-class receive_Exchange : public receivetest::ReceiveTest {};
+class efile_ReceiveExchange : public receivetest::ReceiveTest {};
 
-TEST_F(receive_Exchange, SeveralFilesInListOrder) {
+TEST_F(efile_ReceiveExchange, SeveralFilesInListOrder) {
     Receive({{"1.sta", Header(33, {{0, "HR9"}, {10, "first"}})},
              {"2.new", Header(60, {{0, "0104"}, {6, "00"}})},
              {"3.txt", Header(60, {{0, "00"}, {47, "SAMPLE"}})},
@@ -159,7 +159,7 @@ TEST_F(receive_Exchange, SeveralFilesInListOrder) {
     EXPECT_EQ(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER), 10u);
 }
 
-TEST_F(receive_Exchange, ReceivedRowCarriesTheClock) {
+TEST_F(efile_ReceiveExchange, ReceivedRowCarriesTheClock) {
     Write("received/R0000042.ACK", "x");
     EXPECT_EQ(AddReceivedRow("received\\r0000042.ack", 42), 5);
     DbfTable t;
@@ -179,7 +179,7 @@ TEST_F(receive_Exchange, ReceivedRowCarriesTheClock) {
     EXPECT_EQ(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER), 6u);
 }
 
-TEST_F(receive_Exchange, MissingTableIsReported) {
+TEST_F(efile_ReceiveExchange, MissingTableIsReported) {
     std::filesystem::remove(Path(TABLE_RECEIVED));
     Receive({{"1.txt", "what\r\n"}});
     // Stored, but received.dbf cannot be opened: the counter stays.

@@ -41,7 +41,7 @@ for f in inbox/*; do
 done
 )SH";
 
-class receive_Command : public receivetest::ReceiveTest {
+class efile_ReceiveCommand : public receivetest::ReceiveTest {
 protected:
     void SetUp() override {
         ReceiveTest::SetUp();
@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(receive_Command, AnswersGoOutWithTheNextExchange) {
+TEST_F(efile_ReceiveCommand, AnswersGoOutWithTheNextExchange) {
     EarlierTransmissions();
     // First Receive: a 151 accepting the Federal X12 batch comes in and is answered.
     Write("inbox/ack.151",
@@ -105,7 +105,7 @@ TEST_F(receive_Command, AnswersGoOutWithTheNextExchange) {
     EXPECT_EQ(ReadEFileCounter(INI_KEY_TRANSMISSION_NUMBER), 97u);
 }
 
-TEST_F(receive_Command, NoCommunicationProgramOnlyLeftoversProcessed) {
+TEST_F(efile_ReceiveCommand, NoCommunicationProgramOnlyLeftoversProcessed) {
     std::filesystem::remove(Path("bin/ravot"));
     Write("download/left.txt", "what\r\n");
     Write("FILERECV.INI", "[FileReceived]\r\n1=" + Path("download/left.txt") + "\r\n");

@@ -278,6 +278,7 @@ TEST_P(efile_TransmissionCases, LineButtonsAndReports) {
     ASSERT_TRUE(tk::headless::Key(w->mWin, tk::K_ESC));
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, efile_TransmissionCases, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(efile_TransmissionReports, efile_TransmissionCases,
+                         testing::ValuesIn(kCases));
 
 }  // namespace

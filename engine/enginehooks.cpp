@@ -11,6 +11,7 @@ struct HookState {
     int16_t indexWord = -1;
     MessageReceiver receiver = nullptr;
     SetupRules rules = nullptr;
+    RecordFilter filter = nullptr;
 };
 
 HookState& State() {
@@ -81,6 +82,18 @@ void RunSetupRules() {
 int RunSetupRulesAfterLoad() {
     RunSetupRules();
     return ZeroHook();
+}
+
+void SetRecordFilter(RecordFilter filter) {
+    State().filter = filter;
+}
+
+bool HasRecordFilter() {
+    return State().filter != nullptr;
+}
+
+int RunRecordFilter(uint32_t ruleCell, DbfCursor* cursor) {
+    return State().filter ? State().filter(ruleCell, cursor) : 1;
 }
 
 void TrimChar(char* text, char c) {

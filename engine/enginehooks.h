@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class DbfCursor;
+
 // Default name: at most 80 characters, empty at start (the roll-forward sets it to the key of
 // the statement it converts before it runs the set-up rules).
 inline constexpr int kDefaultNameSize = 80;
@@ -44,6 +46,15 @@ using SetupRules = void (*)();
 void SetSetupRules(SetupRules rules);
 void RunSetupRules();
 int RunSetupRulesAfterLoad();
+
+// The record filter of the table cursors: the compiled filter rules, installed with
+// SetRecordFilter, answer 1 to keep the cursor's candidate record and 0 to pass it over;
+// `ruleCell` is an integer argument cell holding the rule number. Until a filter is installed
+// every record is kept (RunRecordFilter answers 1 and touches no cell).
+using RecordFilter = int (*)(uint32_t ruleCell, DbfCursor* cursor);
+void SetRecordFilter(RecordFilter filter);
+bool HasRecordFilter();
+int RunRecordFilter(uint32_t ruleCell, DbfCursor* cursor);
 
 // Removes trailing characters c from the text.
 void TrimChar(char* text, char c);

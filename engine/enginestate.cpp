@@ -8,6 +8,7 @@
 #include "engine/enginesetup.h"
 #include "engine/formbasetable.h"
 #include "engine/formsdir.h"
+#include "engine/formstable.h"
 #include "engine/resourcelibrary.h"
 #include "engine/setstrings.h"
 #include "engine/tempcells.h"
@@ -16,6 +17,7 @@
 namespace engine {
 
 void ResetEngineState() {
+    CloseFormsTable();
     CloseResourceLibraries();
     FreeCellIndex();
     ResetCellView();

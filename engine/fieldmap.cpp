@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/dbfcursor.h"
 #include "engine/formsdir.h"
 #include "engine/resourcestream.h"
 #include "kernel/kbytes.h"
@@ -57,6 +58,40 @@ int CellFieldMap::Load(int16_t base, const char* name) {
         mEntries.push_back({MapWord(&bytes[i]), MapWord(&bytes[i + 2]), MapWord(&bytes[i + 4])});
     mBase = base;
     return 0;
+}
+
+void CellFieldMap::RecordToCells(CellStore* client) {
+    if (!cursor_)
+        return;
+    for (const CellMapEntry& e : mEntries) {
+        uint8_t flag = 0;
+        if (e.flagField != -1) {
+            char mark[4];
+            if (cursor_->GetFieldTextByIndex(mark, sizeof mark, e.flagField) == kDbfOk &&
+                mark[0] == 'O')
+                flag = kFlagEntered;
+        }
+        if (e.field >= 0 && e.offset > 0)
+            cursor_->SetCellFromField(e.field, static_cast<uint32_t>(mBase + e.offset), flag,
+                                      client);
+    }
+}
+
+void CellFieldMap::CellsToRecord(CellStore* client) {
+    if (!cursor_)
+        return;
+    CellStore* store = client ? client : cursor_->Owner();
+    for (const CellMapEntry& e : mEntries) {
+        if (mBase + e.offset < 0)
+            continue;
+        const auto cell = static_cast<uint32_t>(mBase + e.offset);
+        if (cursor_->SetFieldFromCell(cell, e.field, client) != kDbfOk)
+            continue;
+        if (e.flagField != -1) {
+            const bool entered = store && (store->GetFlags(cell) & kFlagEntered);
+            cursor_->SetFieldText(entered ? "O" : " ", e.flagField);
+        }
+    }
 }
 
 }  // namespace engine

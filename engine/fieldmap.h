@@ -7,15 +7,22 @@
 // 133). The count is bounded by the bytes the resource really holds.
 //
 // Copying between a record and cells goes through the table cursor the map is bound to;
-// the cursor is borrowed, never owned.
+// the cursor is borrowed, never owned. The flag field of an entry carries the cell's entered
+// mark (0x80): "O" (capital O) in the field enters the cell; writing back puts "O" for a cell
+// whose flag byte has 0x80 and a blank otherwise, so that a round trip keeps the mark as it was
+// and never enters a cell that only holds another flag (a choice, 0x02). Entries whose field is
+// not in the cursor's table are passed over.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "engine/cellstore.h"
 #include "engine/enginestring.h"
 
 namespace engine {
+
+class DbfCursor;
 
 struct CellMapEntry {
     int16_t field = 0;
@@ -39,6 +46,18 @@ public:
     // name: 0 loaded, 1 missing (the map is then empty).
     int Load(int16_t base, const char* name);
 
+    // The cursor whose current record the map reads and writes (null: none).
+    void SetCursor(DbfCursor* cursor) { cursor_ = cursor; }
+    DbfCursor* Cursor() const { return cursor_; }
+
+    // Copies the cursor's current record into cells of `client` (the cursor's own client file
+    // when null): the field of each entry into base + offset (offsets above 0 only), entered
+    // when its flag field begins with "O". Nothing without a cursor.
+    void RecordToCells(CellStore* client = nullptr);
+    // Copies the cells into the cursor's current record: each entry's cell into its field, and
+    // "O" or a blank into its flag field.
+    void CellsToRecord(CellStore* client = nullptr);
+
     // Has no effect in this system (the script built-in DbMapOption calls it).
     void SetOption(int16_t) {}
 
@@ -51,6 +70,7 @@ private:
     std::vector<CellMapEntry> mEntries;
     int16_t mBase = 0;
     EngineString mName;
+    DbfCursor* cursor_ = nullptr;
 };
 
 }  // namespace engine

@@ -119,4 +119,16 @@ TempFileStream::~TempFileStream() {
         Remove(mName.c_str());
 }
 
+int CopyStreamBytes(FileStream& from, FileStream& to, uint32_t count) {
+    uint8_t block[1024];
+    while (count != 0) {
+        const uint32_t n = count < sizeof block ? count : static_cast<uint32_t>(sizeof block);
+        if (from.Read(block, n) != n)
+            return 0;
+        to.Write(block, n);
+        count -= n;
+    }
+    return to.HasWriteError() ? 0 : 1;
+}
+
 }  // namespace engine

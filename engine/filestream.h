@@ -76,6 +76,10 @@ private:
     bool mWriteError = false;
 };
 
+// Copies `count` bytes from `from` at its position to `to` at its position, in blocks of 1024:
+// 1, or 0 when `from` ends first or a write failed.
+int CopyStreamBytes(FileStream& from, FileStream& to, uint32_t count);
+
 // A FileStream on a new temporary file (tempname.h), created exclusively and opened for
 // reading and writing; deleted on destruction when the delete flag is set.
 class TempFileStream : public FileStream {

@@ -55,6 +55,16 @@ int TokenArray::Init() {
     return 1;
 }
 
+int TokenMap::Allocate() {
+    try {
+        words_.assign(kFormCount, 0);
+    } catch (const std::bad_alloc&) {
+        words_.clear();
+        return 0;
+    }
+    return 1;
+}
+
 void TokenArray::Reset() {
     mWords.assign(mWords.size(), kTokensDefaults);
 }

@@ -57,6 +57,20 @@ private:
     std::vector<uint16_t> mWords;
 };
 
+// TokenMap: a second array of token words; it is made, allocated and destroyed, and nothing
+// else uses it.
+class TokenMap {
+public:
+    TokenMap() = default;
+    virtual ~TokenMap() = default;
+    // 628 zero words: 1, or 0 when they cannot be allocated.
+    int Allocate();
+    int Count() const { return static_cast<int>(words_.size()); }
+
+private:
+    std::vector<uint16_t> words_;
+};
+
 // Reads the stored words of `section` from `stream` into their current token indexes:
 // 1 done; 0 when a translation resource is missing (the words are then as they were) or the
 // file ends inside the section (the words read before it are kept).

@@ -74,6 +74,14 @@ int StreamHolder::PackSection(FileStream& out, SectionEntry& section) {
 
 int StreamHolder::CopyConvertRecords(FileStream& stream, const SectionEntry& section,
                                      uint16_t oldLength, uint16_t addedLength) {
+    const uint32_t width = uint32_t{oldLength} + addedLength;
+    if (width > 0xFFFF)
+        return 0;
+    return CopyResizeRecords(stream, section, oldLength, static_cast<uint16_t>(width));
+}
+
+int StreamHolder::CopyResizeRecords(FileStream& stream, const SectionEntry& section,
+                                    uint16_t oldLength, uint16_t newLength) {
     if (!mpStream || oldLength == 0)
         return 0;
     TempFileStream records(1);
@@ -81,12 +89,11 @@ int StreamHolder::CopyConvertRecords(FileStream& stream, const SectionEntry& sec
         return 0;
     records.SeekToBegin();
     const int32_t size = records.GetLength();
-    const uint32_t width = uint32_t{oldLength} + addedLength;
-    std::vector<uint8_t> buffer(width + 1, ' ');
+    std::vector<uint8_t> buffer(std::max(oldLength, newLength) + 1u, ' ');
     for (int32_t n = size / oldLength; n > 0; --n) {
         if (records.Read(buffer.data(), oldLength) != oldLength)
             return 0;
-        mpStream->Write(buffer.data(), width);
+        mpStream->Write(buffer.data(), newLength);
     }
     return mpStream->HasWriteError() ? 0 : 1;
 }
@@ -104,15 +111,7 @@ int StreamHolder::CopySection(int flag, FileStream& stream, const SectionEntry& 
         from.SeekToBegin();
         left = static_cast<uint32_t>(std::max<int32_t>(from.GetLength(), 0));
     }
-    uint8_t block[1024];
-    while (left != 0) {
-        const uint32_t n = std::min<uint32_t>(left, sizeof block);
-        if (from.Read(block, n) != n)
-            return 0;
-        to.Write(block, n);
-        left -= n;
-    }
-    return to.HasWriteError() ? 0 : 1;
+    return CopyStreamBytes(from, to, left);
 }
 
 }  // namespace engine

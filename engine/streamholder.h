@@ -49,6 +49,11 @@ public:
     // widened by `addedLength` blanks each: 1 / 0.
     int CopyConvertRecords(FileStream& stream, const SectionEntry& section, uint16_t oldLength,
                            uint16_t addedLength);
+    // Unpacks a section of records of `oldLength` bytes and appends them to the owned stream as
+    // records of `newLength` bytes: widened with blanks, or cut when the new length is the
+    // shorter one. A last record that the section holds only in part is dropped. 1 / 0.
+    int CopyResizeRecords(FileStream& stream, const SectionEntry& section, uint16_t oldLength,
+                          uint16_t newLength);
     // With the flag set, copies the section's bytes from the stream into the owned stream;
     // with it clear, the whole owned stream from its start into the stream. 1 / 0.
     int CopySection(int flag, FileStream& stream, const SectionEntry& section);

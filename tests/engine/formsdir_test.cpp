@@ -355,13 +355,16 @@ TEST(engine_FormsDirectory, TheModelNamesTheForms) {
     EXPECT_NE(CompileNamedModel(twice, "Rcba"), 0);
 }
 
-// The shipped model names no form yet: its directory is there and empty.
+// The shipped model names the forms the table rules name by number; the others have no name.
 TEST(engine_FormsDirectory, TheShippedModelHasADirectory) {
     test::TempDir state;
     ASSERT_EQ(OpenResourceLibrary((std::string(TAX_MODEL_DIR) + "/QB1D.RES").c_str()), 1);
     ResourceStream r;
     EXPECT_EQ(r.OpenResource("$TO", "402 "), 1);
     EXPECT_EQ(NameOf(1), "failed");
+    EXPECT_EQ(NameOf(202), "TOWCRA");
+    EXPECT_EQ(FormIndexByName("toadbl"), 50);
+    EXPECT_EQ(FormIndexByName("towcls"), -1) << "a map's name is no form";
 }
 
 }  // namespace

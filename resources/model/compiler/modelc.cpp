@@ -3,8 +3,8 @@
 //   modelc --base-cells FILE --libraries DIR MODEL...
 //
 // Reads every model file (sections [forms], [layout], [choices], [engine], [header],
-// [library NAME];
-// the files under resources/model describe them), checks the model whole, then writes
+// [variables], [table NAME], [map NAME TABLE], [library NAME]; the files under resources/model
+// describe them), checks the model whole, then writes
 //   FILE           the engine's compiled per-form base-cell table (630 initialisers);
 //   DIR/NAME.rsrc  one reslib source per library of the model, in the model's order; the
 //                  first library's "POINTERS" names the others.
@@ -22,6 +22,7 @@
 
 #include "engine/enginedims.h"
 #include "engine/formhash.h"
+#include "kernel/dbfformat.h"
 #include "tools/reslib/textsource.h"
 
 namespace {
@@ -33,6 +34,8 @@ constexpr int kEngineCells = 20829;  // from here on the engine's own cells
 constexpr int kMaxFormCells = 499;
 constexpr size_t kHeaderSize = 572;
 constexpr size_t kDiagnosticHeadSize = 32;
+constexpr int kVariables = 184;
+constexpr size_t kVariableCapacity = 80;
 
 struct Form {
     bool present = false;
@@ -55,6 +58,44 @@ struct Library {
     std::string where;
 };
 
+// A table of dBASE III layout: its fields and its default records (values in field order).
+struct TableField {
+    std::string name;
+    char type = 'C';
+    int length = 0;
+    int decimals = 0;
+    std::string where;
+};
+
+struct TableRecord {
+    bool deleted = false;
+    std::vector<std::string> values;  // empty: a blank record
+    std::string where;
+};
+
+struct Table {
+    std::string name;
+    std::string type;  // the resource type, "dbf " or "DBF "
+    std::vector<TableField> fields;
+    std::vector<TableRecord> records;
+    std::string where;
+};
+
+// A cell field map: fields of one table tied to cells.
+struct MapRow {
+    std::string field;
+    int cell = 0;
+    std::string flagField;  // empty: none
+    std::string where;
+};
+
+struct CellMap {
+    std::string name;
+    std::string table;
+    std::vector<MapRow> rows;
+    std::string where;
+};
+
 struct Model {
     std::vector<Form> forms = std::vector<Form>(engine::kFormBaseEntries);
     std::map<int, std::vector<CellSpec>> layouts;
@@ -63,6 +104,10 @@ struct Model {
     int64_t tokens = 0;
     std::string diagnostics;
     std::map<std::string, int64_t> header;
+    std::map<int, std::string> variables;  // text presets of engine variables
+    std::map<int, std::string> variableWhere;
+    std::map<std::string, Table> tables;
+    std::map<std::string, CellMap> maps;
     std::vector<Library> libraries;
 };
 
@@ -126,6 +171,52 @@ void ParseLayoutToken(const std::string& where, const textsource::Token& token,
     cells.insert(cells.end(), static_cast<size_t>(count), CellSpec{kind, capacity});
 }
 
+// A row of a [table] section:
+//   field NAME TYPE LENGTH [DECIMALS]   C (text), N (a number) or D (a date, length 8)
+//   record "value" ...                  one value per field
+//   deleted "value" ...                 the same, marked deleted
+//   blank-records N                     blank records up to N records in all
+void ReadTableRow(const std::string& where, const std::vector<textsource::Token>& t, Table& table) {
+    const std::string& word = t[0].text;
+    if (word == "field") {
+        if ((t.size() != 4 && t.size() != 5) || t[2].text.size() != 1)
+            Fail(where, "a field row is: field NAME TYPE LENGTH [DECIMALS]");
+        TableField f;
+        f.name = t[1].text;
+        f.type = t[2].text[0];
+        f.length = static_cast<int>(Number(where, t[3], 1, 254));
+        f.decimals = t.size() == 5 ? static_cast<int>(Number(where, t[4], 0, 15)) : 0;
+        f.where = where;
+        if (!table.records.empty())
+            Fail(where, "the fields come before the records");
+        table.fields.push_back(f);
+    } else if (word == "record" || word == "deleted") {
+        TableRecord r;
+        r.deleted = word == "deleted";
+        r.where = where;
+        for (size_t i = 1; i < t.size(); ++i) {
+            if (!t[i].quoted)
+                Fail(where, "a record's values are quoted");
+            r.values.push_back(t[i].text);
+        }
+        if (r.values.size() != table.fields.size())
+            Fail(where, "the record gives " + std::to_string(r.values.size()) +
+                            " values, the table has " + std::to_string(table.fields.size()) +
+                            " fields");
+        table.records.push_back(r);
+    } else if (word == "blank-records") {
+        if (t.size() != 2)
+            Fail(where, "a blank-records row is: blank-records N");
+        const auto n = static_cast<size_t>(Number(where, t[1], 0, 65535));
+        if (n < table.records.size())
+            Fail(where,
+                 "the table has " + std::to_string(table.records.size()) + " records already");
+        table.records.resize(n, TableRecord{false, {}, where});
+    } else {
+        Fail(where, "a table row is field, record, deleted or blank-records");
+    }
+}
+
 void ReadModelFile(const std::string& path, Model& model) {
     std::vector<Line> lines;
     std::string error;
@@ -133,6 +224,8 @@ void ReadModelFile(const std::string& path, Model& model) {
         throw Failure{error};
     std::string section;
     Library* library = nullptr;
+    Table* table = nullptr;
+    CellMap* map = nullptr;
     for (const Line& line : lines) {
         const std::string where = path + ":" + std::to_string(line.number);
         const auto& t = line.tokens;
@@ -144,12 +237,34 @@ void ReadModelFile(const std::string& path, Model& model) {
                 Fail(where, "a section head ends with ]");
             section = head.substr(1, head.size() - 2);
             library = nullptr;
-            if (section.rfind("library ", 0) == 0) {
-                model.libraries.push_back(Library{section.substr(8), {}, where});
+            table = nullptr;
+            map = nullptr;
+            std::vector<std::string> words;
+            std::istringstream split(section);
+            for (std::string w; split >> w;)
+                words.push_back(w);
+            if (words.size() == 2 && words[0] == "library") {
+                model.libraries.push_back(Library{words[1], {}, where});
                 library = &model.libraries.back();
                 section = "library";
+            } else if ((words.size() == 2 || words.size() == 3) && words[0] == "table") {
+                if (model.tables.count(words[1]))
+                    Fail(where,
+                         "table " + words[1] + " is already at " + model.tables[words[1]].where);
+                if (words.size() == 3 && words[2] != "dbf" && words[2] != "DBF")
+                    Fail(where, "a table's resource type is dbf or DBF");
+                table = &model.tables[words[1]];
+                *table =
+                    Table{words[1], (words.size() == 3 ? words[2] : "dbf") + " ", {}, {}, where};
+                section = "table";
+            } else if (words.size() == 3 && words[0] == "map") {
+                if (model.maps.count(words[1]))
+                    Fail(where, "map " + words[1] + " is already at " + model.maps[words[1]].where);
+                map = &model.maps[words[1]];
+                *map = CellMap{words[1], words[2], {}, where};
+                section = "map";
             } else if (section != "forms" && section != "layout" && section != "choices" &&
-                       section != "engine" && section != "header") {
+                       section != "engine" && section != "header" && section != "variables") {
                 Fail(where, "unknown section [" + section + "]");
             }
             continue;
@@ -212,6 +327,26 @@ void ReadModelFile(const std::string& path, Model& model) {
         } else if (section == "library") {
             for (const auto& token : t)
                 library->resources.push_back(token.text);
+        } else if (section == "variables") {
+            if (t.size() != 2 || !t[1].quoted)
+                Fail(where, "a variable row is: number \"text\"");
+            const int k = static_cast<int>(Number(where, t[0], 0, kVariables - 1));
+            if (k % 3 != 1)
+                Fail(where,
+                     "variable " + std::to_string(k) + " is no text variable (k mod 3 is 1)");
+            if (t[1].text.size() > kVariableCapacity)
+                Fail(where, "a variable's text has at most 80 characters");
+            if (!model.variables.emplace(k, t[1].text).second)
+                Fail(where, "variable " + std::to_string(k) + " is given twice");
+            model.variableWhere[k] = where;
+        } else if (section == "table") {
+            ReadTableRow(where, t, *table);
+        } else if (section == "map") {
+            if ((t.size() != 2 && t.size() != 3) || t[0].quoted)
+                Fail(where, "a map row is: field cell [flag-field]");
+            map->rows.push_back(MapRow{t[0].text,
+                                       static_cast<int>(Number(where, t[1], 1, kEngineCells - 1)),
+                                       t.size() == 3 ? t[2].text : std::string(), where});
         } else {
             Fail(where, "a row outside any section");
         }
@@ -309,7 +444,6 @@ void CheckLayouts(const Model& model) {
 // Kinds cover the engine's cells too, up to its last argument cell (21066).
 constexpr int kKindCells = 21067;
 constexpr int kFirstVariable = 20837;
-constexpr int kVariables = 184;
 // Ends of last year's data in each storage (federal and Quebec data).
 constexpr int kIntDataEnd = engine::kFirstDataSixByte + engine::kDataCounts.sixByte;
 constexpr int kDecimalDataEnd = engine::kFirstDataSevenByte + engine::kDataCounts.sevenByte;
@@ -322,6 +456,9 @@ struct Derived {
     std::vector<uint8_t> strings;  // the text block from byte 600
     std::vector<uint8_t> local;    // records of forms 1 to 628
     std::vector<uint8_t> locstr;
+    // Every cell of a form's block: its kind (-1: in no block) and a text cell's capacity.
+    std::vector<int> cellKind = std::vector<int>(kKindCells, -1);
+    std::vector<int> cellCapacity = std::vector<int>(kKindCells, 0);
 };
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -338,11 +475,13 @@ void SetKind(std::vector<uint8_t>& kinds, int cell, int kind) {
     kinds[static_cast<size_t>(cell / 4)] |= static_cast<uint8_t>(kind << (2 * (cell % 4)));
 }
 
-// A text entry: capacity, flag byte 0, the empty text and its NUL.
-void PutEntry(std::vector<uint8_t>& out, int capacity) {
+// A text entry: capacity, flag byte 0, the text NUL-padded to the capacity, and its NUL.
+void PutEntry(std::vector<uint8_t>& out, int capacity, const std::string& text = "") {
     out.push_back(static_cast<uint8_t>(capacity));
     out.push_back(0);
+    const size_t at = out.size();
     out.insert(out.end(), static_cast<size_t>(capacity) + 1, 0);
+    std::copy(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 Derived Derive(const Model& model) {
@@ -380,6 +519,8 @@ Derived Derive(const Model& model) {
                          ", text " + std::to_string(nextText) + ")");
             d.descriptors[static_cast<size_t>(cell)] = static_cast<uint16_t>(descriptor);
             SetKind(d.kinds, cell, cells[k].kind);
+            d.cellKind[static_cast<size_t>(cell)] = cells[k].kind;
+            d.cellCapacity[static_cast<size_t>(cell)] = cells[k].capacity;
         }
     }
     // The engine's own cells: four int6 and four DecimalCell results, then the variables
@@ -394,6 +535,8 @@ Derived Derive(const Model& model) {
         SetKind(d.kinds, c, 2);
         d.descriptors[static_cast<size_t>(c)] = static_cast<uint16_t>(c - 20832);
     }
+    // Text variables with a preset ([variables]) get an entry of capacity 80 after the forms'
+    // texts in last year's data, holding the preset; the others none.
     int nextIntVariable = 5;
     int nextDecimalVariable = kDecimalDataEnd;
     for (int k = 0; k < kVariables; ++k) {
@@ -405,6 +548,13 @@ Derived Derive(const Model& model) {
                 nextIntVariable = kIntDataEnd;
         } else if (k % 3 == 2) {
             descriptor = nextDecimalVariable++;
+        } else if (auto preset = model.variables.find(k); preset != model.variables.end()) {
+            descriptor = nextText;
+            nextText += static_cast<int>(kVariableCapacity) + 3;
+            if (nextText > kTextDataEnd)
+                Fail(model.variableWhere.at(k),
+                     "the variable's entry does not fit last year's data");
+            PutEntry(d.strings, static_cast<int>(kVariableCapacity), preset->second);
         }
         d.descriptors[static_cast<size_t>(kFirstVariable + k)] = static_cast<uint16_t>(descriptor);
     }
@@ -510,9 +660,201 @@ std::vector<uint8_t> FormsDirectory(const Model& model) {
     return out;
 }
 
+// --- tables and maps ------------------------------------------------------------------------
+
+std::string Folded(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool IsNumberText(const std::string& v, int decimals) {
+    size_t i = v.size() > 0 && v[0] == '-' ? 1 : 0;
+    size_t digits = 0, after = 0;
+    bool point = false;
+    for (; i < v.size(); ++i) {
+        if (v[i] == '.' && !point) {
+            point = true;
+        } else if (std::isdigit(static_cast<unsigned char>(v[i]))) {
+            ++digits;
+            after += point ? 1 : 0;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && static_cast<int>(after) <= decimals;
+}
+
+// A record value as the field stores it: text and numbers left-aligned and blank-padded (as the
+// engine's table cursor writes them), dates written "YYYY-MM-DD" stored day before month
+// (YYYYDDMM); "" is a blank field.
+std::string FieldBytes(const TableField& f, const std::string& value, const std::string& where) {
+    std::string out = value;
+    if (!value.empty() && f.type == 'N' && !IsNumberText(value, f.decimals))
+        Fail(where, "\"" + value + "\" is not a number for field " + f.name);
+    if (!value.empty() && f.type == 'D') {
+        const bool shape = value.size() == 10 && value[4] == '-' && value[7] == '-' &&
+                           value.find_first_not_of("0123456789-") == std::string::npos;
+        if (!shape)
+            Fail(where, "a date is written YYYY-MM-DD (field " + f.name + ")");
+        out = value.substr(0, 4) + value.substr(8, 2) + value.substr(5, 2);
+    }
+    if (static_cast<int>(out.size()) > f.length)
+        Fail(where, "\"" + value + "\" does not fit field " + f.name);
+    out.resize(static_cast<size_t>(f.length), ' ');
+    return out;
+}
+
+void CheckTables(const Model& model) {
+    for (const auto& [name, t] : model.tables) {
+        if (name.empty() || name.size() > 8)
+            Fail(t.where, "a table's name has 1 to 8 characters");
+        if (t.fields.empty() || t.fields.size() > DBF_MAX_FIELDS)
+            Fail(t.where, "a table has 1 to 255 fields");
+        std::set<std::string> names;
+        int length = 1;
+        for (const TableField& f : t.fields) {
+            if (f.name.empty() || f.name.size() > DBF_NAME_SIZE - 1)
+                Fail(f.where, "a field name has 1 to 10 characters");
+            if (!names.insert(Folded(f.name)).second)
+                Fail(f.where, "the field " + f.name + " is given twice");
+            if (f.type != 'C' && f.type != 'N' && f.type != 'D')
+                Fail(f.where, "a field's type is C, N or D");
+            if (f.type == 'D' && f.length != 8)
+                Fail(f.where, "a date field has length 8");
+            if (f.type != 'N' && f.decimals != 0)
+                Fail(f.where, "only N fields have decimals");
+            if (f.type == 'N' && f.decimals >= f.length)
+                Fail(f.where, "a number field has fewer decimals than characters");
+            length += f.length;
+        }
+        if (length > 0xFFFF)
+            Fail(t.where, "the record is too long");
+        for (const TableRecord& r : t.records) {
+            for (size_t i = 0; i < r.values.size(); ++i)
+                FieldBytes(t.fields[i], r.values[i], r.where);
+        }
+    }
+}
+
+// The complete dBASE III file of a table: the header (version 3, the model's date 1 January
+// 1995), the descriptors and 0x0D, the records and 0x1A.
+std::vector<uint8_t> TableImage(const Table& t) {
+    uint8_t header[DBF_HEADER_SIZE] = {};
+    header[0] = 3;
+    DbfSetDate(header, 1995, 1, 1);
+    int recordLength = 1;
+    for (const TableField& f : t.fields)
+        recordLength += f.length;
+    DbfSetRecordCount(header, static_cast<uint32_t>(t.records.size()));
+    DbfSetHeaderLength(header, static_cast<uint16_t>(DBF_HEADER_SIZE * (1 + t.fields.size()) + 1));
+    DbfSetRecordLength(header, static_cast<uint16_t>(recordLength));
+    std::vector<uint8_t> out(header, header + DBF_HEADER_SIZE);
+    for (const TableField& f : t.fields) {
+        DbfDescriptor d;
+        std::snprintf(d.name, sizeof d.name, "%s", f.name.c_str());
+        d.type = f.type;
+        d.length = static_cast<uint8_t>(f.length);
+        d.decimals = static_cast<uint8_t>(f.decimals);
+        uint8_t bytes[DBF_DESCRIPTOR_SIZE];
+        DbfFormatDescriptor(d, bytes);
+        out.insert(out.end(), bytes, bytes + DBF_DESCRIPTOR_SIZE);
+    }
+    out.push_back(DBF_TERMINATOR);
+    for (const TableRecord& r : t.records) {
+        out.push_back(r.deleted ? '*' : ' ');
+        for (size_t i = 0; i < t.fields.size(); ++i) {
+            const std::string bytes =
+                FieldBytes(t.fields[i], r.values.empty() ? "" : r.values[i], r.where);
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        }
+    }
+    out.push_back(0x1A);
+    return out;
+}
+
+int FieldIndexOf(const Table& t, const std::string& name) {
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        if (Folded(t.fields[i].name) == Folded(name))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The base cell a map's offsets count from: the base of the form that the engine's look-up
+// (FormDirectory::Lookup with kind 1) finds for the map's name, walking the name's hash chain
+// in entry order and comparing the characters after the prefix over their own length; 0 for a
+// name that is no form, so that the offsets are cell numbers.
+int MapBase(const Model& model, const std::string& name) {
+    const int h = engine::FormNameHash(name.c_str(), name.size());
+    const std::string rest = name.size() > 2 ? Folded(name.substr(2)) : std::string();
+    if (rest.size() > 4)
+        return 0;
+    for (const Form& f : model.forms) {
+        if (f.name.empty())
+            continue;
+        const std::string full = std::string(engine::kFormPrefix) + f.name;
+        if (engine::FormNameHash(full.c_str(), full.size()) == h &&
+            Folded(f.name).compare(0, rest.size(), rest) == 0)
+            return f.base;
+    }
+    return 0;
+}
+
+// A cell of a form's block whose kind fits the field: text of a capacity that holds the field
+// for C, an int6 for D (a day number), an amount for N with decimals, an amount or an int6 for
+// N without.
+void CheckMapCell(const Derived& d, const TableField& f, const MapRow& row) {
+    const int kind = d.cellKind[static_cast<size_t>(row.cell)];
+    const std::string cell = "cell " + std::to_string(row.cell);
+    if (kind < 0)
+        Fail(row.where, cell + " lies in no form's block");
+    const bool fits =
+        (f.type == 'C' && kind == 1 && d.cellCapacity[static_cast<size_t>(row.cell)] >= f.length) ||
+        (f.type == 'D' && kind == 0) ||
+        (f.type == 'N' && (kind == 2 || (kind == 0 && f.decimals == 0)));
+    if (!fits)
+        Fail(row.where, cell + " is of no kind that takes field " + f.name + " (" +
+                            std::string(1, f.type) + " " + std::to_string(f.length) + ")");
+}
+
+// The entries of a map: {field index, flag field index or -1, cell offset}.
+std::vector<uint8_t> MapImage(const Model& model, const Derived& d, const CellMap& m) {
+    if (m.name.empty() || m.name.size() > 8)
+        Fail(m.where, "a map's name has 1 to 8 characters");
+    const auto table = model.tables.find(m.table);
+    if (table == model.tables.end())
+        Fail(m.where, "the map's table " + m.table + " is not in the model");
+    const int base = MapBase(model, m.name);
+    std::vector<uint8_t> entries;
+    for (const MapRow& row : m.rows) {
+        const int field = FieldIndexOf(table->second, row.field);
+        if (field < 0)
+            Fail(row.where, "table " + m.table + " has no field " + row.field);
+        int flag = -1;
+        if (!row.flagField.empty()) {
+            flag = FieldIndexOf(table->second, row.flagField);
+            if (flag < 0 || table->second.fields[static_cast<size_t>(flag)].type != 'C')
+                Fail(row.where, "the flag field " + row.flagField + " is no C field of " + m.table);
+        }
+        CheckMapCell(d, table->second.fields[static_cast<size_t>(field)], row);
+        if (row.cell - base < 1)
+            Fail(row.where, "cell " + std::to_string(row.cell) + " lies before the base " +
+                                std::to_string(base) + " of form " + m.name);
+        Put16(entries, static_cast<uint32_t>(field));
+        Put16(entries, static_cast<uint16_t>(flag));
+        Put16(entries, static_cast<uint32_t>(row.cell - base));
+    }
+    std::vector<uint8_t> out;
+    Put16(out, static_cast<uint32_t>(entries.size() + 2));
+    out.insert(out.end(), entries.begin(), entries.end());
+    return out;
+}
+
 void CheckModel(const Model& model) {
     CheckForms(model);
     CheckLayouts(model);
+    CheckTables(model);
     int expected = 1;
     for (const auto& [number, text] : model.choices) {
         if (number != expected)
@@ -521,16 +863,24 @@ void CheckModel(const Model& model) {
     }
     if (model.libraries.empty())
         throw Failure{"the model names no library"};
-    static const std::set<std::string> kKnown = {
-        "header", "local",         "setstr",  "dgntoken", "diagn",
-        "cells",  KindTableName(), "strings", "locstr",   DirectoryName()};
+    std::set<std::string> known = {"header", "local",        "setstr",        "dgntoken",
+                                   "diagn",  "cells",        KindTableName(), "strings",
+                                   "locstr", DirectoryName()};
+    for (const auto& [name, t] : model.tables) {
+        if (!known.insert(name).second)
+            Fail(t.where, "\"" + name + "\" is the name of another resource");
+    }
+    for (const auto& [name, m] : model.maps) {
+        if (!known.insert(name).second)
+            Fail(m.where, "\"" + name + "\" is the name of another resource");
+    }
     std::set<std::string> placed;
     for (const Library& lib : model.libraries) {
         if (lib.name.empty() || lib.name.size() > 12 ||
             lib.name.find_first_of("/\\:") != std::string::npos)
             Fail(lib.where, "a library name is a bare file name of at most 12 characters");
         for (const std::string& r : lib.resources) {
-            if (!kKnown.count(r))
+            if (!known.count(r))
                 Fail(lib.where, "the model cannot make a resource \"" + r + "\"");
             if (!placed.insert(r).second)
                 Fail(lib.where, "\"" + r + "\" is in two libraries");
@@ -559,7 +909,11 @@ void WriteBaseCells(const Model& model, const std::string& path) {
 // The reslib source of one resource.
 void WriteResource(std::ostream& out, const Model& model, const Derived& derived,
                    const std::string& name) {
-    const std::string type = name == "diagn" ? "MSG " : VersionType();
+    std::string type = name == "diagn" ? "MSG " : VersionType();
+    if (model.tables.count(name))
+        type = model.tables.at(name).type;
+    if (model.maps.count(name))
+        type = "cmp ";
     out << "resource " << name << " " << textsource::Quote(type) << "\n";
     if (name == "header") {
         size_t at = 0;
@@ -608,6 +962,10 @@ void WriteResource(std::ostream& out, const Model& model, const Derived& derived
         out << "  u16 " << model.tokens << "\n";
     } else if (name == "diagn") {
         out << "  field 32 " << textsource::Quote(model.diagnostics) << "\n";
+    } else if (model.tables.count(name)) {
+        EmitBytes(out, TableImage(model.tables.at(name)));
+    } else if (model.maps.count(name)) {
+        EmitBytes(out, MapImage(model, derived, model.maps.at(name)));
     }
     out << "end\n\n";
 }
@@ -659,7 +1017,12 @@ int main(int argc, char** argv) {
         for (const std::string& path : inputs)
             ReadModelFile(path, model);
         CheckModel(model);
-        Derive(model);  // the cell resources must fit, whatever is written
+        {
+            // The cell resources and the maps must fit, whatever is written.
+            const Derived derived = Derive(model);
+            for (const auto& [name, m] : model.maps)
+                MapImage(model, derived, m);
+        }
         if (!baseCells.empty())
             WriteBaseCells(model, baseCells);
         if (!libraries.empty())

@@ -25,32 +25,13 @@
 #include "main/docheader.h"
 #include "platform/toolkit/headless.h"
 #include "platform/toolkit/toolkit.h"
+#include "tests/e2e/workspace_test_util.h"
 #include "tests/kernel/kernel_test_util.h"
 
 namespace {
 
-const std::string kWorkspace = std::string(TAX_BINARY_DIR) + "/samples/workspace";
-
-class e2e_BatchCreate : public testing::Test {
+class e2e_BatchCreate : public e2etest::SampleWorkspaceTest {
 protected:
-    e2e_BatchCreate() {
-        SetKernelProgram(KProgram::Sendora);
-        std::filesystem::copy(kWorkspace, dir_ / "ws", std::filesystem::copy_options::recursive);
-        cwd_ = std::make_unique<testsupport::CwdGuard>(Work(""));
-        tk::headless::Reset();
-        ResetAppOptions();
-        gbUseFrench = false;
-    }
-    ~e2e_BatchCreate() override {
-        tk::headless::Reset();
-        FreeResourceFiles();
-        KSetReporter(nullptr);
-        ResetAppOptions();
-        ResetTableDirectory();
-    }
-
-    std::string Work(const std::string& name) const { return dir_ / ("ws/efile/" + name); }
-
     // Eligible for a Federal batch: listed by the picker (status 1 or 5) and holding the two
     // forms the batch reads, 6 and 3.
     static bool HoldsForms6And3(const std::string& path) {
@@ -59,9 +40,6 @@ protected:
         FreeReadForms(forms);
         return ok;
     }
-
-    testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::CwdGuard> cwd_;
 };
 
 TEST_F(e2e_BatchCreate, FederalBatchOfEveryEligibleDocument) {

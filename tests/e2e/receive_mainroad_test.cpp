@@ -33,6 +33,7 @@
 #include "platform/toolkit/headless.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/win/winexec.h"
+#include "tests/e2e/workspace_test_util.h"
 #include "tests/kernel/kernel_test_util.h"
 
 namespace {
@@ -40,12 +41,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A copy of the sample workspace with the stand-ins found by the program runner.
-class e2e_MainRoad : public testing::Test {
+class e2e_MainRoad : public e2etest::SampleWorkspaceTest {
 protected:
     e2e_MainRoad() {
-        fs::copy(std::string(TAX_BINARY_DIR) + "/samples/workspace", root_.path() + "/ws",
-                 fs::copy_options::recursive);
-        SetKernelProgram(KProgram::Sendora);
         // The stand-ins are built beside sendora.
         win::SetProgramDirectories(std::string(TAX_BINARY_DIR) + "/efile");
         unsetenv("RAVOT_FAULT");
@@ -53,28 +51,16 @@ protected:
         unsetenv("RAVOT_PEER");     // the far side as built
         unsetenv("SENDORA_DOWNLOAD_DIR");
         unsetenv("NETPEER_EER");
-        cwd_ = std::make_unique<testsupport::CwdGuard>(Work(""));
-        tk::headless::Reset();
-        ResetAppOptions();
-        gbUseFrench = false;
         SetProgramWaitClock([](uint64_t) { tk::headless::AdvanceClock(WAIT_TIMER_MS); });
     }
     ~e2e_MainRoad() override {
         SetProgramWaitClock(nullptr);
         win::ResetProgramDirectories();
-        tk::headless::Reset();
-        FreeResourceFiles();
-        KSetReporter(nullptr);
-        ResetAppOptions();
-        ResetTableDirectory();
         unsetenv("NETPEER_REJECT");
         unsetenv("NETPEER_EXTRAS");
     }
 
-    std::string Work(const std::string& name) const { return root_.path() + "/ws/efile/" + name; }
-    std::string Network(const std::string& name) const {
-        return root_.path() + "/ws/network/" + name;
-    }
+    std::string Network(const std::string& name) const { return dir_ / ("ws/network/" + name); }
 
     // Runs the program with these steps. A message box that no hook answers is closed by the
     // headless toolkit.
@@ -151,8 +137,6 @@ protected:
     }
 
     std::vector<std::string> chosen_;  // the documents of the batch
-    testsupport::TempDir root_;
-    std::unique_ptr<testsupport::CwdGuard> cwd_;
 };
 
 TEST_F(e2e_MainRoad, CreateBatchTransmitReceive) {

@@ -28,6 +28,7 @@
 #include "platform/toolkit/headless.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/win/winexec.h"
+#include "tests/e2e/workspace_test_util.h"
 #include "tests/kernel/kernel_test_util.h"
 #include "tools/enc/wrapper.h"
 
@@ -35,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kWorkspace = std::string(TAX_BINARY_DIR) + "/samples/workspace";
 const std::string kStandIns = std::string(TAX_BINARY_DIR) + "/efile";
 constexpr KClockTime kClock{2001, 3, 5, 14 * 3600 + 7 * 60 + 9};
 // The button of the one-button message box (dialog 106).
@@ -61,18 +61,12 @@ std::vector<std::string> DbfRows(const std::string& path) {
     return rows;
 }
 
-class e2e_TransmitMainRoad : public testing::Test {
+class e2e_TransmitMainRoad : public e2etest::SampleWorkspaceTest {
 protected:
     e2e_TransmitMainRoad() {
-        SetKernelProgram(KProgram::Sendora);
-        fs::copy(kWorkspace, dir_ / "ws", fs::copy_options::recursive);
-        cwd_ = std::make_unique<testsupport::CwdGuard>(Work(""));
         // The program's own current directory, which the pickers move, starts here too.
         KGetCurrentDirectory(&savedDir_);
         KSetCurrentDirectory(KDirectory{Work("")});
-        tk::headless::Reset();
-        ResetAppOptions();
-        gbUseFrench = false;
         KSetClock(&kClock);
         // The stand-ins stand beside sendora; the test program is elsewhere.
         win::SetProgramDirectories(kStandIns);
@@ -87,15 +81,8 @@ protected:
         win::ResetProgramDirectories();
         unsetenv("RAVOT_PEER");
         KSetClock(nullptr);
-        tk::headless::Reset();
-        FreeResourceFiles();
-        KSetReporter(nullptr);
-        ResetAppOptions();
-        ResetTableDirectory();
         KSetCurrentDirectory(savedDir_);
     }
-
-    std::string Work(const std::string& name) const { return dir_ / ("ws/efile/" + name); }
 
     // What a Federal batch reads of a document: its forms 6 and 3.
     // (A document that lacks one is passed over without the reader's message.)
@@ -144,8 +131,6 @@ protected:
         return chosen;
     }
 
-    testsupport::TempDir dir_;
-    std::unique_ptr<testsupport::CwdGuard> cwd_;
     KDirectory savedDir_;
 };
 

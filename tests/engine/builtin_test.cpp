@@ -31,7 +31,7 @@ struct Cells : ModelCells {
     }
 };
 
-TEST(builtin_Text, CutsJoinsAndRefusesPositionsOutsideTheText) {
+TEST(engine_BuiltinText, CutsJoinsAndRefusesPositionsOutsideTheText) {
     Cells c;
     SetCellText(kSrc, "ABCDEF");
     struct Row {
@@ -89,7 +89,7 @@ TEST(builtin_Text, CutsJoinsAndRefusesPositionsOutsideTheText) {
     EXPECT_EQ(IsLocked(kDst), 0);
 }
 
-TEST(builtin_Text, CaseMirrorAndCharacterTests) {
+TEST(engine_BuiltinText, CaseMirrorAndCharacterTests) {
     Cells c;
     SetCellText(kDst, "Mix3d");
     UpperCell(kDst);
@@ -124,7 +124,7 @@ TEST(builtin_Text, CaseMirrorAndCharacterTests) {
     EXPECT_EQ(LettersDigitsOrListed(kDst, ""), 1);
 }
 
-TEST(builtin_Choices, YesNoAndChoiceCells) {
+TEST(engine_BuiltinChoices, YesNoAndChoiceCells) {
     Cells c;
     struct Row {
         const char* text;
@@ -155,7 +155,7 @@ TEST(builtin_Choices, YesNoAndChoiceCells) {
     EXPECT_EQ(GetTextCellFlags(kDst) & 0x02, 0x02);
 }
 
-TEST(builtin_Flags, LocksRangesAndAssignAny) {
+TEST(engine_BuiltinFlags, LocksRangesAndAssignAny) {
     Cells c;
     const Cell i = kIntCell;
     int6* p = Int6CellWrite(i);
@@ -191,7 +191,7 @@ TEST(builtin_Flags, LocksRangesAndAssignAny) {
     EXPECT_EQ(IsEmptyCell(kDst), 1);
 }
 
-TEST(builtin_DefaultName, ModeAndMatching) {
+TEST(engine_BuiltinDefaultName, ModeAndMatching) {
     Cells c;
     SetDefaultName("TOCBAT");
     DefaultNameWithMode(kDst);
@@ -221,7 +221,7 @@ TEST(builtin_DefaultName, ModeAndMatching) {
     }
 }
 
-TEST(builtin_Helpers, TextRoutines) {
+TEST(engine_BuiltinHelpers, TextRoutines) {
     struct WildRow {
         const char *pattern, *text;
         int n, result;

@@ -280,7 +280,7 @@ std::string RunTool(const std::string& arguments, int* status) {
     return out;
 }
 
-TEST(engine_reslib, WritesALibraryFromASource) {
+TEST(engine_ReslibTool, WritesALibraryFromASource) {
     test::TempDir dir;
     test::WriteFile(dir / "blob.bin", Bytes{1, 2, 3});
     std::ofstream(dir / "test.rsrc") << R"(# a test library
@@ -327,7 +327,7 @@ end
     EXPECT_EQ(status, 0);
 }
 
-TEST(engine_reslib, ReportsBadSourcesAndLibraries) {
+TEST(engine_ReslibTool, ReportsBadSourcesAndLibraries) {
     test::TempDir dir;
     const struct {
         const char* source;

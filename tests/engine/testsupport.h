@@ -1,5 +1,5 @@
-// Helpers of the engine's tests: a private temporary folder per test, files of bytes, and
-// hex text fixtures.
+// Helpers of the engine's tests: the shared temporary folder with the engine's state reset,
+// files of bytes, and hex text fixtures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,43 +16,31 @@
 
 #include "engine/enginestate.h"
 #include "engine/reslibwriter.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 
 namespace engine::test {
 
-using Bytes = std::vector<uint8_t>;
+using testsupport::Bytes;
 
-// A fresh folder under the system's temporary directory, removed with the object; the engine's
-// process-wide state is reset on both ends.
-class TempDir {
+// A fresh temporary folder (tests/support) with the engine's process-wide state reset on both
+// ends.
+class TempDir : public testsupport::TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "engine-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            ADD_FAILURE() << "mkdtemp failed";
-        mPath = pattern;
+        if (!ok())
+            ADD_FAILURE() << "no temporary folder";
         ResetEngineState();
     }
-    ~TempDir() {
-        ResetEngineState();
-        std::error_code ec;
-        std::filesystem::remove_all(mPath, ec);
-    }
-    std::string operator/(const std::string& name) const { return mPath + "/" + name; }
-    const std::string& path() const { return mPath; }
-
-private:
-    std::string mPath;
+    ~TempDir() { ResetEngineState(); }
 };
 
 inline void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    testsupport::WriteBytes(path, bytes);
 }
 
 inline Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testsupport::ReadBytes(path);
 }
 
 // Hex bytes of a text: pairs of hex digits, blanks and "#" comments to the end of a line.

@@ -44,10 +44,20 @@ std::string EntryLine(const Report151& r) {
     std::string line(r.identifier);
     PlaceText(line, kSetColumn, ZeroPadded(r.set, 9));
     const std::string_view message = r.message;
-    if (!message.empty())
-        PlaceText(line, kMessageColumn, message.substr(0, kMessagePiece));
-    if (message.size() > kMessagePiece)
-        PlaceText(line, kMessageRestColumn, message.substr(kMessagePiece));
+    if (message.empty())
+        return line;
+    if (message.size() <= kMessagePiece) {
+        PlaceText(line, kMessageColumn, message);
+        return line;
+    }
+    // A longer message goes on in the second column, broken at the last blank that leaves at
+    // most 25 characters in the first (a word longer than that is cut).
+    size_t cut = message.rfind(' ', kMessagePiece);
+    const bool atBlank = cut != std::string_view::npos && cut > 0;
+    if (!atBlank)
+        cut = kMessagePiece;
+    PlaceText(line, kMessageColumn, message.substr(0, cut));
+    PlaceText(line, kMessageRestColumn, message.substr(atBlank ? cut + 1 : cut));
     return line;
 }
 

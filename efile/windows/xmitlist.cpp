@@ -113,6 +113,9 @@ TransmissionListWindow::TransmissionListWindow(const tk::StringList& lines)
 void TransmissionListWindow::OnCreate() {
     ShowWithList(new (std::nothrow) TransmissionList, XMIT_LIST_PLACE, lines_);
     lines_.Clear();
+    // The keys of the list work at once, without a click.
+    if (mpList != nullptr)
+        mpList->SetFocus();
 }
 
 void TransmissionListWindow::OnControl(int32_t id, tk::ControlInfo) {

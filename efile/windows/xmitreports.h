@@ -41,10 +41,11 @@
 // key) and BTI10 the transmitter; REF "ZZ" carries its message (REF03, up to 60 characters),
 // REF "TN", "BT", "FN", "DD", "43", "X7" and "FI" are passed over; each PBI fills the next of its
 // eight error codes (PBI01, six characters). SE ends the return: a line with the identifier at
-// 0, the set number as "%09ld" at 15 and the message at 26 (its first 25 characters there, the
-// rest at 53), a rejected return followed by its error codes. GE and IEA are passed over; the
-// end of the file or the end-of-file character prints the reports: accepted with template 0
-// (none for a Send batch, kind 3), rejected with template 1 (4 for kind 3).
+// 0, the set number as "%09ld" at 15 and the message at 26 (up to 25 characters there, broken
+// at a blank where it can be, the rest at 53), a rejected return followed by its error codes. GE
+// and IEA are passed over; the end of the file or the end-of-file character prints the reports:
+// accepted with template 0 (none for a Send batch, kind 3), rejected with template 1 (4 for kind
+// 3).
 //   Another segment, another REF qualifier, an ST01 other than "151" or a segment without an
 //   element the report reads: message 30018 with the file's name. Messages 24 and 23 as above.
 //

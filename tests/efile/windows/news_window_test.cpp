@@ -12,11 +12,8 @@
 #include "efile/core/efilemsg.h"
 #include "efile/core/filekind.h"
 #include "efile/windows/news.h"
-#include "gui_util/printer.h"
-#include "gui_util/xdialog.h"
 #include "kernel/ktempfile.h"
-#include "platform/toolkit/headless.h"
-#include "tests/efile/receive_test_util.h"
+#include "tests/efile/windows/reportwin_test_util.h"
 
 namespace {
 
@@ -34,26 +31,19 @@ const char kBlocks[] =
     "Heading of both\r\n!A\r\nFirst English line\r\nSecond English line\r\n!END\r\n"
     "!F\r\nPremi\xE8re ligne\r\n!END of the French block\r\nafter the blocks\r\n";
 
-class efile_NewsWindows : public receivetest::ReceiveTest {
+class efile_NewsWindows : public reportwintest::ReportWindowTest {
 protected:
     void SetUp() override {
-        receivetest::ReceiveTest::SetUp();
-        tk::headless::Reset();
-        gbUseFrench = false;
-        UseProductResources();
+        reportwintest::ReportWindowTest::SetUp();
         std::filesystem::create_directory(Path("temp"));
         SetTempDir(Path("temp"));
         ASSERT_EQ(AllocCompressBuffer(), 1);
-        SetPrinterTarget(ParsePrinterSetting("file:" + Path("printed.txt")));
     }
     void TearDown() override {
-        ResetPrinterTarget();
         FreeCompressBuffer();
         DeleteAllTempFiles();
         SetTempDir("");
-        tk::headless::Reset();
-        gbUseFrench = false;
-        receivetest::ReceiveTest::TearDown();
+        reportwintest::ReportWindowTest::TearDown();
     }
 
     // The message compressed after its header.
@@ -75,20 +65,11 @@ protected:
     NewsWindow* Open(uint16_t kind) {
         if (OpenNews(kind) != 1)
             return nullptr;
-        // The newest window object is the last of the list.
-        NewsWindow* found = nullptr;
-        for (XCollectNode* o = gpWindowList; o != nullptr; o = o->GetNext()) {
-            auto* w = static_cast<XWindowBase*>(o);
-            if (w->mWin != tk::kNullWindow &&
-                tk::GetResourceId(w->mWin) == (gbUseFrench ? WIN_NEWS_FRENCH : WIN_NEWS))
-                found = static_cast<NewsWindow*>(w);
-        }
-        return found;
+        return Find<NewsWindow>(gbUseFrench ? WIN_NEWS_FRENCH : WIN_NEWS);
     }
-    static std::vector<std::string> Lines(XLister* list) {
-        std::vector<std::string> out;
-        for (XListerLine* l = list->pFirstLine; l != nullptr; l = l->Next())
-            out.emplace_back(l->pszLine != nullptr ? l->pszLine : list->szEdit);
+    // The lines shown, without the empty ones the list ends with.
+    static std::vector<std::string> Shown(XLister* list) {
+        std::vector<std::string> out = Lines(list);
         while (!out.empty() && out.back().empty())
             out.pop_back();
         return out;
@@ -119,18 +100,18 @@ TEST_F(efile_NewsWindows, NewestOfTheKindFirstThenOlderAndNewerToBothEnds) {
     NewsWindow* w = Open(FILE_RC_NEWS);
     ASSERT_NE(w, nullptr);
     EXPECT_STREQ(w->Current()->szName, "R0000006.NEW");
-    EXPECT_EQ(Lines(w->List()), (std::vector<std::string>{"Only English"}));
+    EXPECT_EQ(Shown(w->List()), (std::vector<std::string>{"Only English"}));
     // Next at the newest: message 36 with the no-later text, nothing moves.
     ASSERT_TRUE(tk::headless::ClickControl(w->mWin, NEWS_NEXT));
     EXPECT_EQ(Texts(), (std::vector<std::string>{"36: There is no later message."}));
     EXPECT_STREQ(w->Current()->szName, "R0000006.NEW");
     // Older: the compressed message's English block, up to its end mark.
     ASSERT_TRUE(tk::headless::ClickControl(w->mWin, NEWS_PREVIOUS));
-    EXPECT_EQ(Lines(w->List()),
+    EXPECT_EQ(Shown(w->List()),
               (std::vector<std::string>{"First English line", "Second English line"}));
     // Older: a plain message, shown whole from offset 104.
     ASSERT_TRUE(tk::headless::ClickControl(w->mWin, NEWS_PREVIOUS));
-    EXPECT_EQ(Lines(w->List()), (std::vector<std::string>{"Plain news", "second line"}));
+    EXPECT_EQ(Shown(w->List()), (std::vector<std::string>{"Plain news", "second line"}));
     reporter_.Clear();
     ASSERT_TRUE(tk::headless::ClickControl(w->mWin, NEWS_PREVIOUS));
     EXPECT_EQ(Texts(), (std::vector<std::string>{"36: There is no earlier message."}));
@@ -160,9 +141,9 @@ TEST_F(efile_NewsWindows, TheFrenchBlockAndAMessageWithoutOne) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(tk::GetTitle(w->mWin), "Nouvelles");
     // No "!F" block: an empty list.
-    EXPECT_TRUE(Lines(w->List()).empty());
+    EXPECT_TRUE(Shown(w->List()).empty());
     ASSERT_TRUE(tk::headless::ClickControl(w->mWin, NEWS_PREVIOUS));
-    EXPECT_EQ(Lines(w->List()), (std::vector<std::string>{"Premi\xE8re ligne"}));
+    EXPECT_EQ(Shown(w->List()), (std::vector<std::string>{"Premi\xE8re ligne"}));
     ASSERT_TRUE(tk::headless::ClickControl(w->mWin, NEWS_NEXT));
     ASSERT_TRUE(tk::headless::ClickControl(w->mWin, NEWS_NEXT));
     EXPECT_EQ(Texts(), (std::vector<std::string>{"36: Il n'y a pas de message plus r\xE9"
@@ -175,7 +156,7 @@ TEST_F(efile_NewsWindows, AKindWithoutMessagesAndADamagedOne) {
     NewsWindow* w = Open(FILE_BUDGET);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Current(), nullptr);
-    EXPECT_EQ(Lines(w->List()),
+    EXPECT_EQ(Shown(w->List()),
               (std::vector<std::string>{"No message of this kind has been received."}));
     ASSERT_TRUE(tk::headless::ClickControl(w->mWin, NEWS_PREVIOUS));
     ASSERT_TRUE(tk::headless::ClickControl(w->mWin, NEWS_NEXT));
@@ -187,7 +168,7 @@ TEST_F(efile_NewsWindows, AKindWithoutMessagesAndADamagedOne) {
     reporter_.Clear();
     w = Open(FILE_SCHEDULE);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(Lines(w->List()), std::vector<std::string>{});
+    EXPECT_EQ(Shown(w->List()), std::vector<std::string>{});
     EXPECT_EQ(Texts(), (std::vector<std::string>{"36: The message cannot be decompressed."}));
     EXPECT_EQ(reporter_.entries()[0].kind, KMessageKind::Error);
     EXPECT_TRUE(TempEmpty());
@@ -215,7 +196,7 @@ TEST_F(efile_NewsWindows, DeleteRemovesRowAndFileAndMovesToAnotherMessage) {
     // The last one: no message is left.
     ASSERT_TRUE(tk::headless::ClickControl(w->mWin, NEWS_DELETE));
     EXPECT_EQ(w->Current(), nullptr);
-    EXPECT_EQ(Lines(w->List()),
+    EXPECT_EQ(Shown(w->List()),
               (std::vector<std::string>{"No message of this kind has been received."}));
     EXPECT_EQ(Folder("received"), "R0000002.NEW R0000004.NEW R0000005.ACK");
     EXPECT_TRUE(reporter_.MessageIds().empty());

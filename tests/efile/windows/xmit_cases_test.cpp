@@ -12,25 +12,12 @@
 #include "efile/windows/xmitlist.h"
 #include "efile/windows/xmitreport.h"
 #include "efile/windows/xmitreports.h"
-#include "gui_util/xdialog.h"
-#include "platform/toolkit/headless.h"
-#include "tests/efile/receive_test_util.h"
+#include "tests/efile/windows/reportwin_test_util.h"
 
 namespace {
 
 using receivetest::Header;
 using receivetest::Record;
-
-// The list text of a window, its lines joined by "\n".
-std::string ListText(XLister* list) {
-    std::string out;
-    for (XListerLine* l = list->pFirstLine; l != nullptr; l = l->Next()) {
-        out += l->pszLine != nullptr ? std::string(l->pszLine, l->wLength) : list->szEdit;
-        if (l->Next() != nullptr)
-            out += "\n";
-    }
-    return out;
-}
 
 struct Return {
     const char* type;  // "05" accepted, "06" rejected
@@ -207,20 +194,8 @@ const Case kCases[] = {
      {{"ACK", "", {MSG_REPORT_DAMAGED}}}},
 };
 
-class efile_TransmissionCases : public receivetest::ReceiveTest,
-                                public testing::WithParamInterface<Case> {
-protected:
-    void SetUp() override {
-        receivetest::ReceiveTest::SetUp();
-        tk::headless::Reset();
-        gbUseFrench = false;
-        UseProductResources();
-    }
-    void TearDown() override {
-        tk::headless::Reset();
-        receivetest::ReceiveTest::TearDown();
-    }
-};
+class efile_TransmissionCases : public reportwintest::ReportWindowTest,
+                                public testing::WithParamInterface<Case> {};
 
 TEST_P(efile_TransmissionCases, LineButtonsAndReports) {
     const Case& c = GetParam();
@@ -253,9 +228,9 @@ TEST_P(efile_TransmissionCases, LineButtonsAndReports) {
     }
     // The window opens on the history.
     if (c.history != nullptr) {
-        EXPECT_EQ(ListText(w->List()), c.history);
+        EXPECT_EQ(Text(w->List()), c.history);
     }
-    EXPECT_EQ(ListText(w->List()).substr(0, 14), "TRANSMISSION\n\n");
+    EXPECT_EQ(Text(w->List()).substr(0, 14), "TRANSMISSION\n\n");
     if (c.removeBeforeClick != nullptr)
         std::filesystem::remove(Path(std::string("received/") + c.removeBeforeClick));
     EXPECT_TRUE(reporter_.MessageIds().empty());
@@ -264,7 +239,7 @@ TEST_P(efile_TransmissionCases, LineButtonsAndReports) {
         reporter_.Clear();
         ASSERT_TRUE(
             tk::headless::ClickControl(w->mWin, XMIT_REPORT_FIRST + static_cast<int32_t>(i)));
-        const std::string text = ListText(w->List());
+        const std::string text = Text(w->List());
         if (b.contains) {
             EXPECT_NE(text.find(b.text), std::string::npos) << text;
         } else {
@@ -274,7 +249,7 @@ TEST_P(efile_TransmissionCases, LineButtonsAndReports) {
     }
     // EDI PRO brings the history back.
     ASSERT_TRUE(tk::headless::ClickControl(w->mWin, XMIT_REPORT_HISTORY));
-    EXPECT_EQ(ListText(w->List()).substr(0, 14), "TRANSMISSION\n\n");
+    EXPECT_EQ(Text(w->List()).substr(0, 14), "TRANSMISSION\n\n");
     ASSERT_TRUE(tk::headless::Key(w->mWin, tk::K_ESC));
 }
 

@@ -204,7 +204,7 @@ TEST_F(efile_TransmissionReports, X12AcknowledgmentEntriesAndTheirPages) {
     const std::string longText =
         "THE RETURN CANNOT BE PROCESSED AS IT STANDS: SEE THE GUIDE";  // 58
     const std::string bytes =
-        Make151({Set(1, "AT", "ACCEPTED"),
+        Make151({Set(1, "AT", "ACCEPTED"), Set(4, "AT", "ANINTERMINABLEWORDOFTHIRTYLETTERS"),
                  Set(2, "RD", longText, {"000101", "000102", "3", "4", "5", "6", "7", "8", "9"}),
                  Set(3, "XX", "DROPPED")});
     const std::string text = Report(Build151Report, bytes, FILE_FEDERAL_X12);
@@ -217,12 +217,15 @@ TEST_F(efile_TransmissionReports, X12AcknowledgmentEntriesAndTheirPages) {
     // The page header: ISA13, then BTI10 and the batch key, ISA09 and ISA10, the count.
     EXPECT_NE(text.find("Interchange 000000077\n"), std::string::npos);
     EXPECT_NE(
-        text.find("Transmitter KEY01  Batch ABCDE  Date 03/03/05  Time 14:07:00  Returns 1\n"),
+        text.find("Transmitter KEY01  Batch ABCDE  Date 03/03/05  Time 14:07:00  Returns 2\n"),
         std::string::npos);
     // The entries: identifier, set number, the message in two pieces; the ninth code is left out.
     EXPECT_NE(text.find("ABCDE00000001  000000001  ACCEPTED\n"), std::string::npos);
-    EXPECT_NE(text.find("ABCDE00000002  000000002  THE RETURN CANNOT BE PROC  ESSED AS IT STANDS: "
-                        "SEE THE GUIDE\n"
+    // A word longer than the first column is cut there.
+    EXPECT_NE(text.find("ABCDE00000004  000000004  ANINTERMINABLEWORDOFTHIRT  YLETTERS\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("ABCDE00000002  000000002  THE RETURN CANNOT BE       PROCESSED AS IT "
+                        "STANDS: SEE THE GUIDE\n"
                         "               Error codes: 000101 000102 3 4 5 6 7 8\n"),
               std::string::npos);
 

@@ -9,10 +9,7 @@
 
 #include "efile/windows/xmitlist.h"
 #include "efile/windows/xmitreport.h"
-#include "gui_util/printer.h"
-#include "gui_util/xdialog.h"
-#include "platform/toolkit/headless.h"
-#include "tests/efile/receive_test_util.h"
+#include "tests/efile/windows/reportwin_test_util.h"
 
 namespace {
 
@@ -30,41 +27,12 @@ tst NOGS=9 NOST=1
 tst NOGS=10 NOST=7 ACK=1 ACKANSWER=0
 )";
 
-class efile_TransmissionWindows : public receivetest::ReceiveTest {
+class efile_TransmissionWindows : public reportwintest::ReportWindowTest {
 protected:
-    void SetUp() override {
-        receivetest::ReceiveTest::SetUp();
-        tk::headless::Reset();
-        gbUseFrench = false;
-        UseProductResources();
-        SetPrinterTarget(ParsePrinterSetting("file:" + Path("printed.txt")));
-    }
-    void TearDown() override {
-        ResetPrinterTarget();
-        tk::headless::Reset();
-        gbUseFrench = false;
-        receivetest::ReceiveTest::TearDown();
-    }
-
-    // The object of the window made from resource `id`, or null.
-    static XWindowBase* Find(int32_t id) {
-        for (XCollectNode* o = gpWindowList; o != nullptr; o = o->GetNext()) {
-            auto* w = static_cast<XWindowBase*>(o);
-            if (w->mWin != tk::kNullWindow && tk::GetResourceId(w->mWin) == id)
-                return w;
-        }
-        return nullptr;
-    }
-    static std::vector<std::string> Lines(XLister* list) {
-        std::vector<std::string> out;
-        for (XListerLine* l = list->pFirstLine; l != nullptr; l = l->Next())
-            out.emplace_back(l->pszLine != nullptr ? l->pszLine : list->szEdit);
-        return out;
-    }
     TransmissionListWindow* OpenList() {
         EXPECT_EQ(OpenTransmissionList(), 1);
-        return static_cast<TransmissionListWindow*>(
-            Find(gbUseFrench ? WIN_TRANSMISSION_LIST_FRENCH : WIN_TRANSMISSION_LIST));
+        return Find<TransmissionListWindow>(gbUseFrench ? WIN_TRANSMISSION_LIST_FRENCH
+                                                        : WIN_TRANSMISSION_LIST);
     }
 };
 
@@ -119,7 +87,7 @@ TEST_F(efile_TransmissionWindows, ANumberPastFourDigitsOpensItsOwnTransmission) 
 
     // Enter on the first line: the report of 12345, with its own batch's report button.
     ASSERT_TRUE(tk::headless::Key(w->List()->mWin, tk::K_ENTER));
-    auto* report = static_cast<TransmissionReportWindow*>(Find(WIN_TRANSMISSION_REPORT));
+    auto* report = Find<TransmissionReportWindow>(WIN_TRANSMISSION_REPORT);
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(tk::GetTitle(report->GetCtl(XMIT_REPORT_FIRST)), "ACK");
     EXPECT_EQ(report->ButtonReport(XMIT_REPORT_FIRST), REPORT_ACK);
@@ -141,7 +109,7 @@ TEST_F(efile_TransmissionWindows, ANumberPastFourDigitsOpensItsOwnTransmission) 
     w->List()->LineRect(&second, 1);
     ASSERT_TRUE(
         tk::headless::Mouse(w->List()->mWin, tk::E_MOUSE_DBL, {second.left + 2, second.top + 2}));
-    report = static_cast<TransmissionReportWindow*>(Find(WIN_TRANSMISSION_REPORT));
+    report = Find<TransmissionReportWindow>(WIN_TRANSMISSION_REPORT);
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(tk::GetTitle(report->GetCtl(XMIT_REPORT_FIRST)), "TSR");
     EXPECT_EQ(Lines(report->List())[4],
@@ -195,7 +163,7 @@ TEST_F(efile_TransmissionWindows, TabRingsAndTheReportPrintedWithoutTitle) {
 
     // The report window: list, Print, EDI PRO and the one report button it shows.
     ASSERT_TRUE(tk::headless::ClickControl(w->mWin, XMIT_LIST_REPORTS));
-    auto* report = static_cast<TransmissionReportWindow*>(Find(WIN_TRANSMISSION_REPORT));
+    auto* report = Find<TransmissionReportWindow>(WIN_TRANSMISSION_REPORT);
     ASSERT_NE(report, nullptr);
     const tk::Window text = report->List()->mWin;
     EXPECT_EQ(tk::GetFocus(), text);

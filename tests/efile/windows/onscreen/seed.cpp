@@ -34,8 +34,8 @@ bool Append(const std::string& dir, const char* table, const std::vector<Value>&
         for (const TableField& f : schema->fields)
             if (std::string(f.name) == v.field)
                 type = f.type;
-        const int ok = type == 'N' ? t.PutLong(v.field, std::stoi(v.text))
-                                   : t.PutString(v.field, v.text);
+        const int ok =
+            type == 'N' ? t.PutLong(v.field, std::stoi(v.text)) : t.PutString(v.field, v.text);
         if (ok != 1)
             return false;
     }
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
                            {FIELD_GSSENT, "1"},
                            {FIELD_ACKREC, r[2]},
                            {FIELD_ACKANSWER, r[3]}});
-    const char* tst[][4] = {{"9", "1", "1", "1"},  {"9", "2", "1", "1"}, {"9", "3", "1", "0"},
+    const char* tst[][4] = {{"9", "1", "1", "1"},  {"9", "2", "1", "1"},  {"9", "3", "1", "0"},
                             {"10", "1", "1", "1"}, {"10", "2", "1", "0"}, {"11", "1", "0", "0"}};
     for (const auto& r : tst)
         ok = ok && Append(dir, TABLE_TST,

@@ -16,6 +16,7 @@
 #include "kernel/kfile.h"
 #include "main/docheader.h"
 #include "resources/dialogs/pickers.h"
+#include "tests/support/filebytes.h"
 
 namespace pickertest {
 
@@ -32,12 +33,7 @@ protected:
     std::string MakeFile(const std::string& rel, const std::string& bytes = "x") {
         const std::filesystem::path p = std::filesystem::path(dir_) / rel;
         std::filesystem::create_directories(p.parent_path());
-        FILE* f = std::fopen(p.c_str(), "wb");
-        EXPECT_NE(f, nullptr) << p;
-        if (f != nullptr) {
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-        }
+        EXPECT_TRUE(testsupport::WriteFile(p.string(), bytes)) << p;
         return p.string();
     }
     std::string MakeDir(const std::string& rel) {

@@ -15,6 +15,7 @@
 #include "gui_util/xdialog.h"
 #include "kernel/kresource.h"
 #include "platform/toolkit/headless.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/tempdir.h"
 #include "tools/rescomp/core/qzmreswriter.h"
 
@@ -59,11 +60,7 @@ protected:
         all.insert(all.end(), records.begin(), records.end());
         std::string image;
         ASSERT_TRUE(rescomp::BuildQzmresImage(all, image));
-        std::string path = dir_ + "/test.rse";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(std::fwrite(image.data(), 1, image.size(), f), image.size());
-        std::fclose(f);
+        ASSERT_TRUE(testsupport::WriteFile(dir_ + "/test.rse", image));
         SetResourceFiles(dir_ + "/", {"test.rse"}, "EFile.ini");
     }
 

@@ -10,6 +10,7 @@
 #include "gui_util/xsellister.h"
 #include "platform/toolkit/draw.h"
 #include "platform/toolkit/metrics.h"
+#include "tests/support/filebytes.h"
 
 namespace {
 
@@ -231,10 +232,7 @@ TEST_F(gui_util_SelLister, WriteToStopsAtABadStreamAndFilesRoundTrip) {
 
     std::string path = dir_ + "/list.txt";
     ASSERT_EQ(l->SaveFile(path.c_str()), 1);
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    EXPECT_EQ(ss.str(), "row 0\r\nrow 1\r\nrow 2\r\nrow 3\r\n");
+    EXPECT_EQ(testsupport::ReadFile(path), "row 0\r\nrow 1\r\nrow 2\r\nrow 3\r\n");
 
     auto* m = new CountingList;
     tk::Rect r{0, 0, 200, 5 * kLine};

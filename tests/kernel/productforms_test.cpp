@@ -10,6 +10,7 @@
 
 #include "kernel/kdatabase.h"
 #include "kernel/kformcodes.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/tempdir.h"
 #include "tools/fixtures/frmsdb.h"
 
@@ -19,11 +20,10 @@ class kernel_ProductForms : public testing::Test {
 protected:
     void SetUp() override {
         ResetAppForms();
-        std::ifstream in(std::string(TAX_SOURCE_DIR) + "/resources/forms/frms.txt");
-        std::stringstream text;
-        text << in.rdbuf();
+        const std::string text =
+            testsupport::ReadFile(std::string(TAX_SOURCE_DIR) + "/resources/forms/frms.txt");
         std::string err;
-        ASSERT_TRUE(fixtures::ParseFrmsSource(text.str(), &spec_, &err)) << err;
+        ASSERT_TRUE(fixtures::ParseFrmsSource(text, &spec_, &err)) << err;
         ASSERT_TRUE(dir_.ok());
         const std::string path = dir_ / "frms.db";
         ASSERT_TRUE(fixtures::WriteFileBytes(path, fixtures::EncodeFrmsDb(spec_)));

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/filebytes.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -19,9 +20,10 @@ using testsupport::TempDir;
 // The single byte that `iconv -f from -t to` makes of byte b, or nothing when iconv refuses it.
 std::optional<unsigned char> Iconv(const TempDir& dir, const char* from, const char* to, int b) {
     const std::string in = dir.path() + "/in.bin";
-    FILE* f = std::fopen(in.c_str(), "wb");
-    std::fputc(b, f);
-    std::fclose(f);
+    if (!testsupport::WriteFile(in, std::string(1, static_cast<char>(b)))) {
+        ADD_FAILURE() << "cannot write " << in;
+        return std::nullopt;
+    }
     const std::string cmd =
         std::string("iconv -f ") + from + " -t " + to + " " + in + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");

@@ -20,16 +20,18 @@ static_assert(std::max({alignof(KFlagType), alignof(KString), alignof(KReal), al
 }  // namespace
 
 // A copy's block holds wMaxElems slots, then a pointer per element to the element made in its
-// slot (null until then), then one type byte per element. An element is made in its slot from
-// its type byte when it is first asked for: a copy of a form of a thousand elements of which a
-// document stores a few costs the block, not a thousand constructions, and an element asked for
-// reads as one made with the copy.
+// slot (null until then), then the numbers of the strings made (in the order they were made),
+// then one type byte per element. An element is made in its slot from its type byte when it is
+// first asked for: a copy of a form of a thousand elements of which a document stores a few
+// costs the block, not a thousand constructions, and an element asked for reads as one made
+// with the copy. Only strings hold anything to free: the other forms end with their room.
 KFormCopy::KFormCopy(const uint8_t* pTypes, uint16_t n, uint16_t form, uint16_t logicalForm,
                      uint16_t copy, KFormCopy* next)
     : wMaxElems(n), wCopy(copy), pNext(next), wForm(form), wLogicalForm(logicalForm) {
     if (n == 0)
         return;
-    pElem = std::make_unique_for_overwrite<std::byte[]>(n * (kSlotSize + sizeof(KFlagType*) + 1));
+    pElem = std::make_unique_for_overwrite<std::byte[]>(
+        n * (kSlotSize + sizeof(KFlagType*) + sizeof(uint16_t) + 1));
     std::memset(Made(), 0, n * sizeof(KFlagType*));
     uint8_t* types = Types();
     if (pTypes != nullptr)
@@ -42,22 +44,23 @@ KFormCopy::KFormCopy(KFormCopy* next) : wCopy(0xFFFF), pNext(next), wForm(0xFFFF
 
 KFormCopy::~KFormCopy() {
     delete pRelationNode;
-    // Only strings hold anything to free; the other forms end with their room.
     KFlagType* const* made = Made();
-    for (uint16_t i = 0; i < wMaxElems && stringsMade_ > 0; ++i) {
-        if (made[i] != nullptr && made[i]->GetType() == KFlagType::isString) {
-            made[i]->~KFlagType();
-            --stringsMade_;
-        }
-    }
+    const uint16_t* strings = Strings();
+    for (uint16_t i = 0; i < stringsMade_; ++i)
+        made[strings[i]]->~KFlagType();
 }
 
 KFlagType** KFormCopy::Made() const {
     return reinterpret_cast<KFlagType**>(&pElem[wMaxElems * kSlotSize]);
 }
 
+uint16_t* KFormCopy::Strings() const {
+    return reinterpret_cast<uint16_t*>(&pElem[wMaxElems * (kSlotSize + sizeof(KFlagType*))]);
+}
+
 uint8_t* KFormCopy::Types() const {
-    return reinterpret_cast<uint8_t*>(&pElem[wMaxElems * (kSlotSize + sizeof(KFlagType*))]);
+    return reinterpret_cast<uint8_t*>(
+        &pElem[wMaxElems * (kSlotSize + sizeof(KFlagType*) + sizeof(uint16_t))]);
 }
 
 KFlagType* KFormCopy::Element(uint16_t wElem) const {
@@ -68,7 +71,7 @@ KFlagType* KFormCopy::Element(uint16_t wElem) const {
     // An unknown type byte makes an undefined value.
     switch (Types()[wElem]) {
         case KFlagType::isString:
-            ++stringsMade_;
+            Strings()[stringsMade_++] = wElem;
             made = new (room) KString();
             break;
         case KFlagType::isReal:

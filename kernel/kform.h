@@ -64,6 +64,7 @@ private:
     // The parts of the elements' block (kform.cpp), and the element wElem (below wMaxElems),
     // made on first use.
     KFlagType** Made() const;
+    uint16_t* Strings() const;
     uint8_t* Types() const;
     KFlagType* Element(uint16_t wElem) const;
 

@@ -5,22 +5,6 @@
 #include "kernel/kbytes.h"
 #include "kernel/kflagtype.h"
 
-KByteReader::KByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {
-    ClearState();
-}
-
-const uint8_t* KByteReader::Take(size_t n) {
-    static const uint8_t kNothing = 0;
-    if (n > size_ - pos_) {
-        pos_ = size_;
-        SetEof();
-        return nullptr;
-    }
-    const uint8_t* p = n == 0 ? &kNothing : data_ + pos_;
-    pos_ += n;
-    return p;
-}
-
 int KByteReader::Refuse() {
     SetBad();
     return 0;
@@ -39,10 +23,6 @@ KVios& KByteReader::Seek(int64_t offset, int whence) {
     return *this;
 }
 
-int64_t KByteReader::Tell() {
-    return static_cast<int64_t>(pos_);
-}
-
 int KByteReader::ReadString(KString& s) {
     const uint8_t* n = Take(1);
     if (n == nullptr)
@@ -54,47 +34,12 @@ int KByteReader::ReadString(KString& s) {
     return 1;
 }
 
-int KByteReader::ReadByte(void* out) {
-    return Read(out, 1);
-}
-
-int KByteReader::ReadWord(void* out) {
-    const uint8_t* p = Take(2);
-    if (p == nullptr)
-        return 0;
-    const uint16_t v = GetLE16(p);
-    std::memcpy(out, &v, 2);
-    return 1;
-}
-
-int KByteReader::ReadLong(void* out) {
-    const uint8_t* p = Take(4);
-    if (p == nullptr)
-        return 0;
-    const uint32_t v = GetLE32(p);
-    std::memcpy(out, &v, 4);
-    return 1;
-}
-
 int KByteReader::ReadDouble(void* out) {
     const uint8_t* p = Take(8);
     if (p == nullptr)
         return 0;
     const double v = GetLEDouble(p);
     std::memcpy(out, &v, 8);
-    return 1;
-}
-
-int KByteReader::Read(void* buf, int n) {
-    if (n < 0) {
-        SetEof();
-        return 0;
-    }
-    const uint8_t* p = Take(static_cast<size_t>(n));
-    if (p == nullptr)
-        return 0;
-    if (n > 0)
-        std::memcpy(buf, p, static_cast<size_t>(n));
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/kbytereader.h"
 #include "kernel/kbytes.h"
 #include "kernel/kprofile.h"
 #include "kernel/kscramble.h"
@@ -29,7 +30,8 @@ int WriteScrambledLong(KVios& s, int32_t v) {
     return s.WriteLong(&raw);
 }
 
-int ReadScrambledLong(KVios& s, int32_t* v) {
+template <class Stream>
+int ReadScrambledLong(Stream& s, int32_t* v) {
     uint32_t raw;
     if (!s.ReadLong(&raw))
         return 0;
@@ -69,8 +71,12 @@ bool WritePayload(KVios& s, const KFlagType& value) {
     }
 }
 
+// The readers below are made for any stream and for the byte reader, whose calls the compiler
+// can then make directly: documents are read from memory a value at a time.
+
 // Reads a payload of `type` into value (of the same type).
-bool ReadPayload(KVios& s, uint8_t type, KFlagType& value) {
+template <class Stream>
+bool ReadPayload(Stream& s, uint8_t type, KFlagType& value) {
     switch (type) {
         case KFlagType::isString: {
             // The length byte and the bytes, decoded in place (0 maps to 0 through both
@@ -107,7 +113,8 @@ bool ReadPayload(KVios& s, uint8_t type, KFlagType& value) {
 }
 
 // Reads a payload of `type` and drops it.
-bool SkipPayload(KVios& s, uint8_t type) {
+template <class Stream>
+bool SkipPayload(Stream& s, uint8_t type) {
     uint8_t bytes[255];
     uint8_t n = 0;
     switch (type) {
@@ -154,7 +161,8 @@ namespace {
 
 // Reads the type byte of a stored value into *pType: true when a payload follows it. A type
 // byte above 3 cannot be skipped (its length is unknown): the stream is set bad.
-bool ReadType(KVios& s, uint8_t* pType) {
+template <class Stream>
+bool ReadType(Stream& s, uint8_t* pType) {
     if (!s.ReadByte(pType) || *pType == KFlagType::isUndefined)
         return false;
     if (*pType > KFlagType::isLong) {
@@ -165,15 +173,15 @@ bool ReadType(KVios& s, uint8_t* pType) {
 }
 
 // Reads a payload of `type` and its flags byte and drops both.
-void SkipValue(KVios& s, uint8_t type) {
+template <class Stream>
+void SkipValue(Stream& s, uint8_t type) {
     uint8_t flags;
     if (SkipPayload(s, type))
         s.ReadByte(&flags);
 }
 
-}  // namespace
-
-KVios& operator>>(KVios& s, KFlagType& value) {
+template <class Stream>
+Stream& ReadValue(Stream& s, KFlagType& value) {
     uint8_t type = KFlagType::isUndefined;
     if (!ReadType(s, &type))
         return s;
@@ -188,9 +196,28 @@ KVios& operator>>(KVios& s, KFlagType& value) {
     return s;
 }
 
-KVios& SkipStoredValue(KVios& s, uint8_t* pType) {
+template <class Stream>
+Stream& SkipStored(Stream& s, uint8_t* pType) {
     *pType = KFlagType::isUndefined;
     if (ReadType(s, pType))
         SkipValue(s, *pType);
     return s;
+}
+
+}  // namespace
+
+KVios& operator>>(KVios& s, KFlagType& value) {
+    return ReadValue(s, value);
+}
+
+KByteReader& operator>>(KByteReader& s, KFlagType& value) {
+    return ReadValue(s, value);
+}
+
+KVios& SkipStoredValue(KVios& s, uint8_t* pType) {
+    return SkipStored(s, pType);
+}
+
+KByteReader& SkipStoredValue(KByteReader& s, uint8_t* pType) {
+    return SkipStored(s, pType);
 }

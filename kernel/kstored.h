@@ -28,9 +28,15 @@
 #include "kernel/kflagtype.h"
 #include "kernel/kvios.h"
 
+class KByteReader;
+
 KVios& operator<<(KVios& stream, const KFlagType& value);
 KVios& operator>>(KVios& stream, KFlagType& value);
 
 // Reads one stored value whole and drops it, as reading it into an element of another type
 // does; *pType gets its type byte (0 when none could be read).
 KVios& SkipStoredValue(KVios& stream, uint8_t* pType);
+
+// The same over bytes in memory (kbytereader.h), read without a virtual call a byte.
+KByteReader& operator>>(KByteReader& stream, KFlagType& value);
+KByteReader& SkipStoredValue(KByteReader& stream, uint8_t* pType);

@@ -8,6 +8,8 @@
 #include "kernel/kflagtype.h"
 #include "kernel/kreport.h"
 #include "resources/dialogs/dialogs.h"
+#include "resources/gui/msgboxids.h"
+#include "resources/gui/promptids.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ int32_t MsgBoxEventHandler(tk::Window win, tk::Event* ev) {
             break;
         case tk::E_CLOSE:
             tk::Destroy(win);
-            state->result = 2;
+            state->result = tk::kIdCancel;
             break;
         case tk::E_CONTROL:
             tk::Destroy(win);
@@ -129,7 +131,9 @@ MsgBoxWrapResult MsgBoxWrapText(const std::string& text) {
 
 tk::WinDef MsgBoxBuildDef(int16_t buttons, const std::vector<std::string>& lines, int16_t icon) {
     resources::RegisterProgramResources();
-    int32_t templateId = buttons <= 1 ? 106 : buttons == 2 ? 105 : 104;
+    int32_t templateId = buttons <= 1   ? MSGBOX_1BUTTON
+                         : buttons == 2 ? MSGBOX_2BUTTON
+                                        : MSGBOX_3BUTTON;
     tk::WinDef tmpl, def;
     if (!tk::LoadDialogDef(templateId, &tmpl))
         return def;
@@ -139,14 +143,14 @@ tk::WinDef MsgBoxBuildDef(int16_t buttons, const std::vector<std::string>& lines
     for (size_t i = 1; i < tk::DefItemCount(tmpl); ++i) {
         if (tmpl[i].type == tk::WinType::kPushButton)
             def.push_back(tmpl[i]);
-        if (tmpl[i].id == 6)
+        if (tmpl[i].id == MSGBOX_TEXT)
             text = &tmpl[i];
-        if (tmpl[i].id == 5)
+        if (tmpl[i].id == MSGBOX_ICON)
             iconPlace = &tmpl[i];
     }
     for (size_t i = 0; text != nullptr && i < lines.size(); ++i) {
         tk::WinDefItem line = *text;
-        line.id = 6 + static_cast<int32_t>(i);
+        line.id = MSGBOX_TEXT + static_cast<int32_t>(i);
         line.text = lines[i];
         def.push_back(line);
     }
@@ -163,7 +167,7 @@ tk::WinDef MsgBoxBuildDef(int16_t buttons, const std::vector<std::string>& lines
 void MsgBoxLayout(tk::Window box, int16_t lines, int16_t widest) {
     int32_t lineHeight = tk::StaticTextLineHeight();
     tk::Rect screen = tk::ScreenSize();
-    tk::Rect text6 = tk::GetOuterRect(tk::GetControl(box, 6));
+    tk::Rect text6 = tk::GetOuterRect(tk::GetControl(box, MSGBOX_TEXT));
     double needed = widest * kCharPixels;
     int32_t dw =
         needed > text6.Width() ? static_cast<int32_t>(std::ceil(needed)) - text6.Width() : 0;
@@ -173,7 +177,7 @@ void MsgBoxLayout(tk::Window box, int16_t lines, int16_t widest) {
     tk::Move(box, {(screen.Width() - w) / 2, (screen.Height() - h) / 2, (w + screen.Width()) / 2,
                    (h + screen.Height()) / 2});
     for (int16_t i = 1; i <= lines; ++i) {
-        tk::Window line = tk::GetControl(box, 5 + i);
+        tk::Window line = tk::GetControl(box, MSGBOX_TEXT - 1 + i);
         tk::Rect r = tk::GetOuterRect(line);
         int32_t down = (i - 1) * lineHeight;
         tk::Move(line, {r.left, r.top + down, r.right + dw, r.bottom + down});
@@ -182,7 +186,7 @@ void MsgBoxLayout(tk::Window box, int16_t lines, int16_t widest) {
         if (tk::GetType(c) == tk::WinType::kPushButton)
             tk::Move(c, tk::OffsetRect(tk::GetOuterRect(c), dw / 2, dh));
     }
-    tk::Window icon = tk::GetControl(box, 5);
+    tk::Window icon = tk::GetControl(box, MSGBOX_ICON);
     tk::Rect ir = tk::GetOuterRect(icon);
     if (!ir.IsEmpty())
         tk::Move(icon, tk::OffsetRect(ir, 0, dh / 2));
@@ -245,7 +249,7 @@ void MsgBoxFatal(uint16_t id, const KFormatArgs& args) {
 }
 
 int16_t MsgBoxYesNo(uint16_t id, const KFormatArgs& args) {
-    return Show(900, id, args, tk::kIconQuestion, 2, 3, 4) == 1 ? 1 : 4;
+    return Show(900, id, args, tk::kIconQuestion, 2, 3, 4) == tk::kIdOk ? tk::kIdOk : tk::kIdNo;
 }
 
 int16_t MsgBoxYesNoCancel(uint16_t id, const KFormatArgs& args) {
@@ -267,9 +271,9 @@ int16_t MsgBoxCustom(uint16_t id, uint16_t caption1, uint16_t caption2, uint16_t
     int16_t count = std::clamp<int16_t>(buttons, 1, 3);
     int16_t pressed = Show(900, id, args, icon, count, caption1, caption2, caption3);
     const uint16_t captions[3] = {caption1, caption2, caption3};
-    if (pressed == 1)
+    if (pressed == tk::kIdOk)
         return static_cast<int16_t>(caption1);
-    if (pressed == 4)
+    if (pressed == tk::kIdNo)
         return static_cast<int16_t>(caption2);
     return static_cast<int16_t>(captions[count - 1]);
 }
@@ -278,12 +282,16 @@ int16_t MsgBoxCustom(uint16_t id, uint16_t caption1, uint16_t caption2, uint16_t
 
 XStringPrompt::XStringPrompt(KString* target, int16_t titleId, int16_t promptId, int16_t resType,
                              const KFormatArgs& args, bool password)
-    : XDialog(132), mpTarget(target), mnTitleId(titleId), mnResType(resType), mbPassword(password) {
+    : XDialog(DLG_PROMPT),
+      mpTarget(target),
+      mnTitleId(titleId),
+      mnResType(resType),
+      mbPassword(password) {
     mszPrompt = Format(static_cast<uint16_t>(resType), static_cast<uint16_t>(promptId), &args,
                        kPromptBuffer);
     if (mbPassword) {
         for (size_t i = 1; i < tk::DefItemCount(mDlgRes); ++i) {
-            if (mDlgRes[i].id == 3)
+            if (mDlgRes[i].id == PROMPT_EDIT)
                 mDlgRes[i].flags |= tk::kFlagPassword;
         }
     }
@@ -293,20 +301,21 @@ void XStringPrompt::OnCreate() {
     XDialog::OnCreate();
     SetTitle(
         GuiLoadString(static_cast<uint16_t>(mnResType), static_cast<uint16_t>(mnTitleId)).c_str());
-    SetCtlText(4, mszPrompt.c_str());
-    SetCtlText(3, mbPassword || mpTarget == nullptr ? "" : static_cast<const char*>(*mpTarget));
-    FocusCtl(3);
+    SetCtlText(PROMPT_TEXT, mszPrompt.c_str());
+    SetCtlText(PROMPT_EDIT,
+               mbPassword || mpTarget == nullptr ? "" : static_cast<const char*>(*mpTarget));
+    FocusCtl(PROMPT_EDIT);
 }
 
 void XStringPrompt::OnOk() {
     std::vector<char> text(kEditBuffer);
-    GetCtlText(3, text.data(), text.size());
+    GetCtlText(PROMPT_EDIT, text.data(), text.size());
     if (mpTarget != nullptr)
         mpTarget->Assign(text.data(), static_cast<int>(std::strlen(text.data())));
     // What was typed for a password is not left lying in memory.
     std::fill(text.begin(), text.end(), '\0');
     if (mbPassword)
-        SetCtlText(3, "");
+        SetCtlText(PROMPT_EDIT, "");
     XDialog::OnOk();
 }
 

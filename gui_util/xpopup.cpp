@@ -6,6 +6,7 @@
 
 #include "kernel/datamask.h"
 #include "kernel/kflagtype.h"
+#include "resources/gui/choiceids.h"
 
 namespace resources {
 extern const tk::ResourceSpec kChoiceDialog;  // resources/dialogs/popup.cpp
@@ -13,8 +14,6 @@ extern const tk::ResourceSpec kChoiceDialog;  // resources/dialogs/popup.cpp
 
 namespace {
 
-constexpr int16_t kChoiceDialogId = 107;
-constexpr int32_t kListId = 3;
 // Item indexes in dialog 107.
 constexpr size_t kItemDialog = 0;
 constexpr size_t kItemButton1 = 1;
@@ -31,7 +30,7 @@ int16_t gnCharHeight = 0;
 int16_t RegisteredChoiceDialog() {
     static const tk::ResourceSpec* const specs[] = {&resources::kChoiceDialog};
     tk::RegisterResources(specs, 1);
-    return kChoiceDialogId;
+    return DLG_CHOICES;
 }
 
 void CopyText(char* out, const std::string& text) {
@@ -116,7 +115,7 @@ void XPopup::FitToList() {
 }
 
 void XPopup::OnCreate() {
-    const tk::Window list = GetCtl(kListId);
+    const tk::Window list = GetCtl(CHOICE_LIST);
     tk::ListAddAll(list, mslEntries);
 
     // Widening to the longest line, within the room the screen leaves.
@@ -129,8 +128,8 @@ void XPopup::OnCreate() {
         if (grow > 0) {
             MoveBy(mWin, 0, 0, grow);
             MoveBy(list, 0, 0, grow);
-            MoveBy(GetCtl(1), grow / 3, 0, 0);
-            MoveBy(GetCtl(2), 2 * grow / 3, 0, 0);
+            MoveBy(GetCtl(tk::kIdOk), grow / 3, 0, 0);
+            MoveBy(GetCtl(tk::kIdCancel), 2 * grow / 3, 0, 0);
         }
     }
 
@@ -150,7 +149,7 @@ void XPopup::OnCreate() {
 }
 
 void XPopup::OnControl(int32_t id, tk::ControlInfo info) {
-    if (id == kListId && info.dblClick) {
+    if (id == CHOICE_LIST && info.dblClick) {
         OnOk();
         return;
     }
@@ -158,7 +157,7 @@ void XPopup::OnControl(int32_t id, tk::ControlInfo info) {
 }
 
 int XPopup::ChooseSelected() {
-    const int32_t index = tk::ListGetSelIndex(GetCtl(kListId));
+    const int32_t index = tk::ListGetSelIndex(GetCtl(CHOICE_LIST));
     const tk::StringListEntry* entry =
         index >= 0 ? mslEntries.At(static_cast<size_t>(index)) : nullptr;
     if (!entry) {

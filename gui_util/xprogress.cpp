@@ -4,6 +4,7 @@
 
 #include "kernel/kassert.h"
 #include "platform/toolkit/draw.h"
+#include "resources/gui/progressids.h"
 
 namespace resources {
 extern const tk::ResourceSpec kProgressWindow;  // resources/dialogs/progress.cpp
@@ -37,7 +38,7 @@ void XProgress::SetText(const char* text) {
     mMessage.Assign(text);
     if (!mbWindowShown)
         return;
-    SetCtlText(2, mMessage);
+    SetCtlText(PROGRESS_TEXT, mMessage);
     tk::ProcessPendingEvents();
 }
 
@@ -46,7 +47,7 @@ int XProgress::Create(int32_t range, bool canCancel, const char* title) {
     mbCanCancel = canCancel;
     SetRange(range);
     // The 3-D look of the controls is the toolkit's own here: nothing to subclass.
-    if (!CreateWinRes(kProgressWindowId, tk::ScreenWindow()))
+    if (!CreateWinRes(WIN_PROGRESS, tk::ScreenWindow()))
         return 0;
     tk::UpdateWindow(mWin);
     return 1;
@@ -54,16 +55,16 @@ int XProgress::Create(int32_t range, bool canCancel, const char* title) {
 
 void XProgress::OnCreate() {
     mbWindowShown = true;
-    tk::SetVisible(GetCtl(1), mbCanCancel);
-    SetCtlText(2, mMessage);
+    tk::SetVisible(GetCtl(PROGRESS_CANCEL), mbCanCancel);
+    SetCtlText(PROGRESS_TEXT, mMessage);
     tk::SetEnabled(tk::TaskWindow(), false);
     SetTitle(mTitle);
-    mBarRect = tk::GetOuterRect(GetCtl(3));
-    mIconPlace = tk::GetOuterRect(GetCtl(5));
+    mBarRect = tk::GetOuterRect(GetCtl(PROGRESS_BAR));
+    mIconPlace = tk::GetOuterRect(GetCtl(PROGRESS_ICON));
     SetChildrenFont(mWin);
     CenterOnParent();
     Show(true);
-    FocusCtl(1);
+    FocusCtl(PROGRESS_CANCEL);
     gpCurrentProgress = this;
 }
 
@@ -76,7 +77,7 @@ void XProgress::SetPosition(int32_t Position) {
     char text[16];
     std::snprintf(text, sizeof text, "%d%%",
                   static_cast<int>(static_cast<int64_t>(Position) * 100 / m_Range));
-    SetCtlText(4, text);
+    SetCtlText(PROGRESS_PERCENT, text);
     mlShownPosition = Position;
     DrawBar();
     if (mbCanCancel)
@@ -84,7 +85,7 @@ void XProgress::SetPosition(int32_t Position) {
 }
 
 void XProgress::OnControl(int32_t id, tk::ControlInfo) {
-    if (id == 1 && mbCanCancel)
+    if (id == PROGRESS_CANCEL && mbCanCancel)
         mbCancelled = true;
 }
 
@@ -144,7 +145,7 @@ bool XProgress::EnableCancel(bool canCancel) {
     const bool old = mbCanCancel;
     mbCanCancel = canCancel;
     if (mbWindowShown) {
-        tk::SetVisible(GetCtl(1), mbCanCancel);
+        tk::SetVisible(GetCtl(PROGRESS_CANCEL), mbCanCancel);
         tk::ProcessPendingEvents();
     }
     return old;

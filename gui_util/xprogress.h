@@ -79,6 +79,3 @@ private:
 
 // The progress window that is up, or null.
 extern XProgress* gpCurrentProgress;
-
-// The window resource id of the progress window.
-constexpr int32_t kProgressWindowId = 121;

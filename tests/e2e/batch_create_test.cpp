@@ -25,6 +25,7 @@
 #include "main/docheader.h"
 #include "platform/toolkit/headless.h"
 #include "platform/toolkit/toolkit.h"
+#include "resources/dialogs/pickerids.h"
 #include "tests/e2e/workspace_test_util.h"
 #include "tests/kernel/kernel_test_util.h"
 
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(e2e_BatchCreate, FederalBatchOfEveryEligibleDocument) {
     std::vector<std::string> chosen;
-    tk::headless::OnModal({30001, "", "", nullptr}, [&](tk::Window d) {
+    tk::headless::OnModal({DLG_FEDERAL_BATCH, "", "", nullptr}, [&](tk::Window d) {
         XFileDialogDriver drive(d);
         EXPECT_EQ(drive.Caption(), "Batch F0000001.PRO");
         for (const std::string& name : drive.Files()) {
@@ -53,11 +54,11 @@ TEST_F(e2e_BatchCreate, FederalBatchOfEveryEligibleDocument) {
                 chosen.push_back(name);
             }
         }
-        drive.Press(1);
+        drive.Press(tk::kIdOk);
     });
     tk::headless::Match built;
     built.text = "Federal batch has been created";
-    tk::headless::OnModal(built, tk::headless::PressButton(2));
+    tk::headless::OnModal(built, tk::headless::PressButton(tk::kIdCancel));
     tk::headless::OnIdle([] { tk::headless::Command(tk::TaskWindow(), CMD_BATCH_FEDERAL); });
 
     char name[] = "sendora";

@@ -95,7 +95,7 @@ protected:
             }
             for (const std::string& n : chosen)
                 EXPECT_TRUE(drive.Choose(n)) << n;
-            EXPECT_TRUE(drive.Press(1));
+            EXPECT_TRUE(drive.Press(tk::kIdOk));
         });
     }
 

@@ -28,6 +28,7 @@
 #include "platform/toolkit/headless.h"
 #include "platform/toolkit/toolkit.h"
 #include "platform/win/winexec.h"
+#include "resources/dialogs/pickerids.h"
 #include "tests/e2e/workspace_test_util.h"
 #include "tests/kernel/kernel_test_util.h"
 #include "tools/enc/wrapper.h"
@@ -100,22 +101,22 @@ protected:
     // The names of the documents chosen.
     std::vector<std::string> RunCreateThenTransmit() {
         std::vector<std::string> chosen;
-        tk::headless::OnModal({30001, "", "", nullptr}, [&](tk::Window d) {
+        tk::headless::OnModal({DLG_FEDERAL_BATCH, "", "", nullptr}, [&](tk::Window d) {
             XFileDialogDriver drive(d);
             for (const std::string& name : drive.Files()) {
                 if (HoldsForms6And3(Work("Clients/" + name)) && drive.Choose(name))
                     chosen.push_back(name);
             }
-            drive.Press(1);
+            drive.Press(tk::kIdOk);
         });
         tk::headless::Match built;
         built.text = "Federal batch has been created";
         tk::headless::OnModal(built, tk::headless::PressButton(kBoxOk));
-        tk::headless::OnModal({30002, "", "", nullptr}, [&](tk::Window d) {
+        tk::headless::OnModal({DLG_TRANSMIT_BATCH, "", "", nullptr}, [&](tk::Window d) {
             XFileDialogDriver drive(d);
             EXPECT_EQ(drive.Files(), std::vector<std::string>{"F0000001.PRO"});
             EXPECT_TRUE(drive.Choose("F0000001.PRO"));
-            drive.Press(1);
+            drive.Press(tk::kIdOk);
         });
         tk::headless::Match over;
         over.text = "The exchange is over";

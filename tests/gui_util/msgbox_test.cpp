@@ -13,6 +13,8 @@
 #include "kernel/kreport.h"
 #include "platform/toolkit/core.h"
 #include "platform/toolkit/metrics.h"
+#include "resources/gui/msgboxids.h"
+#include "resources/gui/promptids.h"
 
 namespace {
 
@@ -53,16 +55,16 @@ using gui_util_MsgBox = GuiTest;
 TEST_F(gui_util_MsgBox, DefinitionHoldsButtonsThenOneTextPerLineThenTheIcon) {
     tk::WinDef def = MsgBoxBuildDef(3, {"a", "b"}, tk::kIconQuestion);
     ASSERT_EQ(def.size(), 3u + 2u + 3u);  // buttons + lines + dialog, icon, end
-    EXPECT_EQ(def[0].id, 104);
+    EXPECT_EQ(def[0].id, MSGBOX_3BUTTON);
     EXPECT_EQ((std::vector<int32_t>{def[1].id, def[2].id, def[3].id}),
-              (std::vector<int32_t>{1, 4, 2}));
-    EXPECT_EQ(def[4].id, 6);
-    EXPECT_EQ(def[5].id, 7);
+              (std::vector<int32_t>{tk::kIdOk, tk::kIdNo, tk::kIdCancel}));
+    EXPECT_EQ(def[4].id, MSGBOX_TEXT);
+    EXPECT_EQ(def[5].id, MSGBOX_TEXT + 1);
     EXPECT_EQ(def[5].text, "b");
     EXPECT_EQ(def[6].type, tk::WinType::kIcon);
     EXPECT_EQ(def[6].iconId, tk::kIconQuestion);
     EXPECT_EQ(def[7].type, tk::WinType::kNone);
-    EXPECT_EQ(MsgBoxBuildDef(1, {"x"}, tk::kIconHand)[1].id, 2);
+    EXPECT_EQ(MsgBoxBuildDef(1, {"x"}, tk::kIconHand)[1].id, tk::kIdCancel);
 }
 
 // The geometry of the box once it waits for an answer.
@@ -74,14 +76,14 @@ struct Layout {
 Layout Capture(tk::Window d) {
     Layout l;
     l.box = tk::GetOuterRect(d);
-    l.text6 = tk::GetOuterRect(tk::GetControl(d, 6));
-    l.text7 = tk::GetOuterRect(tk::GetControl(d, 7));
-    l.button1 = tk::GetOuterRect(tk::GetControl(d, 1));
-    l.icon = tk::GetOuterRect(tk::GetControl(d, 5));
+    l.text6 = tk::GetOuterRect(tk::GetControl(d, MSGBOX_TEXT));
+    l.text7 = tk::GetOuterRect(tk::GetControl(d, MSGBOX_TEXT + 1));
+    l.button1 = tk::GetOuterRect(tk::GetControl(d, tk::kIdOk));
+    l.icon = tk::GetOuterRect(tk::GetControl(d, MSGBOX_ICON));
     l.title = tk::GetTitle(d);
-    l.caption1 = tk::GetTitle(tk::GetControl(d, 1));
-    l.line1 = tk::GetTitle(tk::GetControl(d, 6));
-    l.line2 = tk::GetTitle(tk::GetControl(d, 7));
+    l.caption1 = tk::GetTitle(tk::GetControl(d, tk::kIdOk));
+    l.line1 = tk::GetTitle(tk::GetControl(d, MSGBOX_TEXT));
+    l.line2 = tk::GetTitle(tk::GetControl(d, MSGBOX_TEXT + 1));
     return l;
 }
 
@@ -102,9 +104,9 @@ TEST_F(gui_util_MsgBox, LayoutWidensForTheWidestLineAndGrowsByLines) {
     const Case cases[] = {{100, "", 1, 5}, {101, longText, 2, 55}, {101, "a\nb\nc", 3, 1}};
     for (const Case& c : cases) {
         Layout l;
-        tk::headless::OnModal({105, "", "", nullptr}, [&](tk::Window d) {
+        tk::headless::OnModal({MSGBOX_2BUTTON, "", "", nullptr}, [&](tk::Window d) {
             l = Capture(d);
-            tk::headless::ClickControl(d, 1);
+            tk::headless::ClickControl(d, tk::kIdOk);
         });
         EXPECT_EQ(MsgBoxYesNo(c.id, {c.arg}), 1);
         int needed = static_cast<int>(std::ceil(c.widest * 7.5));
@@ -139,17 +141,17 @@ TEST_F(gui_util_MsgBox, FrontEndsGiveTheirResults) {
         int expected;
     };
     const Case cases[] = {
-        {"yes", PressButton(1), [] { return MsgBoxYesNo(100); }, 1},
-        {"no", PressButton(2), [] { return MsgBoxYesNo(100); }, 4},
+        {"yes", PressButton(tk::kIdOk), [] { return MsgBoxYesNo(100); }, 1},
+        {"no", PressButton(tk::kIdCancel), [] { return MsgBoxYesNo(100); }, 4},
         {"yes/no closed", CloseBox(), [] { return MsgBoxYesNo(100); }, 4},
-        {"three: no", PressButton(4), [] { return MsgBoxYesNoCancel(100); }, 4},
+        {"three: no", PressButton(tk::kIdNo), [] { return MsgBoxYesNoCancel(100); }, 4},
         {"three: closed", CloseBox(), [] { return MsgBoxYesNoCancel(100); }, 2},
-        {"info", PressButton(2), [] { return MsgBoxInfo(100); }, 1},
+        {"info", PressButton(tk::kIdCancel), [] { return MsgBoxInfo(100); }, 1},
         {"error closed", CloseBox(), [] { return MsgBoxError(100); }, 1},
-        {"warning alt", PressButton(2), [] { return MsgBoxWarningAlt(100); }, 0},
-        {"custom: button 1", PressButton(1),
+        {"warning alt", PressButton(tk::kIdCancel), [] { return MsgBoxWarningAlt(100); }, 0},
+        {"custom: button 1", PressButton(tk::kIdOk),
          [] { return MsgBoxCustom(100, 31, 32, 33, tk::kIconHand, 3); }, 31},
-        {"custom: middle", PressButton(4),
+        {"custom: middle", PressButton(tk::kIdNo),
          [] { return MsgBoxCustom(100, 31, 32, 33, tk::kIconHand, 3); }, 32},
         {"custom: closed", CloseBox(),
          [] { return MsgBoxCustom(100, 31, 32, 0, tk::kIconHand, 2); }, 32},
@@ -165,7 +167,7 @@ TEST_F(gui_util_MsgBox, FrontEndsGiveTheirResults) {
     desc.captions[0] = 3;
     desc.captions[1] = 4;
     desc.captions[2] = 2;
-    tk::headless::OnModal({}, PressButton(4));
+    tk::headless::OnModal({}, PressButton(tk::kIdNo));
     EXPECT_EQ(MsgBoxShow(&desc, &result), 1);
     EXPECT_EQ(result, 4);
 }
@@ -179,7 +181,7 @@ TEST_F(gui_util_MsgBox, FormattedTextIsCheckedAndCutAndLongTitlesAreCut) {
         {0, "", "", nullptr},
         [&](tk::Window d) {
             seen = tk::headless::ModalLog().back().texts;
-            tk::headless::ClickControl(d, 2);
+            tk::headless::ClickControl(d, tk::kIdCancel);
         },
         3);
     MsgBoxError(24, {path});
@@ -214,7 +216,7 @@ TEST_F(gui_util_MsgBoxDeathTest, FatalBoxEndsTheProgramAfterItsBoxAndRunsTheClea
             KAddExitCleanup(RemoveMarker);
             tk::headless::OnModal({0, "", "print formats", nullptr}, [](tk::Window d) {
                 std::fprintf(stderr, "box shown\n");
-                tk::headless::ClickControl(d, 2);
+                tk::headless::ClickControl(d, tk::kIdCancel);
             });
             MsgBoxFatal(43, {"C:\\FMTS"});
         },
@@ -228,22 +230,23 @@ TEST_F(gui_util_Prompt, OkReplacesTheTargetAndCancelKeepsIt) {
     UseRecords({{900, 65, "Password"}, {900, 67, "Password of %s:"}, {900, 70, "Name"}});
     KString target("old");
     std::string shownEdit, shownPrompt, shownTitle;
-    tk::headless::OnModal({132, "", "", nullptr}, [&](tk::Window d) {
-        shownEdit = tk::GetTitle(tk::GetControl(d, 3));
-        shownPrompt = tk::GetTitle(tk::GetControl(d, 4));
+    tk::headless::OnModal({DLG_PROMPT, "", "", nullptr}, [&](tk::Window d) {
+        shownEdit = tk::GetTitle(tk::GetControl(d, PROMPT_EDIT));
+        shownPrompt = tk::GetTitle(tk::GetControl(d, PROMPT_TEXT));
         shownTitle = tk::GetTitle(d);
-        EXPECT_EQ(tk::GetFocus(), tk::GetControl(d, 3));
-        tk::headless::TypeText(tk::GetControl(d, 3), "new text");
-        tk::headless::ClickControl(d, 1);
+        EXPECT_EQ(tk::GetFocus(), tk::GetControl(d, PROMPT_EDIT));
+        tk::headless::TypeText(tk::GetControl(d, PROMPT_EDIT), "new text");
+        tk::headless::ClickControl(d, tk::kIdOk);
     });
     EXPECT_EQ(PromptString(&target, 70, 67, 900, {"SMITH.T95"}), 1);
     EXPECT_EQ(std::string(target), "new text");
     EXPECT_EQ(shownEdit, "old");
     EXPECT_EQ(shownPrompt, "Password of SMITH.T95:");
     EXPECT_EQ(shownTitle, "Name");
-    tk::headless::OnModal({132, "", "", nullptr}, tk::headless::TypeAndPress(3, "typed", 2));
+    tk::headless::OnModal({DLG_PROMPT, "", "", nullptr},
+                          tk::headless::TypeAndPress(PROMPT_EDIT, "typed", tk::kIdCancel));
     EXPECT_EQ(PromptString(&target, 70, 67, 900), 2);
-    tk::headless::OnModal({132, "", "", nullptr}, tk::headless::CloseBox());
+    tk::headless::OnModal({DLG_PROMPT, "", "", nullptr}, tk::headless::CloseBox());
     EXPECT_EQ(PromptString(&target, 70, 67, 900), 2);
     EXPECT_EQ(std::string(target), "new text");
 }
@@ -253,12 +256,12 @@ TEST_F(gui_util_Prompt, PasswordPromptIsMaskedAndNotPrefilled) {
     KString stored("secret");
     bool masked = false;
     std::string shown = "?";
-    tk::headless::OnModal({132, "", "", nullptr}, [&](tk::Window d) {
-        tk::Window edit = tk::GetControl(d, 3);
+    tk::headless::OnModal({DLG_PROMPT, "", "", nullptr}, [&](tk::Window d) {
+        tk::Window edit = tk::GetControl(d, PROMPT_EDIT);
         shown = tk::GetTitle(edit);
         masked = (tk::core::Find(edit)->flags & tk::kFlagPassword) != 0;
         tk::headless::TypeText(edit, "typed");
-        tk::headless::ClickControl(d, 1);
+        tk::headless::ClickControl(d, tk::kIdOk);
     });
     InstallMessageBoxReporter();
     EXPECT_EQ(KPromptString(&stored, 65, 67, 900, {"DOC.T95"}), 1);
@@ -271,7 +274,8 @@ TEST_F(gui_util_Prompt, PasswordPromptIsMaskedAndNotPrefilled) {
 TEST_F(gui_util_Prompt, KernelMessagesGoThroughTheBoxes) {
     UseRecords({{900, 24, "Cannot open %s."}});
     InstallMessageBoxReporter();
-    tk::headless::OnModal({106, "", "Cannot open X.DBF.", nullptr}, tk::headless::PressButton(2));
+    tk::headless::OnModal({MSGBOX_1BUTTON, "", "Cannot open X.DBF.", nullptr},
+                          tk::headless::PressButton(tk::kIdCancel));
     EXPECT_EQ(KReportError(24, {"X.DBF"}), 1);
     KSetReporter(nullptr);
     ASSERT_EQ(tk::headless::ModalLog().size(), 1u);

@@ -8,6 +8,7 @@
 #include "gui_util/xprogress.h"
 #include "kernel/kreport.h"
 #include "platform/toolkit/draw.h"
+#include "resources/gui/progressids.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ public:
 };
 
 std::string Percent(const XProgress& p) {
-    return tk::GetTitle(tk::GetControl(p.mWin, 4));
+    return tk::GetTitle(tk::GetControl(p.mWin, PROGRESS_PERCENT));
 }
 
 // Fills drawn into the progress window since the log was cleared: one pair per bar drawing.
@@ -40,9 +41,9 @@ int BarFills(const XProgress& p) {
 void QueueCancel(const XProgress& p) {
     tk::Event ev;
     ev.type = tk::E_CONTROL;
-    ev.ctl.id = 1;
+    ev.ctl.id = PROGRESS_CANCEL;
     ev.ctl.ci.type = tk::WinType::kPushButton;
-    ev.ctl.ci.win = tk::GetControl(p.mWin, 1);
+    ev.ctl.ci.win = tk::GetControl(p.mWin, PROGRESS_CANCEL);
     tk::core::Post(p.mWin, ev);
 }
 
@@ -99,7 +100,7 @@ TEST_F(gui_util_Progress, RedrawsOnlyWhenThePositionCrossesATenUnitStep) {
 TEST_F(gui_util_Progress, CancelIsSeenThroughTheEventsProcessedAfterARedraw) {
     auto* p = new XProgress;
     ASSERT_EQ(p->Create(100, true, "Federal"), 1);
-    EXPECT_TRUE(tk::IsVisible(tk::GetControl(p->mWin, 1)));
+    EXPECT_TRUE(tk::IsVisible(tk::GetControl(p->mWin, PROGRESS_CANCEL)));
     QueueCancel(*p);
     p->SetPosition(5);  // no redraw: the press still waits
     EXPECT_FALSE(p->IsCancelled());
@@ -111,7 +112,7 @@ TEST_F(gui_util_Progress, CancelIsSeenThroughTheEventsProcessedAfterARedraw) {
 TEST_F(gui_util_Progress, WithoutCancelTheButtonIsHiddenAndNoEventIsProcessed) {
     auto* p = new XProgress;
     ASSERT_EQ(p->Create(100, false, "Federal"), 1);
-    EXPECT_FALSE(tk::IsVisible(tk::GetControl(p->mWin, 1)));
+    EXPECT_FALSE(tk::IsVisible(tk::GetControl(p->mWin, PROGRESS_CANCEL)));
     QueueCancel(*p);
     const int64_t pumps = tk::headless::GetCounters().pendingPumps;
     for (int32_t pos = 0; pos <= 100; pos += 10)
@@ -123,7 +124,7 @@ TEST_F(gui_util_Progress, WithoutCancelTheButtonIsHiddenAndNoEventIsProcessed) {
     EXPECT_FALSE(p->IsCancelled());
     // SetText shows the message at once and processes events even so.
     p->SetText("Writing");
-    EXPECT_EQ(tk::GetTitle(tk::GetControl(p->mWin, 2)), "Writing");
+    EXPECT_EQ(tk::GetTitle(tk::GetControl(p->mWin, PROGRESS_TEXT)), "Writing");
     EXPECT_EQ(tk::headless::GetCounters().pendingPumps, pumps + 2);
     p->Close();
 }
@@ -146,8 +147,8 @@ TEST_F(gui_util_Progress, TheTaskWindowTakesNoInputWhileTheWindowIsUp) {
         EXPECT_EQ(gpCurrentProgress, p);
         EXPECT_FALSE(tk::IsEnabled(task));
         EXPECT_EQ(tk::GetTitle(p->mWin), "Progress");
-        EXPECT_EQ(tk::GetTitle(tk::GetControl(p->mWin, 2)), "Building the batch");
-        EXPECT_EQ(tk::GetFocus(), tk::GetControl(p->mWin, 1));
+        EXPECT_EQ(tk::GetTitle(tk::GetControl(p->mWin, PROGRESS_TEXT)), "Building the batch");
+        EXPECT_EQ(tk::GetFocus(), tk::GetControl(p->mWin, PROGRESS_CANCEL));
         EXPECT_TRUE(tk::IsVisible(p->mWin));
 
         const int64_t refused = tk::headless::GetCounters().refusedInputs;
@@ -156,7 +157,7 @@ TEST_F(gui_util_Progress, TheTaskWindowTakesNoInputWhileTheWindowIsUp) {
         EXPECT_FALSE(tk::headless::Command(task, 1131));
         EXPECT_EQ(tk::headless::GetCounters().refusedInputs, refused + 3);
         // Its own Cancel button still works.
-        EXPECT_TRUE(tk::headless::ClickControl(p->mWin, 1));
+        EXPECT_TRUE(tk::headless::ClickControl(p->mWin, PROGRESS_CANCEL));
         EXPECT_TRUE(p->IsCancelled());
 
         const tk::Window win = p->mWin;
@@ -189,7 +190,7 @@ TEST_F(gui_util_Progress, TheBarFillsBlueFromTheLeftInsideASunkenFrame) {
     auto* p = new XProgress;
     ASSERT_EQ(p->Create(200, false, nullptr), 1);
     const tk::Rect bar = p->GetBarRect();
-    EXPECT_EQ(bar, tk::GetOuterRect(tk::GetControl(p->mWin, 3)));
+    EXPECT_EQ(bar, tk::GetOuterRect(tk::GetControl(p->mWin, PROGRESS_BAR)));
     ASSERT_FALSE(bar.IsEmpty());
     p->SetPosition(50);  // a quarter
     const tk::Surface* s = tk::GetSurface(p->mWin);
@@ -215,16 +216,16 @@ TEST_F(gui_util_Progress, EnableCancelAndTheAnimation) {
     auto* p = new XProgress;
     ASSERT_EQ(p->Create(100, true, nullptr), 1);
     EXPECT_TRUE(p->EnableCancel(false));
-    EXPECT_FALSE(tk::IsVisible(tk::GetControl(p->mWin, 1)));
+    EXPECT_FALSE(tk::IsVisible(tk::GetControl(p->mWin, PROGRESS_CANCEL)));
     EXPECT_FALSE(p->EnableCancel(true));
-    EXPECT_TRUE(tk::IsVisible(tk::GetControl(p->mWin, 1)));
+    EXPECT_TRUE(tk::IsVisible(tk::GetControl(p->mWin, PROGRESS_CANCEL)));
 
     p->StartAnimation(500, 3);
     tk::headless::ClearDrawLog();
     for (int i = 0; i < 4; ++i)
         p->StepAnimation();
     std::vector<int32_t> icons;
-    const tk::Rect place = tk::GetOuterRect(tk::GetControl(p->mWin, 5));
+    const tk::Rect place = tk::GetOuterRect(tk::GetControl(p->mWin, PROGRESS_ICON));
     for (const tk::DrawRecord& r : tk::headless::DrawLog()) {
         if (r.op != "icon")
             continue;

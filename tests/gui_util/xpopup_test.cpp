@@ -8,6 +8,7 @@
 
 #include "gui_test_util.h"
 #include "kernel/kflagtype.h"
+#include "resources/gui/choiceids.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct Seen {
 
 tk::headless::Action Look(Seen* seen, tk::headless::Action then) {
     return [seen, then](tk::Window d) {
-        const tk::Window list = tk::GetControl(d, 3);
+        const tk::Window list = tk::GetControl(d, CHOICE_LIST);
         seen->caption = tk::GetTitle(d);
         for (int32_t i = 0; i < tk::ListCount(list); ++i) {
             seen->lines.push_back(tk::ListGetText(list, i));
@@ -60,7 +61,7 @@ tk::headless::Action Look(Seen* seen, tk::headless::Action then) {
 
 tk::headless::Action Pick(int32_t index, bool dblClick = false, int32_t button = 1) {
     return [=](tk::Window d) {
-        tk::headless::SelectListItem(tk::GetControl(d, 3), index, dblClick);
+        tk::headless::SelectListItem(tk::GetControl(d, CHOICE_LIST), index, dblClick);
         if (!dblClick) {
             tk::headless::ClickControl(d, button);
         }
@@ -73,7 +74,8 @@ TEST_F(gui_util_Popup, ShowsTheListAndSelectsTheCurrentCode) {
     UseRecords({{500, 7, ProvinceList()}});
     XPopup popup(7, 24);
     Seen seen;
-    tk::headless::OnModal({107, "", "", nullptr}, Look(&seen, tk::headless::PressButton(2)));
+    tk::headless::OnModal({DLG_CHOICES, "", "", nullptr},
+                          Look(&seen, tk::headless::PressButton(tk::kIdCancel)));
     EXPECT_EQ(popup.DoModal(), 2);
     EXPECT_EQ(seen.caption, "Provinces \xE9tendues");
     const std::vector<std::string> lines = {"  East", " 12:  Ontario     ON",
@@ -89,7 +91,7 @@ TEST_F(gui_util_Popup, ShowsTheListAndSelectsTheCurrentCode) {
 
     XPopup none(7, -1);
     Seen first;
-    tk::headless::OnModal({}, Look(&first, tk::headless::PressButton(2)));
+    tk::headless::OnModal({}, Look(&first, tk::headless::PressButton(tk::kIdCancel)));
     none.DoModal();
     EXPECT_EQ(first.selected, 0);
 }
@@ -163,9 +165,9 @@ TEST_F(gui_util_Popup, WidenedOnlyWithACharacterSize) {
         XPopup popup(1, -1);
         tk::headless::OnModal({}, [=](tk::Window d) {
             *dialog = tk::GetOuterRect(d).Width();
-            *list = tk::GetOuterRect(tk::GetControl(d, 3)).Width();
-            *button2 = tk::GetOuterRect(tk::GetControl(d, 2)).left;
-            tk::headless::ClickControl(d, 2);
+            *list = tk::GetOuterRect(tk::GetControl(d, CHOICE_LIST)).Width();
+            *button2 = tk::GetOuterRect(tk::GetControl(d, tk::kIdCancel)).left;
+            tk::headless::ClickControl(d, tk::kIdCancel);
         });
         popup.DoModal();
     };

@@ -92,7 +92,7 @@ TEST_F(efile_StartupHelp, OpensThePageOfTheLanguage) {
 TEST_F(efile_StartupHelp, MissingPageIsReported) {
     std::filesystem::remove(Work("help/efile.en.html"));
     WriteResources();
-    tk::headless::OnModal(TextMatch("missing page"), tk::headless::PressButton(1));
+    tk::headless::OnModal(TextMatch("missing page"), tk::headless::PressButton(tk::kIdOk));
     Run({[] { tk::headless::Command(tk::TaskWindow(), CMD_HELP_INDEX); }});
     ASSERT_EQ(tk::headless::ModalLog().size(), 1u);
     const auto& texts = tk::headless::ModalLog()[0].texts;
@@ -106,7 +106,7 @@ TEST_F(efile_StartupHelp, MissingPageIsReported) {
 TEST_F(efile_StartupHelp, ViewerThatCannotStartIsReported) {
     setenv("PATH", Root("nothing").c_str(), 1);
     WriteResources();
-    tk::headless::OnModal(TextMatch("no viewer"), tk::headless::PressButton(1));
+    tk::headless::OnModal(TextMatch("no viewer"), tk::headless::PressButton(tk::kIdOk));
     Run({[] { tk::headless::Command(tk::TaskWindow(), CMD_HELP_INDEX); }});
     EXPECT_EQ(tk::headless::ModalLog().size(), 1u);
 }

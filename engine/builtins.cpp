@@ -12,6 +12,7 @@
 #include "engine/cellindex.h"
 #include "engine/enginehooks.h"
 #include "engine/formbasetable.h"
+#include "engine/formsdir.h"
 #include "engine/setstrings.h"
 #include "engine/tempcells.h"
 
@@ -344,6 +345,11 @@ int DefaultNameMatches(Cell cell) {
     GetCellText(cell, pattern, sizeof pattern);
     StrLower(pattern);
     return WildCompare(pattern, name, static_cast<int>(std::strlen(name))) == 0 ? 1 : 0;
+}
+
+int16_t BaseCellByNameBuiltin(Cell name) {
+    const int16_t number = FormNumberByName(Text(name).c_str(), nullptr);
+    return number < 0 ? 0 : EngineBaseCellOfForm(number);
 }
 
 int16_t EngineBaseCellOfForm(int number) {

@@ -56,6 +56,9 @@ Cell CellKindOf(Cell cell);
 void DefaultNameWithMode(Cell cell);
 int DefaultNameMatches(Cell cell);
 
+// The base cell of the form named by the cell's text (the forms directory's number, then the
+// engine's base-cell table): 0 when the name is not found.
+int16_t BaseCellByNameBuiltin(Cell name);
 // The engine's copy of the base cell of a form (0 outside the table).
 int16_t EngineBaseCellOfForm(int number);
 void ClearScratchBlock();

@@ -100,6 +100,18 @@ void GetCellAsText(uint32_t cell, char* buffer, int size) {
     }
 }
 
+void* AddressByType(uint32_t cell) {
+    int kind = 0;
+    uint16_t descriptor = 0;
+    if (!gStore || !gStore->CellKindOf(cell, kind, descriptor))
+        return nullptr;
+    if (kind == kKindInt6)
+        return gStore->Int6Slot(descriptor);
+    if (kind == kKindDecimal)
+        return gStore->DecimalSlot(descriptor);
+    return gStore->Pool().IsEntry(descriptor) ? gStore->Pool().Block() + descriptor : nullptr;
+}
+
 char* EngineScratch() {
     return gScratch;
 }

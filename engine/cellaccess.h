@@ -36,6 +36,10 @@ int GetCellKind(uint32_t cell);
 // The text form of a cell of any kind.
 void GetCellAsText(uint32_t cell, char* buffer, int size);
 
+// The address of a cell's value in the storage of its kind: its int6, its DecimalCell or its
+// text entry; null for a cell the index does not know or without a place in its storage.
+void* AddressByType(uint32_t cell);
+
 // The engine's 100-byte scratch block, and copies between it and a text cell (cut to the
 // cell's capacity).
 char* EngineScratch();

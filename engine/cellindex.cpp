@@ -83,6 +83,14 @@ int CellIndex::KindOf(uint32_t cell) const {
     return (mKinds[cell / 4] >> (2 * (cell % 4))) & 3;
 }
 
+void CellIndex::SetKind(uint32_t cell, int kind) {
+    if (cell / 4 >= mKinds.size())
+        return;
+    const int shift = 2 * static_cast<int>(cell % 4);
+    uint8_t& bits = mKinds[cell / 4];
+    bits = static_cast<uint8_t>((bits & ~(3 << shift)) | ((kind & 3) << shift));
+}
+
 int CellIndex::Lookup(uint32_t cell, int& kind, uint16_t& descriptor) const {
     if (cell >= mDescriptors.size() || cell / 4 >= mKinds.size())
         return 0;

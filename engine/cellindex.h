@@ -51,6 +51,9 @@ public:
     uint16_t Descriptor(uint32_t cell) const;
     // Changes one descriptor (fresh text slots, temporaries); nothing outside the entries.
     void SetDescriptor(uint32_t cell, uint16_t descriptor);
+    // Changes one cell's kind (a temporary takes the kind it is made as); nothing outside the
+    // kind table.
+    void SetKind(uint32_t cell, int kind);
 
     bool IsLoaded() const { return !mDescriptors.empty() && !mKinds.empty(); }
     uint16_t* Descriptors() { return mDescriptors.data(); }

@@ -1,5 +1,6 @@
 #include "engine/cellstore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -237,6 +238,100 @@ int CellStore::OrTextFlags(uint32_t cell, uint8_t bits) {
 
 int CellStore::SetTextFlags(uint32_t cell, uint8_t value) {
     return GetCellIndex() && GetCellIndex()->KindOf(cell) == kKindText ? SetFlags(cell, value) : 0;
+}
+
+int CellStore::ReadInt6Range(FileStream& stream, uint32_t slot, uint32_t n) {
+    if (uint64_t{slot} + n > mInts.size())
+        return 0;
+    std::vector<uint8_t> bytes(n * sizeof(int6));
+    const uint32_t got = stream.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    for (uint32_t i = 0; i < got / sizeof(int6); ++i)
+        std::memcpy(mInts[slot + i].bytes, &bytes[i * sizeof(int6)], sizeof(int6));
+    return got == bytes.size() ? 1 : 0;
+}
+
+int CellStore::ReadDecimalRange(FileStream& stream, uint32_t slot, uint32_t n) {
+    if (uint64_t{slot} + n > mDecimals.size())
+        return 0;
+    std::vector<uint8_t> bytes(n * sizeof(DecimalCell));
+    const uint32_t got = stream.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    for (uint32_t i = 0; i < got / sizeof(DecimalCell); ++i)
+        std::memcpy(mDecimals[slot + i].bytes, &bytes[i * sizeof(DecimalCell)],
+                    sizeof(DecimalCell));
+    return got == bytes.size() ? 1 : 0;
+}
+
+int CellStore::ReadTextRange(FileStream& stream, uint32_t offset, uint32_t n) {
+    if (!mTextPool.Block() || uint64_t{offset} + n > mTextPool.BlockSize())
+        return 0;
+    return stream.Read(mTextPool.Block() + offset, n) == n ? 1 : 0;
+}
+
+namespace {
+
+constexpr uint8_t kKeepOnce = 0x10;
+constexpr uint8_t kKeptThroughReset = 0x40;
+
+// Resets one value: true when the value is to be cleared (the flag byte is updated).
+bool ResetFlags(uint8_t& flags) {
+    if (flags & kKeepOnce) {
+        flags = static_cast<uint8_t>(flags & ~kKeepOnce);
+        return false;
+    }
+    flags &= kKeptThroughReset;
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Resets `count` cells of a storage from `from`, within the storage.
+template <typename CellType>
+void ResetCells(std::vector<CellType>& cells, uint32_t from, uint32_t count) {
+    for (uint32_t s = from; s < from + count && s < cells.size(); ++s) {
+        if (ResetFlags(FlagByte(cells[s])))
+            SetAmountValue(cells[s], 0);
+    }
+}
+
+}  // namespace
+
+void CellStore::ResetInts(uint32_t from, uint32_t count) {
+    ResetCells(mInts, from, count);
+}
+
+void CellStore::ResetDecimals(uint32_t from, uint32_t count) {
+    ResetCells(mDecimals, from, count);
+}
+
+void CellStore::ResetTexts(uint32_t from, uint32_t end) {
+    uint8_t* block = mTextPool.Block();
+    if (!block)
+        return;
+    end = std::min(end, mTextPool.BlockSize());
+    for (uint32_t at = from; at < end;) {
+        const uint8_t capacity = block[at];
+        if (capacity == 0 || !mTextPool.IsEntry(at)) {
+            ++at;
+            continue;
+        }
+        if (ResetFlags(block[at + 1]))
+            std::memset(block + at + 2, 0, capacity + 1u);
+        at += capacity + 3u;
+    }
+}
+
+void CellStore::ResetArena(uint16_t ints, uint16_t textBytes, uint16_t decimals) {
+    ResetInts(kStoreCounts.sixByte, ints);
+    ResetDecimals(kStoreCounts.sevenByte, decimals);
+    ResetTexts(kStoreCounts.textBytes, uint32_t{kStoreCounts.textBytes} + textBytes);
+}
+
+void CellStore::ResetData() {
+    ResetInts(kFirstDataSixByte, kDataCounts.sixByte);
+    ResetDecimals(kFirstDataSevenByte, kDataCounts.sevenByte);
+    ResetTexts(kFirstDataText, uint32_t{kFirstDataText} + kDataCounts.textBytes);
 }
 
 }  // namespace engine

@@ -81,6 +81,21 @@ public:
     int OrTextFlags(uint32_t cell, uint8_t bits);
     int SetTextFlags(uint32_t cell, uint8_t value);
 
+    // Raw ranges from a stream at its position (the work-file reader): n int6 cells from a
+    // slot, n DecimalCells from a slot, n text bytes from an offset. 1 when all the bytes came;
+    // 0, reading nothing, for a range outside its storage.
+    int ReadInt6Range(FileStream& stream, uint32_t slot, uint32_t n);
+    int ReadDecimalRange(FileStream& stream, uint32_t slot, uint32_t n);
+    int ReadTextRange(FileStream& stream, uint32_t offset, uint32_t n);
+
+    // Cell resets: a cell whose flag byte has 0x10 loses that bit and keeps its value; any
+    // other has its value cleared (a text entry's text emptied) and keeps only bit 0x40 of its
+    // flags. ResetArena resets the arena's first cells of each kind (the current form's
+    // counts), ResetData the whole data part (int6 slots from 56, DecimalCells from 35 and the
+    // text entries from byte 600, each to the end of last year's data).
+    void ResetArena(uint16_t ints, uint16_t textBytes, uint16_t decimals);
+    void ResetData();
+
     // Slots by number: null outside the array.
     int6* Int6Slot(uint32_t slot);
     DecimalCell* DecimalSlot(uint32_t slot);
@@ -91,6 +106,10 @@ public:
     uint16_t NewStringSlot(uint32_t cell);
 
 private:
+    void ResetInts(uint32_t from, uint32_t count);
+    void ResetDecimals(uint32_t from, uint32_t count);
+    // Text entries from `from` to `end`, walked by capacity + 3 (one byte for capacity 0).
+    void ResetTexts(uint32_t from, uint32_t end);
     // The flag byte of a known cell, or null.
     uint8_t* FlagByteOf(uint32_t cell);
     // Decodes one packed run into `bytes` of storage: 1, or 0 on a bad code.

@@ -1,8 +1,10 @@
 #include "engine/enginestate.h"
 
+#include "engine/alias.h"
 #include "engine/cellaccess.h"
 #include "engine/cellindex.h"
 #include "engine/cellview.h"
+#include "engine/clientfile.h"
 #include "engine/datevalue.h"
 #include "engine/enginehooks.h"
 #include "engine/enginesetup.h"
@@ -10,6 +12,7 @@
 #include "engine/formsdir.h"
 #include "engine/formstable.h"
 #include "engine/resourcelibrary.h"
+#include "engine/scriptcontext.h"
 #include "engine/setstrings.h"
 #include "engine/tempcells.h"
 #include "engine/tempname.h"
@@ -17,6 +20,9 @@
 namespace engine {
 
 void ResetEngineState() {
+    SetCurrentClientFile(nullptr);
+    ResetScriptState();
+    ResetAliasState();
     CloseFormsTable();
     CloseResourceLibraries();
     FreeCellIndex();

@@ -5,9 +5,11 @@
 
 #include "engine/cellaccess.h"
 #include "engine/cellconvert.h"
+#include "engine/cellindex.h"
 #include "engine/cellstore.h"
 #include "engine/cellview.h"
 #include "engine/enginehooks.h"
+#include "engine/formsdir.h"
 #include "engine/setstrings.h"
 
 namespace engine {
@@ -23,15 +25,25 @@ struct TempState {
 };
 
 TempState gTemps;
+DerivedCounts gDerived;
 
-// The next temporary cell number with its index entry set to `slot`; 0 without an index.
-uint16_t TakeTempCell(uint16_t slot) {
+// Temporary cell numbers are shared by the three kinds: the index takes the kind a cell is made
+// as, so that the accessors that ask the index (GetCellText, GetCellKind) read it as what it is.
+void SetTempKind(uint16_t cell, int kind) {
+    if (CellIndex* index = GetCellIndex())
+        index->SetKind(cell, kind);
+}
+
+// The next temporary cell number with its index entry set to `slot` and its kind; 0 without
+// an index.
+uint16_t TakeTempCell(uint16_t slot, int kind) {
     const IndexTable& index = GetIndexTable();
     const uint16_t cell = gTemps.nextTempCell;
     if (!index.descriptors || cell >= index.entries)
         return 0;
     gTemps.nextTempCell = cell + 1 < kFirstTempCell + kTempCellCount ? cell + 1 : kFirstTempCell;
     index.descriptors[cell] = slot;
+    SetTempKind(cell, kind);
     return cell;
 }
 
@@ -56,6 +68,22 @@ void InitTempCells() {
         gTemps.variables[k] = static_cast<uint16_t>(kFirstScriptVariable + k);
     gTemps.nextArg = 0;
     ResetTemps();
+    DeriveEngineCounts();
+}
+
+void DeriveEngineCounts() {
+    const auto sum = [](CellCounts a, CellCounts b) {
+        return CellCounts{static_cast<uint16_t>(a.sixByte + b.sixByte),
+                          static_cast<uint16_t>(a.textBytes + b.textBytes),
+                          static_cast<uint16_t>(a.sevenByte + b.sevenByte)};
+    };
+    gDerived.dataEnd =
+        sum(CellCounts{kFirstDataSixByte, kFirstDataText, kFirstDataSevenByte}, kDataCounts);
+    gDerived.arenaEnd = sum(kStoreCounts, kArenaCounts);
+}
+
+const DerivedCounts& GetDerivedCounts() {
+    return gDerived;
 }
 
 uint16_t ScriptVariable(int k) {
@@ -69,8 +97,13 @@ void ResetTemps() {
     gTemps.nextText = kTextTempStart;
 }
 
+void ResetTextTemps() {
+    gTemps.nextText = kTextTempStart;
+}
+
 void ResetTempCellState() {
     gTemps = TempState{};
+    gDerived = DerivedCounts{};
 }
 
 uint16_t CellSlot(uint32_t cell) {
@@ -165,7 +198,7 @@ uint16_t NewInt6TempOf(int64_t value) {
     int6* p = Int6SlotWrite(slot);
     if (!p)
         return 0;
-    const uint16_t cell = TakeTempCell(slot);
+    const uint16_t cell = TakeTempCell(slot, kKindInt6);
     if (cell) {
         *p = int6{};
         SetAmountValue(*p, value);
@@ -195,6 +228,7 @@ uint16_t NewLongArg(int32_t value) {
         return 0;
     gTemps.nextArg = static_cast<uint16_t>((k + 1) % kArgCellCount);
     index.descriptors[cell] = slot;
+    SetTempKind(cell, kKindInt6);
     *p = int6{};
     SetAmountValue(*p, value);
     return cell;
@@ -209,7 +243,7 @@ uint16_t NewDecimalTempOf(int64_t hundredths) {
     DecimalCell* p = DecimalSlotWrite(slot);
     if (!p)
         return 0;
-    const uint16_t cell = TakeTempCell(slot);
+    const uint16_t cell = TakeTempCell(slot, kKindDecimal);
     if (cell) {
         *p = DecimalCell{};
         SetAmountValue(*p, hundredths);
@@ -250,7 +284,7 @@ uint16_t NewStringTemp(const char* text) {
     if (gTemps.nextText + static_cast<uint32_t>(length) + 3 > kTextTempEnd)
         gTemps.nextText = kTextTempStart;
     const uint32_t offset = gTemps.nextText;
-    const uint16_t cell = TakeTempCell(static_cast<uint16_t>(offset));
+    const uint16_t cell = TakeTempCell(static_cast<uint16_t>(offset), kKindText);
     if (!cell)
         return 0;
     gTemps.nextText = offset + static_cast<uint32_t>(length) + 3;
@@ -260,6 +294,12 @@ uint16_t NewStringTemp(const char* text) {
     std::memcpy(entry + 2, text, static_cast<size_t>(length));
     entry[2 + length] = 0;
     return cell;
+}
+
+uint16_t NewFormNameTemp(int number) {
+    char name[7];
+    FormNameOfNumber(number, name);
+    return NewStringTemp(name);
 }
 
 uint16_t ds(uint32_t amountCell) {

@@ -10,6 +10,8 @@
 //   21021-21046 temporary cells, one new number per temporary, back to 21021 at every reset
 //   (the numbers wrap there, so they never reach the argument cells);
 //   21047-21066 argument cells, reused in a cycle and never reset.
+// A temporary's cell number takes the kind it is made as in the cell index, so that every
+// accessor reads it as what it is.
 // Temporaries are never freed one by one; each pool is a ring of slots whose index entries
 // are written when a temporary is made:
 //   integer temporaries int6 slots 16-35; argument cells int6 slots 36-55;
@@ -56,13 +58,23 @@ inline constexpr uint32_t kTextTempEnd = kTextDataBytes + 100;
 inline constexpr int kMaxTextTemp = 92;
 static_assert(kTextTempStart == 49277 && kTextTempEnd == 49372);
 
-// Set-up: numbers the variables, puts every pool at its start.
+// Set-up: numbers the variables, puts every pool at its start, then DeriveEngineCounts.
 void InitTempCells();
+// Copies of the dimensions derived at set-up, which no operation reads: where last year's data
+// ends in each storage and where the arena ends.
+struct DerivedCounts {
+    CellCounts dataEnd{};
+    CellCounts arenaEnd{};
+};
+void DeriveEngineCounts();
+const DerivedCounts& GetDerivedCounts();
 // The cell of variable k (0 outside 0-183).
 uint16_t ScriptVariable(int k);
 // Ends a statement: integer slot back to 16, amount slot to 9, temporary cell to 21021,
 // the text area to its start. Argument cells go on cycling.
 void ResetTemps();
+// The text-temporary area back to its start (the other pools go on).
+void ResetTextTemps();
 // Every pool and the variable table back to the start state (ResetEngineState).
 void ResetTempCellState();
 
@@ -105,6 +117,9 @@ uint16_t NewDecimalFromLong(int32_t units);
 // units x 100 + cents; a negative `units` gives the negative of |units| x 100 + cents.
 uint16_t NewDecimalFromParts(int32_t units, int16_t cents);
 uint16_t NewStringTemp(const char* text);
+// A text temporary holding the six-character name of form `number` (formsdir.h; "failed" for
+// a number no form has).
+uint16_t NewFormNameTemp(int number);
 // Text temporaries of an amount or integer cell's text form.
 uint16_t ds(uint32_t amountCell);
 uint16_t is(uint32_t intCell);

@@ -1,5 +1,8 @@
 #include "engine/workfiles.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -99,6 +102,57 @@ int ReadWorkFileD(const char* directory, uint32_t a, uint32_t b, uint32_t c, uin
         return true;
     };
     return EachCell(a, b, read) && EachCell(c, d, read) ? 1 : 0;
+}
+
+CellRangeSummary SummarizeCells(uint32_t a, uint32_t b) {
+    CellRangeSummary summary;
+    const CellIndex* index = GetCellIndex();
+    const CellStore* store = GetCurrentCellStore();
+    if (!index)
+        return summary;
+    uint32_t low[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
+    uint32_t end[3] = {0, 0, 0};
+    EachCell(a, b, [&](uint32_t cell) {
+        int kind = 0;
+        uint16_t descriptor = 0;
+        if (!index->Lookup(cell, kind, descriptor) || kind < 0 || kind > 2)
+            return true;
+        const uint32_t size =
+            kind == kKindText ? (store ? store->Pool().Capacity(descriptor) + 3u : 3u) : 1u;
+        low[kind] = std::min<uint32_t>(low[kind], descriptor);
+        end[kind] = std::max<uint32_t>(end[kind], descriptor + size);
+        return true;
+    });
+    for (int k = 0; k < 3; ++k) {
+        if (low[k] == UINT32_MAX)
+            continue;
+        summary.words[2 * k] = static_cast<uint16_t>(low[k]);
+        summary.words[2 * k + 1] = static_cast<uint16_t>(end[k] - low[k]);
+    }
+    return summary;
+}
+
+int ReadWorkFileI(const char* directory, uint32_t a, uint32_t b, uint32_t /*c*/) {
+    FileStream file;
+    CellStore* store = GetCurrentCellStore();
+    if (!store || !file.Open(WorkFileNameI(directory), 0))
+        return 0;
+    WorkFileHeader header;
+    header.Read(file);
+    const CellRangeSummary now = SummarizeCells(a, b);
+    uint8_t stored[14];
+    if (file.Read(stored, sizeof stored) != sizeof stored)
+        return 0;
+    for (int i = 0; i < 6; ++i) {
+        if (GetLE16(stored + 2 * i) != now.words[i])
+            return 0;
+    }
+    const uint16_t decimals = GetLE16(stored + 12);
+    return store->ReadInt6Range(file, now.words[0], now.words[1]) &&
+                   store->ReadTextRange(file, now.words[2], now.words[3]) &&
+                   store->ReadDecimalRange(file, now.words[4], decimals)
+               ? 1
+               : 0;
 }
 
 }  // namespace engine

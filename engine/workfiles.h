@@ -39,4 +39,19 @@ EngineString WorkFileNameI(const char* directory);
 int WriteWorkFileD(const char* directory, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 int ReadWorkFileD(const char* directory, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 
+// The 12-byte summary of cells a to b: for the int6, the text and the DecimalCell cells of the
+// range in turn, where their block begins (the lowest descriptor) and how long it is (cells;
+// bytes for the text entries, up to the end of the last one). A kind without cells: 0, 0.
+struct CellRangeSummary {
+    uint16_t words[6] = {};
+};
+CellRangeSummary SummarizeCells(uint32_t a, uint32_t b);
+
+// The I file: the 98-byte header, the 12-byte summary of the cells a to b that wrote it, one
+// u16 (the DecimalCell block's length), then the int6 block, the text block and the DecimalCell
+// block of those cells. 1 read; 0 when the file cannot be opened, ends early, or its summary
+// is not the one of the cells now (the blocks would land in other cells), in which case
+// nothing is read. `c` is not used.
+int ReadWorkFileI(const char* directory, uint32_t a, uint32_t b, uint32_t c);
+
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include "kernel/kdirectory.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
-#include "platform/charset/asciicase.h"
 #include "platform/dos/dospath.h"
 
 DirectoryDialog::DirectoryDialog() : XDialog(DLG_DIRECTORY) {
@@ -47,7 +46,7 @@ void DirectoryDialog::FillList() {
         tk::ListAdd(mList, at++, e.text);
     tk::ListSetSel(mList, 0, true);
     tk::ListResume(mList);
-    SetCtlText(DIR_TEXT, charset::LowerCopy(mCurrentDir).c_str());
+    SetCtlText(DIR_TEXT, mCurrentDir.c_str());
 }
 
 int DirectoryDialog::EnterEntry(const std::string& entry) {

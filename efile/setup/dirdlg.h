@@ -1,7 +1,8 @@
 // The directory chooser (dialog 5501, "Client File Path") and its client-path form.
 //
 // Controls: OK 1, Cancel 2, list 5502 (sub-directories, then drives), label 5503, static 5504
-// (the current directory, shown in lower case).
+// (the current directory, shown in its real case: on a case-sensitive file system the
+// lower-cased text would name another directory).
 //
 // DirectoryDialog walks directories with a current directory of its own: it starts as the
 // program's current directory (KGetCurrentDirectory), moves to the path text when the dialog
@@ -14,9 +15,8 @@
 // layer maps; filedialog::DriveEntries). A double click on an entry, or OK (Enter) while the
 // list has the focus, enters it: a drive entry "[-x-]" goes to the root of drive x:, any
 // other entry into that directory; an entry that cannot be entered changes nothing. OK with
-// the focus elsewhere takes the current directory as the path text, in its real case (the
-// lower-cased text shown in 5504 would name another directory on a case-sensitive file
-// system), and runs OnOk.
+// the focus elsewhere takes the current directory, as 5504 shows it, as the path text and
+// runs OnOk.
 //
 // ClientPathDialog starts from [Path] Clients of efile.ini (when the key is there) and its OK
 // stores the path text there (WriteIniString); a failed write shows message 25 and the dialog

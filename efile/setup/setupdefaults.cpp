@@ -5,7 +5,6 @@
 #include "efile/setup/setup.h"
 #include "kernel/kreport.h"
 #include "kernel/kresource.h"
-#include "platform/charset/charset.h"
 
 namespace {
 
@@ -75,7 +74,8 @@ void DestinationDefaultDialog::OnCreate() {
         mDest.NextField(nullptr, &label, &length, &text, row);
         tk::Window labelCtl = GetCtl(DEST_LABEL_FIRST + row);
         tk::Window edit = GetCtl(DEST_EDIT_FIRST + row);
-        tk::SetTitle(labelCtl, charset::OemToAnsi(LoadResString(TEXT_FIELD_LABELS, label)));
+        // LoadResString has converted the stored text to the Windows character set already.
+        tk::SetTitle(labelCtl, LoadResString(TEXT_FIELD_LABELS, label));
         tk::SetVisible(labelCtl, true);
         tk::SetTitle(edit, text);
         tk::Rect r = tk::GetOuterRect(edit);

@@ -1,5 +1,6 @@
 // The client-path dialog: where it opens, walking directories and drives, OK with the focus
-// on the list, what OK stores in [Path] Clients (read back with crudini, in its real case),
+// on the list, the directory shown and what OK stores in [Path] Clients (read back with
+// crudini), both in the directory's real case,
 // and that Cancel stores nothing and the program's current directory never moves.
 #include <gtest/gtest.h>
 
@@ -56,11 +57,6 @@ protected:
         }
         ADD_FAILURE() << "no entry " << entry;
     }
-    static std::string LowerCase(std::string s) {
-        for (char& c : s)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    }
 };
 
 TEST_F(efile_ClientPath, OpensInTheStoredPathAndOkStoresTheChosenDirectoryInItsRealCase) {
@@ -77,9 +73,9 @@ TEST_F(efile_ClientPath, OpensInTheStoredPathAndOkStoresTheChosenDirectoryInItsR
               }),
               tk::kIdOk);
     EXPECT_EQ(first, (Strings{"..", "Ontario", "Quebec", "[-c-]"}));
-    EXPECT_EQ(shownFirst, LowerCase(Path("Clients")));
+    EXPECT_EQ(shownFirst, Path("Clients"));
     EXPECT_EQ(inside, (Strings{"..", "[-c-]"}));
-    EXPECT_EQ(shownInside, LowerCase(Path("Clients/Quebec")));
+    EXPECT_EQ(shownInside, Path("Clients/Quebec"));
     EXPECT_EQ(Crudini("Path", "Clients"), Path("Clients/Quebec"));
     EXPECT_EQ(Crudini("Path", "Batch"), "Batch\\");
     EXPECT_EQ(Crudini("EFile", "Port"), "116");
@@ -107,7 +103,7 @@ TEST_F(efile_ClientPath, WalksUpAndStartsInTheCurrentDirectoryWithoutAUsableKey)
             DoubleClick(d, "Other");
             ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdOk));
         });
-        EXPECT_EQ(shown, LowerCase(dir_.path()));
+        EXPECT_EQ(shown, dir_.path());
         EXPECT_EQ(Crudini("Path", "Clients"), Path("Other"));
     }
 }
@@ -121,7 +117,7 @@ TEST_F(efile_ClientPath, OkWithTheFocusOnTheListEntersTheSelectedDirectory) {
         ASSERT_TRUE(tk::headless::Key(tk::kNullWindow, tk::K_ENTER));
         // Still open, one level down.
         EXPECT_NE(tk::GetControl(d, DIR_LIST), tk::kNullWindow);
-        EXPECT_EQ(Shown(d), LowerCase(dir_.path() + "/Clients/Ontario"));
+        EXPECT_EQ(Shown(d), dir_.path() + "/Clients/Ontario");
         tk::SetFocus(Ctl(d, tk::kIdOk));
         ASSERT_TRUE(tk::headless::Key(tk::kNullWindow, tk::K_ENTER));
     });
@@ -158,7 +154,7 @@ TEST_F(efile_ClientPath, CancelAndVanishedDirectoriesChangeNothing) {
                   ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdCancel));
               }),
               tk::kIdCancel);
-    EXPECT_EQ(shown, LowerCase(Path("Clients")));
+    EXPECT_EQ(shown, Path("Clients"));
     EXPECT_EQ(Read("efile.ini"), before);
     EXPECT_EQ(Run([](tk::Window d) { ASSERT_TRUE(tk::headless::Close(d)); }), tk::kIdCancel);
     EXPECT_EQ(Read("efile.ini"), before);

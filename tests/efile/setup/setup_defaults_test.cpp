@@ -96,6 +96,44 @@ TEST_F(efile_SetupDefaults, DestinationFieldsShownAndSavedInPlace) {
     EXPECT_TRUE(MessageIds().empty());
 }
 
+TEST_F(efile_SetupDefaults, LabelsReadOnceFromTheResourceCodePage) {
+    // The labels are stored in the DOS code page and shown in the Windows one: converted once,
+    // é is 0xE9 and î 0xEE (converted twice they would become Ú and ¯).
+    struct Case {
+        bool french;
+        const char* file;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {false,
+         "efile.rse",
+         {"Telephone number:", "Sender id:", "Mailbox password:", "Receiver id:",
+          "Transmitter code:"}},
+        {true,
+         "efile.rsf",
+         {"Num\xE9ro de t\xE9l\xE9phone :",
+          "Code de l'exp\xE9"
+          "diteur :",
+          "Mot de passe de la bo\xEEte :", "Code du destinataire :", "Code du transmetteur :"}},
+    };
+    for (const Case& c : cases) {
+        if (c.french) {
+            std::filesystem::copy_file(efiletest::BuiltResource("efile.rsf"), Path("efile.rsf"));
+            SetResourceFiles(dir_.path() + "/", {"efile.rsf"}, "efile.ini");
+        }
+        gbUseFrench = c.french;
+        std::vector<std::string> shown;
+        tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [&](tk::Window d) {
+            for (int32_t row = 0; row < DEST_ROWS; ++row)
+                shown.push_back(tk::GetTitle(Ctl(d, DEST_LABEL_FIRST + row)));
+            ASSERT_TRUE(tk::headless::ClickControl(d, tk::kIdCancel));
+        });
+        DestinationDefaultDialog dialog(15);
+        EXPECT_EQ(dialog.DoModal(), tk::kIdCancel);
+        EXPECT_EQ(shown, c.labels) << c.file;
+    }
+}
+
 TEST_F(efile_SetupDefaults, ShorterTextIsPaddedWithNuls) {
     tk::headless::OnModal({DLG_DESTINATION_DEFAULT, "", "", nullptr}, [](tk::Window d) {
         ASSERT_TRUE(tk::headless::TypeText(Ctl(d, DEST_EDIT_FIRST + 3), "RC"));

@@ -31,11 +31,21 @@ enum class Change : uint8_t {
 
 enum class LoopKind : uint8_t { kMain, kModal };
 
-// The frame of a top-level window around its client area.
+// The frame of a top-level window around its client area, and the frame of a document
+// window (a window inside the task window), which the toolkit draws itself.
 struct FrameMetrics {
     int32_t captionHeight = 0;
     int32_t borderWidth = 0;
     int32_t menuBarHeight = 0;
+    int32_t innerCaptionHeight = 0;
+    int32_t innerBorderWidth = 0;
+};
+
+// The room a control leaves its text (its caption or, for a combo box, its shown entry)
+// inside its rectangle, as the backend draws it.
+struct TextRoom {
+    int32_t width = 0;
+    int32_t height = 0;
 };
 
 class Backend {
@@ -53,6 +63,13 @@ public:
     virtual int32_t ScrollBarThickness() = 0;
     virtual int32_t StaticTextLineHeight() = 0;
     virtual FrameMetrics GetFrameMetrics() = 0;
+    // The height of a combo box while its list is closed (a definition gives the height with
+    // the list dropped). The default: the font's line height and an 8-pixel frame.
+    virtual int32_t ComboHeight(const FontDesc& font);
+    // The room for the text of a control of this kind, rectangle and font. The default:
+    // the rectangle less 2 pixels on every side, less the box of a check box or radio
+    // button (the font's line height and 4 pixels) and the arrow of a combo box (its height).
+    virtual TextRoom GetTextRoom(WinType type, const Rect& rect, const FontDesc& font);
 
     // Time in milliseconds; only differences are used.
     virtual uint64_t NowMs() = 0;

@@ -1,6 +1,7 @@
 #include "platform/toolkit/core.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "platform/toolkit/headless.h"
@@ -18,6 +19,19 @@ void Backend::RasteriseText(Surface& s, int32_t x, int32_t baseline, std::string
             s.FillRect({cx + 1, baseline - m.ascent + 2, cx + w - 1, baseline}, color);
         cx += w;
     }
+}
+
+int32_t Backend::ComboHeight(const FontDesc& font) {
+    return GetFontMetrics(font).Height() + 8;
+}
+
+TextRoom Backend::GetTextRoom(WinType type, const Rect& rect, const FontDesc& font) {
+    TextRoom room{rect.Width() - 4, rect.Height() - 4};
+    if (type == WinType::kCheckBox || type == WinType::kRadioButton)
+        room.width -= GetFontMetrics(font).Height() + 4;
+    if (type == WinType::kComboList || type == WinType::kComboEdit)
+        room.width -= rect.Height();
+    return room;
 }
 
 namespace core {
@@ -49,6 +63,7 @@ struct State {
     std::vector<DrawRecord> log;
     bool recording = false;
     bool busy = false;
+    int32_t destroyDepth = 0;
 };
 
 State& S() {
@@ -113,14 +128,165 @@ bool Focusable(const Node* c) {
     }
 }
 
-std::vector<Node*> FocusableControls(Node* parent) {
-    std::vector<Node*> out;
+bool IsRadio(const Node* n) {
+    return n != nullptr && n->type == WinType::kRadioButton;
+}
+
+// The focusable radio buttons of the run of radio buttons (consecutive controls of
+// `parent`, no other control between) that holds `member`.
+std::vector<Node*> RadioRun(Node* parent, const Node* member) {
+    std::vector<Node*> run;
+    bool found = false;
     for (Window c : parent->children) {
         Node* n = Find(c);
-        if (n != nullptr && IsControlType(n->type) && Focusable(n))
-            out.push_back(n);
+        if (n == nullptr || !IsControlType(n->type))
+            continue;
+        if (!IsRadio(n)) {
+            if (found)
+                break;
+            run.clear();
+            continue;
+        }
+        found = found || n == member;
+        if (Focusable(n))
+            run.push_back(n);
     }
-    return out;
+    return found ? run : std::vector<Node*>{};
+}
+
+std::vector<Node*> TabStopNodes(Node* parent) {
+    std::vector<Node*> stops, run;
+    Node* focus = Find(S().focus);
+    auto flush = [&] {
+        if (run.empty())
+            return;
+        Node* stop = run.front();
+        for (Node* r : run) {
+            if (r->checked)
+                stop = r;
+        }
+        for (Node* r : run) {
+            if (r == focus)
+                stop = r;
+        }
+        stops.push_back(stop);
+        run.clear();
+    };
+    for (Window c : parent->children) {
+        Node* n = Find(c);
+        if (n == nullptr || !IsControlType(n->type))
+            continue;
+        if (IsRadio(n)) {
+            if (Focusable(n))
+                run.push_back(n);
+            continue;
+        }
+        flush();
+        if (Focusable(n))
+            stops.push_back(n);
+    }
+    flush();
+    return stops;
+}
+
+// Where the focus goes in a window just shown: see WindowShown.
+Node* FirstFocus(Node* w) {
+    if (w->type != WinType::kDialog) {
+        for (Window c : w->children) {
+            Node* n = Find(c);
+            if (n != nullptr && !IsControlType(n->type) && n->visible && n->enabled &&
+                (n->flags & kFlagNoFocus) == 0) {
+                return n;
+            }
+        }
+    }
+    std::vector<Node*> stops = TabStopNodes(w);
+    return stops.empty() ? w : stops.front();
+}
+
+bool IsInner(const Node* n) {
+    return n != nullptr && n->type == WinType::kDocument;
+}
+
+// The outer rectangle of a document window's frame, in its parent's client coordinates.
+Rect InnerFrame(const Node* n) {
+    FrameMetrics fm = GetBackend().GetFrameMetrics();
+    return {n->rect.left - fm.innerBorderWidth,
+            n->rect.top - fm.innerBorderWidth - fm.innerCaptionHeight,
+            n->rect.right + fm.innerBorderWidth, n->rect.bottom + fm.innerBorderWidth};
+}
+
+// Moves a document window so that its frame lies inside its parent's client area, its
+// caption and close box first: a window wider than the parent keeps its right edge in view,
+// one taller keeps its top.
+void KeepInside(Node* n) {
+    Node* p = Raw(n->parent);
+    if (p == nullptr || n->gone)
+        return;
+    Rect client{0, 0, p->rect.Width(), p->rect.Height()};
+    Rect f = InnerFrame(n);
+    int32_t dx = 0, dy = 0;
+    if (f.left < client.left)
+        dx = client.left - f.left;
+    if (f.right + dx > client.right)
+        dx = client.right - f.right;
+    if (f.bottom > client.bottom)
+        dy = client.bottom - f.bottom;
+    if (f.top + dy < client.top)
+        dy = client.top - f.top;
+    if (dx == 0 && dy == 0)
+        return;
+    n->rect = OffsetRect(n->rect, dx, dy);
+    Notify(n->id, Change::kGeometry);
+}
+
+// A document or top-level window shown exactly over another visible one of its kind (the
+// same parent and owner) moves down and right by a caption until it lies over none.
+void Cascade(Node* n) {
+    if (!IsInner(n) && n->type != WinType::kTopLevel)
+        return;
+    FrameMetrics fm = GetBackend().GetFrameMetrics();
+    int32_t step = IsInner(n) ? fm.innerCaptionHeight + fm.innerBorderWidth
+                              : fm.captionHeight + fm.borderWidth;
+    step = std::max(step, 1);
+    Node* p = Raw(n->parent);
+    if (p == nullptr)
+        return;
+    for (size_t tries = 0; tries < p->children.size(); ++tries) {
+        bool covered = false;
+        for (Window c : p->children) {
+            Node* o = Find(c);
+            if (o != nullptr && o != n && o->type == n->type && o->owner == n->owner &&
+                o->visible && !o->destroying && o->rect.left == n->rect.left &&
+                o->rect.top == n->rect.top) {
+                covered = true;
+            }
+        }
+        if (!covered)
+            return;
+        n->rect = OffsetRect(n->rect, step, step);
+        Notify(n->id, Change::kGeometry);
+    }
+}
+
+// After the window holding the focus was destroyed: the focus goes to the document window
+// shown last among its siblings, else to its owner or parent.
+void Refocus(Node* gone) {
+    State& s = S();
+    if (s.quit || Task() == kNullWindow)
+        return;
+    Node* p = Find(gone->owner != kNullWindow ? gone->owner : gone->parent);
+    if (p == nullptr || p->destroying || p->type == WinType::kScreen)
+        return;
+    Node* next = nullptr;
+    for (Window c : p->children) {
+        Node* o = Find(c);
+        if (IsInner(o) && o->visible && !o->destroying &&
+            (next == nullptr || o->serial > next->serial)) {
+            next = o;
+        }
+    }
+    SetFocus(next != nullptr ? FirstFocus(next)->id : p->id);
 }
 
 Node* DefaultButton(Node* dialog) {
@@ -263,6 +429,8 @@ Node* NewNode(WinType type, Window parent, const Rect& rect, std::string_view ti
         n->visible = (flags & kFlagHidden) == 0;
         n->font = p->font;
         n->hasFont = p->hasFont;
+        if (type == WinType::kComboList || type == WinType::kComboEdit)
+            SetComboRect(n, rect);
     }
     if (type == WinType::kTask)
         s.task = n->id;
@@ -309,12 +477,50 @@ bool CreateAndShow(Window w) {
         n->visible = true;
         Notify(w, Change::kVisible);
         Invalidate(w, nullptr);
-    }
-    if (n->type == WinType::kDialog && !IsAncestor(w, S().focus)) {
-        std::vector<Node*> ctls = FocusableControls(n);
-        SetFocus(ctls.empty() ? w : ctls.front()->id);
+        WindowShown(w);
+    } else if (n->visible && !IsAncestor(w, S().focus)) {
+        // Shown by its own handler during E_CREATE: the focus goes in now.
+        WindowShown(w);
     }
     return Find(w) != nullptr;
+}
+
+void WindowShown(Window w) {
+    Node* n = Find(w);
+    if (n == nullptr || n->destroying || !n->visible)
+        return;
+    switch (n->type) {
+        case WinType::kDialog:
+        case WinType::kDocument:
+        case WinType::kTopLevel:
+            break;
+        default:
+            return;
+    }
+    Cascade(n);
+    if (IsInner(n))
+        KeepInside(n);
+    if (!IsAncestor(w, S().focus))
+        SetFocus(FirstFocus(n)->id);
+}
+
+void SetComboRect(Node* n, const Rect& full) {
+    n->dropHeight = full.Height();
+    int32_t closed = GetBackend().ComboHeight(ControlFont(n));
+    n->rect = {full.left, full.top, full.right, full.top + std::min(closed, full.Height())};
+}
+
+FontDesc ControlFont(const Node* n) {
+    return n != nullptr && n->hasFont ? n->font : FontDesc{};
+}
+
+std::vector<Window> TabStops(Window w) {
+    std::vector<Window> out;
+    if (Node* n = Find(w)) {
+        for (Node* stop : TabStopNodes(n))
+            out.push_back(stop->id);
+    }
+    return out;
 }
 
 void Destroy(Window w) {
@@ -323,6 +529,10 @@ void Destroy(Window w) {
     if (n == nullptr || n->destroying || w == s.screen)
         return;
     n->destroying = true;
+    // The focus moves on once, after the outermost window destroyed, not after each child.
+    const bool outermost = s.destroyDepth == 0;
+    const bool hadFocus = outermost && IsAncestor(w, s.focus) && !IsControlType(n->type);
+    ++s.destroyDepth;
     // Children first, then the windows this one owns, then the window itself, so that a
     // window's E_DESTROY runs while everything it made is already gone and everything that
     // made it still lives.
@@ -357,6 +567,9 @@ void Destroy(Window w) {
         s.task = kNullWindow;
         s.quit = true;
     }
+    --s.destroyDepth;
+    if (hadFocus && s.focus == kNullWindow)
+        Refocus(n);
     FreeIfDone(n);
 }
 
@@ -562,14 +775,32 @@ bool InputKey(Window target, int32_t ch, bool shift, bool control) {
                 return true;
             }
             if (ch == K_TAB || ch == K_BTAB) {
-                std::vector<Node*> ctls = FocusableControls(parent);
-                if (ctls.empty())
+                std::vector<Node*> stops = TabStopNodes(parent);
+                if (stops.empty())
                     return true;
-                auto it = std::find(ctls.begin(), ctls.end(), n);
-                size_t i = it == ctls.end() ? 0 : static_cast<size_t>(it - ctls.begin());
-                size_t next =
-                    ch == K_TAB ? (i + 1) % ctls.size() : (i + ctls.size() - 1) % ctls.size();
-                SetFocus(ctls[next]->id);
+                auto it = std::find(stops.begin(), stops.end(), n);
+                size_t next;
+                if (it == stops.end()) {
+                    next = ch == K_TAB ? 0 : stops.size() - 1;
+                } else {
+                    size_t i = static_cast<size_t>(it - stops.begin());
+                    next = ch == K_TAB ? (i + 1) % stops.size()
+                                       : (i + stops.size() - 1) % stops.size();
+                }
+                SetFocus(stops[next]->id);
+                return true;
+            }
+            if (IsRadio(n) && (ch == K_UP || ch == K_DOWN || ch == K_LEFT || ch == K_RIGHT)) {
+                std::vector<Node*> run = RadioRun(parent, n);
+                auto it = std::find(run.begin(), run.end(), n);
+                if (run.size() < 2 || it == run.end())
+                    return true;
+                size_t i = static_cast<size_t>(it - run.begin());
+                bool back = ch == K_UP || ch == K_LEFT;
+                Node* to = run[back ? (i + run.size() - 1) % run.size() : (i + 1) % run.size()];
+                SetFocus(to->id);
+                if (Find(to->id) != nullptr)
+                    SendControl(to, {});
                 return true;
             }
         }
@@ -615,6 +846,65 @@ bool InputKey(Window target, int32_t ch, bool shift, bool control) {
     ev.chr.control = control;
     Send(target, ev);
     return true;
+}
+
+namespace {
+
+// The letter a text marks with '&' (in lower case), or 0; "&&" is a plain '&'.
+int32_t MnemonicOf(std::string_view text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return std::tolower(static_cast<unsigned char>(text[i + 1]));
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool InputMnemonic(Window w, int32_t ch) {
+    Node* win = Find(w);
+    if (win == nullptr || ch <= 0 || ch > 255 || !AcceptsInput(w))
+        return false;
+    const int32_t letter = std::tolower(ch);
+    bool after = false;  // a label matched: the next Tab stop after it takes the focus
+    std::vector<Node*> stops = TabStopNodes(win);
+    for (Window c : win->children) {
+        Node* n = Find(c);
+        if (n == nullptr || !IsControlType(n->type))
+            continue;
+        if (after) {
+            if (std::find(stops.begin(), stops.end(), n) != stops.end()) {
+                SetFocus(n->id);
+                return true;
+            }
+            continue;
+        }
+        if (!n->visible || MnemonicOf(n->title) != letter)
+            continue;
+        switch (n->type) {
+            case WinType::kPushButton:
+            case WinType::kCheckBox:
+            case WinType::kRadioButton:
+                if (!n->enabled)
+                    continue;
+                SetFocus(n->id);
+                if (Find(n->id) != nullptr)
+                    SendControl(n, {});
+                return true;
+            case WinType::kStatic:
+            case WinType::kGroupBox:
+                after = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return after;
 }
 
 bool InputMouse(Window w, EventType type, Point where, bool shift, bool control, int32_t button) {
@@ -681,6 +971,15 @@ bool InputSize(Window w, int32_t width, int32_t height) {
     ev.size.width = static_cast<int16_t>(std::clamp<int32_t>(width, INT16_MIN, INT16_MAX));
     Send(w, ev);
     Invalidate(w, nullptr);
+    // The document windows inside stay within reach, their captions and close boxes first.
+    if (Node* again = Find(w)) {
+        std::vector<Window> kids = again->children;
+        for (Window c : kids) {
+            Node* k = Find(c);
+            if (IsInner(k) && k->visible)
+                KeepInside(k);
+        }
+    }
     return true;
 }
 

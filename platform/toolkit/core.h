@@ -105,6 +105,7 @@ struct Node {
     bool topmost = false;
 
     // control state
+    int32_t dropHeight = 0;  // combo boxes: the height with the list dropped (rect: closed)
     bool checked = false;
     std::vector<std::string> entries;  // list boxes and combos
     int32_t sel = -1;
@@ -158,6 +159,21 @@ Node* NewFromDef(const WinDef& def, Window parent, EventHandler handler, void* d
 // Delivers E_CREATE and shows the window unless it is hidden. Returns false when the
 // handler destroyed the window.
 bool CreateAndShow(Window w);
+// A window or dialog has just become visible (shown at creation or later): a document or
+// top-level window that would lie exactly over another one of its kind moves down and right
+// by a caption, a document window is kept inside its parent, and the focus goes into the
+// window when it is elsewhere: in a dialog to its first Tab stop; in another window to its
+// first child window (a list), else its first Tab stop, else the window itself.
+void WindowShown(Window w);
+// Gives a combo box the rectangle a definition or Move gives it: that height is the height
+// with the list dropped; the box itself is as high as its font makes it.
+void SetComboRect(Node* n, const Rect& full);
+// The font a control shows its text in: its own, else the system font.
+FontDesc ControlFont(const Node* n);
+// The Tab stops of a window's controls in order: every focusable control, except that the
+// radio buttons that follow one another (with no other control between them) are one stop,
+// the checked one (or the one holding the focus, or else the first).
+std::vector<Window> TabStops(Window w);
 
 void Destroy(Window w);
 
@@ -185,8 +201,14 @@ bool InputListSelect(Window ctl, int32_t index, bool dblClick);
 // The user typed into an edit: the text is replaced and E_CONTROL sent.
 bool InputEditText(Window ctl, std::string_view text);
 bool InputScroll(Window ctl, ScrollAction action, int32_t pos);
-// A key for a window: the focused control's dialog rules (Enter, Esc, Tab) or E_CHAR.
+// A key for a window: the focused control's dialog rules or E_CHAR. In a dialog: Enter
+// presses the default button, Esc Cancel (or closes), Tab and back-tab move between the Tab
+// stops, the arrow keys move within a radio group and press the button they reach.
 bool InputKey(Window target, int32_t ch, bool shift, bool control);
+// Alt with a letter in a window: the first control whose text marks that letter with '&'
+// ("&Directory:") is pressed when it is a button, check box or radio button; for a label or
+// group box the focus goes to the next Tab stop after it. False when no text marks it.
+bool InputMnemonic(Window w, int32_t ch);
 // A mouse event at a point of `w`'s client area (or to the capture window).
 bool InputMouse(Window w, EventType type, Point where, bool shift, bool control, int32_t button);
 bool InputClose(Window w);

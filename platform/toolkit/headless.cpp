@@ -106,7 +106,8 @@ public:
     int32_t ScrollBarThickness() override { return metrics::kScrollBarThickness; }
     int32_t StaticTextLineHeight() override { return metrics::kStaticTextLineHeight; }
     FrameMetrics GetFrameMetrics() override {
-        return {metrics::kCaptionHeight, metrics::kBorderWidth, metrics::kMenuBarHeight};
+        return {metrics::kCaptionHeight, metrics::kBorderWidth, metrics::kMenuBarHeight,
+                metrics::kInnerCaptionHeight, metrics::kInnerBorderWidth};
     }
     uint64_t NowMs() override { return H().clock; }
 

@@ -29,6 +29,9 @@ inline constexpr int32_t kStaticTextLineHeight = 13;
 inline constexpr int32_t kCaptionHeight = 20;
 inline constexpr int32_t kBorderWidth = 4;
 inline constexpr int32_t kMenuBarHeight = 20;
+// Headless frame of document windows.
+inline constexpr int32_t kInnerCaptionHeight = 18;
+inline constexpr int32_t kInnerBorderWidth = 3;
 
 // Dialog units: definitions may give rectangles in dialog units, which become pixels
 // with the base units 6 x 13 (x = dlu * 6 / 4, y = dlu * 13 / 8, rounded down).

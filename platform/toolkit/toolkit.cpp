@@ -237,7 +237,10 @@ void Move(Window w, const Rect& r) {
     if (n == nullptr || n->type == WinType::kScreen)
         return;
     bool resized = r.Width() != n->rect.Width() || r.Height() != n->rect.Height();
-    n->rect = r;
+    if (n->type == WinType::kComboList || n->type == WinType::kComboEdit)
+        core::SetComboRect(n, r);
+    else
+        n->rect = r;
     core::ResizeSurface(n);
     core::Notify(w, Change::kGeometry);
     if (resized && !IsControlType(n->type)) {
@@ -278,8 +281,10 @@ void SetVisible(Window w, bool visible) {
         return;
     n->visible = visible;
     core::Notify(w, Change::kVisible);
-    if (visible && !IsControlType(n->type))
+    if (visible && !IsControlType(n->type)) {
         core::Invalidate(w, nullptr);
+        core::WindowShown(w);
+    }
 }
 
 bool IsVisible(Window w) {
@@ -357,17 +362,25 @@ void SetFont(Window w, const FontDesc& font, bool alsoChildren) {
     Node* n = Find(w);
     if (n == nullptr)
         return;
-    n->font = font;
-    n->hasFont = true;
-    core::Notify(w, Change::kFont);
+    auto give = [&font](Node* k) {
+        k->font = font;
+        k->hasFont = true;
+        // A combo box is as high as its font makes it.
+        if (k->type == WinType::kComboList || k->type == WinType::kComboEdit) {
+            Rect full = k->rect;
+            full.bottom = full.top + k->dropHeight;
+            core::SetComboRect(k, full);
+            core::Notify(k->id, Change::kGeometry);
+        }
+        core::Notify(k->id, Change::kFont);
+    };
+    give(n);
     if (!alsoChildren)
         return;
-    for (Window c : n->children) {
-        if (Node* k = Find(c)) {
-            k->font = font;
-            k->hasFont = true;
-            core::Notify(c, Change::kFont);
-        }
+    std::vector<Window> kids = n->children;
+    for (Window c : kids) {
+        if (Node* k = Find(c))
+            give(k);
     }
 }
 

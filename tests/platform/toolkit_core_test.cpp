@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/toolkit/core.h"
 #include "platform/toolkit/draw.h"
 #include "platform/toolkit/headless.h"
 #include "platform/toolkit/metrics.h"
@@ -72,7 +73,8 @@ TEST_F(platform_ToolkitDispatch, WindowDestroyedInsideItsOwnHandlerIsFreedAfterw
     };
     EXPECT_TRUE(headless::Close(w));
     EXPECT_TRUE(queriedDuringDestroy);
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"0", "5", "1"}));
+    // Created, given the focus when shown, closed, destroyed.
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"0", "2:1", "5", "1"}));
     // A stale handle names nothing and takes no input.
     EXPECT_FALSE(headless::Close(w));
     SetTitle(w, "x");
@@ -193,6 +195,183 @@ TEST_F(platform_ToolkitInput, TabCyclesFocusAndEditTakesCharacters) {
     EXPECT_EQ(GetFocus(), GetControl(dlg, 1));
     headless::Key(kNullWindow, K_BTAB);
     EXPECT_EQ(GetFocus(), edit);
+}
+
+TEST_F(platform_ToolkitInput, RadioGroupsAreOneTabStopAndArrowsPressTheirButtons) {
+    // Items: radios 10-12 (11 checked), check box 20, radios 30-31 (none checked, 30 hidden),
+    // a group box, radio 40 alone, OK, Cancel.
+    WinDef def = TwoButtonDialog(503);
+    const WinDefItem items[] = {
+        {WinType::kRadioButton, 10, {0, 0, 50, 10}, "a", 0, 0, 0},
+        {WinType::kRadioButton, 11, {0, 10, 50, 20}, "b", 0, 0, 0},
+        {WinType::kRadioButton, 12, {0, 20, 50, 30}, "c", 0, 0, 0},
+        {WinType::kCheckBox, 20, {60, 0, 110, 10}, "d", 0, 0, 0},
+        {WinType::kRadioButton, 30, {0, 40, 50, 50}, "e", kFlagHidden, 0, 0},
+        {WinType::kRadioButton, 31, {0, 50, 50, 60}, "f", 0, 0, 0},
+        {WinType::kGroupBox, 39, {120, 0, 190, 60}, "g", 0, 0, 0},
+        {WinType::kRadioButton, 40, {130, 10, 180, 20}, "h", 0, 0, 0},
+    };
+    def.insert(def.begin() + 1, std::begin(items), std::end(items));
+    Recorder rec;
+    // The program checks what is pressed, as the set-up dialog does.
+    rec.onEvent = [](Window w, Event* ev) {
+        if (ev->type != E_CONTROL || ev->ctl.id < 10 || ev->ctl.id > 12)
+            return;
+        Window group[] = {GetControl(w, 10), GetControl(w, 11), GetControl(w, 12)};
+        CheckRadioButton(GetControl(w, ev->ctl.id), group, 3);
+    };
+    Window dlg = CreateDialog(def, RecordingHandler, &rec);
+    SetChecked(GetControl(dlg, 11), true);
+    SetFocus(GetControl(dlg, 2));
+    auto ids = [&] {
+        std::vector<int32_t> out;
+        for (Window w : core::TabStops(dlg))
+            out.push_back(GetControlId(w));
+        return out;
+    };
+    EXPECT_EQ(ids(), (std::vector<int32_t>{11, 20, 31, 40, 1, 2}));
+    std::vector<int32_t> tabs;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(headless::Key(kNullWindow, K_TAB));
+        tabs.push_back(GetControlId(GetFocus()));
+    }
+    EXPECT_EQ(tabs, (std::vector<int32_t>{11, 20, 31, 40, 1, 2}));
+    ASSERT_TRUE(headless::Key(kNullWindow, K_BTAB));
+    ASSERT_TRUE(headless::Key(kNullWindow, K_BTAB));
+    EXPECT_EQ(GetControlId(GetFocus()), 40);
+    // Within a group the arrows move and press; the last wraps to the first.
+    SetFocus(GetControl(dlg, 11));
+    rec.events.clear();
+    struct Step {
+        int32_t key;
+        int32_t focus;
+    };
+    const Step steps[] = {{K_DOWN, 12}, {K_RIGHT, 10}, {K_UP, 12}, {K_LEFT, 11}};
+    for (const Step& st : steps) {
+        ASSERT_TRUE(headless::Key(kNullWindow, st.key));
+        EXPECT_EQ(GetControlId(GetFocus()), st.focus);
+        EXPECT_EQ(rec.events.back(), "15:" + std::to_string(st.focus));
+        EXPECT_TRUE(IsChecked(GetControl(dlg, st.focus)));
+    }
+    // The checked radio is the group's stop when the focus comes back by Tab.
+    ASSERT_TRUE(headless::Key(kNullWindow, K_TAB));
+    ASSERT_TRUE(headless::Key(kNullWindow, K_BTAB));
+    EXPECT_EQ(GetControlId(GetFocus()), 11);
+    // A radio alone has nowhere to go.
+    SetFocus(GetControl(dlg, 40));
+    rec.events.clear();
+    ASSERT_TRUE(headless::Key(kNullWindow, K_DOWN));
+    EXPECT_EQ(GetControlId(GetFocus()), 40);
+    EXPECT_TRUE(rec.events.empty());
+}
+
+TEST_F(platform_ToolkitInput, MnemonicsPressButtonsAndLabelsFocusTheNextStop) {
+    WinDef def = TwoButtonDialog(504);
+    const WinDefItem items[] = {
+        {WinType::kStatic, 5, {0, 0, 80, 10}, "&Directory:", 0, 0, 0},
+        {WinType::kListBox, 6, {0, 10, 80, 60}, "", 0, 0, 0},
+        {WinType::kPushButton, 7, {90, 0, 140, 20}, "&Print", 0, 0, 0},
+        {WinType::kStatic, 8, {90, 30, 140, 40}, "Fish && chips", 0, 0, 0},
+    };
+    def.insert(def.begin() + 1, std::begin(items), std::end(items));
+    Recorder rec;
+    Window dlg = CreateDialog(def, RecordingHandler, &rec);
+    EXPECT_TRUE(core::InputMnemonic(dlg, 'D'));
+    EXPECT_EQ(GetFocus(), GetControl(dlg, 6));
+    EXPECT_TRUE(core::InputMnemonic(dlg, 'p'));
+    EXPECT_EQ(rec.events.back(), "15:7");
+    EXPECT_EQ(GetFocus(), GetControl(dlg, 7));
+    EXPECT_FALSE(core::InputMnemonic(dlg, 'c'));  // "&&" is a plain '&'
+    EXPECT_FALSE(core::InputMnemonic(dlg, 'x'));
+}
+
+TEST_F(platform_ToolkitInput, WindowsShownTakeTheFocusAndGiveItBackWhenDestroyed) {
+    static const MenuItemSpec items[] = {{1100, "&File", 0, false}, {0, nullptr, -1, false}};
+    static const MenuSpec menu{9001, items};
+    static const MenuSpec* menus[] = {&menu};
+    RegisterMenus(menus, 1);
+    headless::OnIdle([] {
+        Window task = TaskWindow();
+        EXPECT_EQ(GetFocus(), task);
+        // A window with a list: the list, not the window's first button, takes the focus.
+        WinDef def(3);
+        def[0] = {WinType::kDocument, 30010, {10, 30, 210, 230}, "List", kFlagHidden, 0, 0};
+        def[1] = {WinType::kPushButton, 10, {0, 180, 40, 200}, "Print", 0, 0, 0};
+        def[2] = {};
+        Window first = CreateWindowDef(def, task, nullptr, nullptr);
+        Window list =
+            CreateWin(WinType::kChild, {0, 0, 200, 170}, "", 0, first, 0, nullptr, nullptr);
+        EXPECT_EQ(GetFocus(), task);  // not shown yet
+        SetVisible(first, true);
+        EXPECT_EQ(GetFocus(), list);
+        // A second window without a list, shown where the first one is: it moves down and
+        // right by a caption and its first control takes the focus.
+        Window second = CreateWindowDef(def, task, nullptr, nullptr);
+        SetVisible(second, true);
+        FrameMetrics fm = GetFrameMetrics();
+        int32_t step = fm.innerCaptionHeight + fm.innerBorderWidth;
+        EXPECT_EQ(GetOuterRect(second).left, GetOuterRect(first).left + step);
+        EXPECT_EQ(GetOuterRect(second).top, GetOuterRect(first).top + step);
+        EXPECT_EQ(GetFocus(), GetControl(second, 10));
+        // Destroyed: the focus goes back into the window shown before, then to the task.
+        Destroy(second);
+        EXPECT_EQ(GetFocus(), list);
+        Destroy(first);
+        EXPECT_EQ(GetFocus(), task);
+        DestroyApplication();
+    });
+    AppConfig config;
+    config.menuBarId = 9001;
+    config.title = "Task";
+    EXPECT_EQ(RunApplication(config), 0);
+}
+
+TEST_F(platform_ToolkitInput, InnerWindowsStayInReachWhenTheTaskWindowShrinks) {
+    headless::OnIdle([] {
+        Window task = TaskWindow();
+        Rect client = GetClientRect(task);
+        FrameMetrics fm = GetFrameMetrics();
+        struct Case {
+            Rect rect;
+            Rect expected;  // after the task window is 300 x 200
+        };
+        const int32_t b = fm.innerBorderWidth, c = fm.innerCaptionHeight;
+        const Case cases[] = {
+            // Near the right and bottom edges: moved back in whole.
+            {{client.right - 110, client.bottom - 90, client.right - 10, client.bottom - 10},
+             {300 - b - 100, 200 - b - 80, 300 - b, 200 - b}},
+            // Inside: left alone.
+            {{20, 40, 120, 140}, {20, 40, 120, 140}},
+            // Wider and taller than the task window: the caption and close box in view.
+            {{10, 30, 410, 330}, {300 - b - 400, b + c, 300 - b, b + c + 300}},
+        };
+        for (const Case& k : cases) {
+            Window doc = CreateWin(WinType::kDocument, k.rect, "doc", 0, task, 0, nullptr, nullptr);
+            EXPECT_TRUE(headless::Resize(task, 300, 200));
+            EXPECT_EQ(GetOuterRect(doc), k.expected);
+            Destroy(doc);
+            EXPECT_TRUE(headless::Resize(task, client.Width(), client.Height()));
+        }
+        DestroyApplication();
+    });
+    AppConfig config;
+    config.title = "Task";
+    EXPECT_EQ(RunApplication(config), 0);
+}
+
+TEST_F(platform_ToolkitInput, ComboBoxesAreAsHighAsTheirFontWithTheirListClosed) {
+    WinDef def = TwoButtonDialog(505);
+    def.insert(def.begin() + 1,
+               WinDefItem{WinType::kComboList, 5, {10, 10, 110, 110}, "", 0, 0, 0});
+    Window dlg = CreateDialog(def, nullptr, nullptr);
+    Window combo = GetControl(dlg, 5);
+    const int32_t closed = GetFontMetrics(FontDesc{}).Height() + 8;
+    EXPECT_EQ(GetOuterRect(combo), (Rect{10, 10, 110, 10 + closed}));
+    Move(combo, {20, 20, 120, 60});
+    EXPECT_EQ(GetOuterRect(combo), (Rect{20, 20, 120, 20 + closed}));
+    // A combo whose whole height is less than its font needs keeps that height.
+    Move(combo, {20, 20, 120, 25});
+    EXPECT_EQ(GetOuterRect(combo).Height(), 5);
 }
 
 using platform_ToolkitModal = ToolkitTest;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/toolkit/headless.h"
+#include "platform/toolkit/screenlog.h"
 #include "platform/toolkit/windef.h"
 
 namespace tk {
@@ -269,8 +270,9 @@ void Cascade(Node* n) {
     }
 }
 
-// After the window holding the focus was destroyed: the focus goes to the document window
-// shown last among its siblings, else to its owner or parent.
+// After the window holding the focus was destroyed: the focus goes to the window made last
+// among those left inside or owned by its parent or owner (document windows and modeless
+// top-level windows), else to that parent or owner.
 void Refocus(Node* gone) {
     State& s = S();
     if (s.quit || Task() == kNullWindow)
@@ -279,12 +281,19 @@ void Refocus(Node* gone) {
     if (p == nullptr || p->destroying || p->type == WinType::kScreen)
         return;
     Node* next = nullptr;
-    for (Window c : p->children) {
-        Node* o = Find(c);
-        if (IsInner(o) && o->visible && !o->destroying &&
+    auto consider = [&next](Node* o) {
+        if (o != nullptr && o->visible && !o->destroying &&
             (next == nullptr || o->serial > next->serial)) {
             next = o;
         }
+    };
+    for (Window c : p->children) {
+        if (Node* o = Find(c); IsInner(o))
+            consider(o);
+    }
+    for (Window c : Raw(s.screen)->children) {
+        if (Node* o = Find(c); o != nullptr && o->owner == p->id && o->type == WinType::kTopLevel)
+            consider(o);
     }
     SetFocus(next != nullptr ? FirstFocus(next)->id : p->id);
 }
@@ -500,7 +509,13 @@ void WindowShown(Window w) {
     Cascade(n);
     if (IsInner(n))
         KeepInside(n);
-    if (!IsAncestor(w, S().focus))
+    FocusInto(w);
+    screenlog::Shown(w);
+}
+
+void FocusInto(Window w) {
+    Node* n = Find(w);
+    if (n != nullptr && !n->destroying && !IsAncestor(w, S().focus))
         SetFocus(FirstFocus(n)->id);
 }
 
@@ -533,6 +548,7 @@ void Destroy(Window w) {
     const bool outermost = s.destroyDepth == 0;
     const bool hadFocus = outermost && IsAncestor(w, s.focus) && !IsControlType(n->type);
     ++s.destroyDepth;
+    screenlog::Closing(w);
     // Children first, then the windows this one owns, then the window itself, so that a
     // window's E_DESTROY runs while everything it made is already gone and everything that
     // made it still lives.
@@ -990,6 +1006,7 @@ void SetFocus(Window w) {
         return;
     Window old = s.focus;
     s.focus = w;
+    screenlog::Focused(w);
     Notify(w, Change::kFocus);
     Node* o = Find(old);
     if (o != nullptr && !IsControlType(o->type)) {

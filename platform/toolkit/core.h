@@ -165,6 +165,8 @@ bool CreateAndShow(Window w);
 // window when it is elsewhere: in a dialog to its first Tab stop; in another window to its
 // first child window (a list), else its first Tab stop, else the window itself.
 void WindowShown(Window w);
+// Puts the focus into w as WindowShown does, unless it is there already.
+void FocusInto(Window w);
 // Gives a combo box the rectangle a definition or Move gives it: that height is the height
 // with the list dropped; the box itself is as high as its font makes it.
 void SetComboRect(Node* n, const Rect& full);

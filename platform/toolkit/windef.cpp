@@ -94,6 +94,10 @@ void RegisterMenus(const MenuSpec* const* specs, size_t count) {
     AddTables(MenuTables(), specs, count);
 }
 
+std::vector<const ResourceSpec*> RegisteredResources() {
+    return ResourceTables();
+}
+
 bool LoadDialogDef(int32_t id, WinDef* out) {
     return CopySpec(FindSpec(ResourceKind::kDialog, id), out);
 }

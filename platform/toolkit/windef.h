@@ -82,6 +82,9 @@ struct MenuSpec {
 void RegisterResources(const ResourceSpec* const* specs, size_t count);
 void RegisterMenus(const MenuSpec* const* specs, size_t count);
 
+// Every registered table, in the order registered (the layout check walks them all).
+std::vector<const ResourceSpec*> RegisteredResources();
+
 // The copy of dialog or window `id`, or false (and *out untouched) when none is registered.
 bool LoadDialogDef(int32_t id, WinDef* out);
 bool LoadWindowDef(int32_t id, WinDef* out);

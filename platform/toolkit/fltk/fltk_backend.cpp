@@ -27,6 +27,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -38,6 +39,7 @@
 
 #include "platform/charset/charset.h"
 #include "platform/toolkit/core.h"
+#include "platform/toolkit/toolkit.h"
 
 namespace tk::fltk {
 namespace {
@@ -173,6 +175,13 @@ public:
     }
 };
 
+// A label or a group box caption: '&' marks the mnemonic letter, drawn underlined ("&&"
+// shows one '&').
+class LabelBox : public Fl_Box {
+public:
+    LabelBox(int x, int y, int w, int h) : Fl_Box(x, y, w, h) { set_flag(SHORTCUT_LABEL); }
+};
+
 // A scroll bar that reports the action (line, page, thumb) and leaves the position to
 // the program.
 class ActionScrollbar : public Fl_Scrollbar {
@@ -220,9 +229,115 @@ private:
 // with the title and a close box.
 constexpr int kDocBorder = 3;
 constexpr int kDocCaption = 18;
+// The caption the backend draws over a top-level window when no window manager runs.
+constexpr int kCaption = 24;
+constexpr int kMenuBar = 25;
+
+// Without a window manager nobody draws title bars nor moves windows: the backend then
+// draws the caption of every top-level window that has one (its title and close box) and
+// moves the window when its caption is dragged, and it gives the keyboard (the X input
+// focus) to the window that holds the program's focus. Decided once, at start-up.
+bool gNoWindowManager = false;
 
 bool HasDocFrame(const Node* n) {
     return n != nullptr && n->type == WinType::kDocument;
+}
+
+bool HasOwnCaption(const Node* n) {
+    return gNoWindowManager && n != nullptr && IsTopLevelType(n->type) &&
+           (n->flags & kFlagCaption) != 0;
+}
+
+int MenuHeight(const Node* n) {
+    return n != nullptr && n->type == WinType::kTask ? kMenuBar : 0;
+}
+
+// What lies above the client area inside a top-level FLTK window: the own caption, then the
+// menu bar.
+int ClientTop(const Node* n) {
+    return (HasOwnCaption(n) ? kCaption : 0) + MenuHeight(n);
+}
+
+bool IsInsideOf(Window w, Window ancestor) {
+    for (Node* n = Find(w); n != nullptr; n = Find(n->parent)) {
+        if (n->id == ancestor)
+            return true;
+        if (n->type == WinType::kScreen)
+            break;
+    }
+    return false;
+}
+
+// The top-level window that holds w.
+Window TopOf(Window w) {
+    Node* n = Find(w);
+    while (n != nullptr) {
+        Node* p = Find(n->parent);
+        if (p == nullptr || p->type == WinType::kScreen)
+            return n->id;
+        n = p;
+    }
+    return kNullWindow;
+}
+
+// The widget showing a window of the model, or null (defined with the presenter).
+Fl_Widget* WidgetFor(Window w);
+// The model window a widget shows: the widget itself or the nearest parent that is one of
+// ours (the inner parts of a compound widget belong to it); kNullWindow when none.
+Window ModelWindowOf(Fl_Widget* w);
+// Gives the X input focus to this top-level window when no window manager runs.
+void TakeKeyboard(Window top);
+
+// A key typed in the top-level window `top`: to the control or window that holds the
+// program's focus there, else to `top`; the core applies the dialog rules.
+void RouteKey(Window top, int32_t key) {
+    Window target = core::Focus();
+    if (!IsInsideOf(target, top))
+        target = top;
+    core::InputKey(target, key, (Fl::event_state() & FL_SHIFT) != 0,
+                   (Fl::event_state() & FL_CTRL) != 0);
+}
+
+// Alt with a key in the top-level window `top`: Alt+F4 closes it (the system menu's
+// accelerator, which a window manager would handle); a letter is the mnemonic of a control
+// of the dialog or inner window that holds the focus. False when the key is not one of
+// these (the menu bar's mnemonics are FLTK's shortcuts).
+bool RouteAltKey(Window top) {
+    if (Fl::event_key() == FL_F + 4) {
+        core::InputClose(top);
+        return true;
+    }
+    int key = Fl::event_key();
+    if (key <= 0 || key > 255 || !std::isalnum(key))
+        return false;
+    for (Node* n = Find(core::Focus()); n != nullptr; n = Find(n->parent)) {
+        if (n->type == WinType::kDialog || n->type == WinType::kDocument ||
+            n->type == WinType::kTopLevel) {
+            return core::InputMnemonic(n->id, key);
+        }
+        if (n->type == WinType::kScreen || n->type == WinType::kTask)
+            break;
+    }
+    return false;
+}
+
+// A caption bar: the title in white on blue (grey when the window does not hold the
+// focus) and, when wanted, a close box at the right.
+void DrawCaptionBar(int x, int y, int w, int h, const std::string& title, bool active,
+                    bool closeBox, int fontSize) {
+    fl_color(active ? fl_rgb_color(0, 0, 128) : fl_rgb_color(128, 128, 128));
+    fl_rectf(x, y, w, h);
+    fl_color(FL_WHITE);
+    fl_font(FL_HELVETICA_BOLD, fontSize);
+    std::string utf8 = Cp1252ToUtf8(title);
+    fl_draw(utf8.c_str(), x + 4, y, w - h - 8, h, FL_ALIGN_LEFT | FL_ALIGN_CLIP);
+    if (!closeBox)
+        return;
+    int b = h - 4, bx = x + w - b - 2, by = y + 2;
+    fl_draw_box(FL_UP_BOX, bx, by, b, b, FL_GRAY);
+    fl_color(FL_BLACK);
+    fl_line(bx + 3, by + 3, bx + b - 4, by + b - 4);
+    fl_line(bx + b - 4, by + 3, bx + 3, by + b - 4);
 }
 
 // A custom-drawn area: a child window, or the client area of a top-level window.
@@ -236,7 +351,7 @@ public:
         if constexpr (kIsWindow)
             Fl::remove_timeout(Regrow, this);
     }
-    int clientTop = 0;   // the menu bar (top-level) or the frame (document) above the client area
+    int clientTop = 0;   // the caption and menu bar (top-level) or the frame (document) above
     int clientLeft = 0;  // the frame left of the client area
     bool custom = false;
 
@@ -252,6 +367,13 @@ public:
             this->draw_children();
         } else {
             Base::draw();
+        }
+        if constexpr (kIsWindow) {
+            if (HasOwnCaption(n)) {
+                DrawCaptionBar(0, 0, Base::w(), kCaption, n->title,
+                               IsInsideOf(core::Focus(), n->id), (n->flags & kFlagCloseBox) != 0,
+                               13);
+            }
         }
     }
 
@@ -273,21 +395,16 @@ public:
             case FL_RELEASE:
             case FL_DRAG:
             case FL_MOVE: {
+                if (event != FL_MOVE && (dragging_ || OnCaption()))
+                    return HandleCaption(event);
                 int r = Base::handle(event);
+                if (event == FL_PUSH)
+                    FollowWidgetFocus();
                 if (r != 0 && event != FL_MOVE)
                     return r;  // a child widget took it
                 if (!custom)
                     return r;
                 Point p = Local();
-                if (HasDocFrame(Find(id)) && p.y < 0) {
-                    int bx, by, bw, bh;
-                    CloseBox(&bx, &by, &bw, &bh);
-                    if (event == FL_RELEASE && Fl::event_inside(bx, by, bw, bh))
-                        core::InputClose(id);
-                    else if (event == FL_PUSH)
-                        core::SetFocus(id);
-                    return 1;
-                }
                 int button = Fl::event_button();
                 bool shift = (Fl::event_state() & FL_SHIFT) != 0,
                      ctrl = (Fl::event_state() & FL_CTRL) != 0;
@@ -307,33 +424,31 @@ public:
                 Base::handle(event);
                 return 1;
             case FL_FOCUS:
+                // FLTK offers the focus (the window got the keyboard, or a widget is asked to
+                // take it): the program's focus decides where it goes.
+                if constexpr (kIsWindow) {
+                    Window f = core::Focus();
+                    Fl_Widget* fw = WidgetFor(f);
+                    if (fw != nullptr && fw != this && IsInsideOf(f, id) && fw->visible_r() &&
+                        fw->take_focus()) {
+                        return 1;
+                    }
+                    return 1;
+                }
+                return custom ? 1 : Base::handle(event);
             case FL_UNFOCUS:
                 return custom ? 1 : Base::handle(event);
-            case FL_KEYBOARD: {
-                // Alt with a key is the menu bar's (its mnemonics): FLTK offers it there as a
-                // shortcut.
-                if ((Fl::event_state() & FL_ALT) != 0)
-                    return 0;
-                Window target = core::Focus();
-                Node* focused = Find(target);
-                // A custom-drawn window with the focus gets every key itself (its own arrows, Tab
-                // and Esc); otherwise FLTK's widgets and navigation come first.
-                bool toWindow =
-                    focused != nullptr && !IsControlType(focused->type) && IsInside(target);
-                if (!toWindow && Base::handle(event) != 0)
-                    return 1;
-                int32_t key = MapKey(Fl::event_key(), Fl::event_state(), Fl::event_text());
-                if (key == 0)
-                    return 0;
-                if (target == kNullWindow || !IsInside(target))
-                    target = id;
-                // Tab in a dialog is left to FLTK's own navigation.
-                Node* t = Find(target);
-                if ((key == K_TAB || key == K_BTAB) && t != nullptr && IsControlType(t->type))
-                    return 0;
-                core::InputKey(target, key, (Fl::event_state() & FL_SHIFT) != 0,
-                               (Fl::event_state() & FL_CTRL) != 0);
-                return 1;
+            case FL_KEYBOARD:
+                // Every key reaches the program's routing: its dialog rules take Tab, the arrows
+                // in radio groups, Enter and Esc, instead of FLTK's navigation.
+                return DeliverKey();
+            case FL_SHORTCUT: {
+                // A key nobody took (the menu bar's and buttons' shortcuts come first); it reaches
+                // here when FLTK's focus lies outside this window.
+                int r = Base::handle(event);
+                if (r != 0 || !kIsWindow)
+                    return r;
+                return DeliverKey();
             }
             default:
                 return Base::handle(event);
@@ -341,6 +456,83 @@ public:
     }
 
 private:
+    int DeliverKey() {
+        Window top = TopOf(IdOf(this));
+        if ((Fl::event_state() & FL_ALT) != 0)
+            return RouteAltKey(top) ? 1 : 0;
+        int32_t key = MapKey(Fl::event_key(), Fl::event_state(), Fl::event_text());
+        if (key == 0)
+            return 0;
+        RouteKey(top, key);
+        return 1;
+    }
+
+    // A click gave an FLTK widget the focus (an edit, a list): the program's focus follows.
+    void FollowWidgetFocus() {
+        Window w = ModelWindowOf(Fl::focus());
+        Node* n = Find(w);
+        if (n != nullptr && IsControlType(n->type) && IsInsideOf(w, IdOf(this)) &&
+            core::Focus() != w) {
+            core::SetFocus(w);
+        }
+    }
+
+    // True when the event lies on the caption this backend draws: a document window's frame,
+    // or a top-level window's own caption.
+    bool OnCaption() const {
+        Node* n = Find(IdOf(this));
+        if constexpr (kIsWindow)
+            return HasOwnCaption(n) && Fl::event_y() < kCaption;
+        else
+            return HasDocFrame(n) && Fl::event_y() < Base::y() + clientTop;
+    }
+
+    // Press and release on the close box close the window; a press elsewhere on the caption
+    // puts the focus into the window and a drag moves it.
+    int HandleCaption(int event) {
+        Window id = IdOf(this);
+        Node* n = Find(id);
+        if (n == nullptr)
+            return 1;
+        int bx, by, bw, bh;
+        CloseBox(&bx, &by, &bw, &bh);
+        bool onClose = (n->flags & kFlagCloseBox) != 0 && Fl::event_inside(bx, by, bw, bh);
+        if (event == FL_PUSH) {
+            dragging_ = !onClose;
+            dragX_ = Fl::event_x_root();
+            dragY_ = Fl::event_y_root();
+            dragFrom_ = n->rect;
+            if (!IsInsideOf(core::Focus(), id))
+                core::FocusInto(id);
+            return 1;
+        }
+        if (event == FL_DRAG && dragging_) {
+            int dx = Fl::event_x_root() - dragX_, dy = Fl::event_y_root() - dragY_;
+            Rect to = OffsetRect(dragFrom_, dx, dy);
+            if constexpr (!kIsWindow) {
+                // The caption stays inside the parent's client area.
+                Rect parent = core::ClientRect(n->parent);
+                int top = kDocBorder + kDocCaption;
+                to = OffsetRect(to, 0, std::max(0, parent.top + top - to.top));
+                to = OffsetRect(to, 0, std::min(0, parent.bottom - kDocBorder - to.top));
+                to = OffsetRect(to, std::max(0, parent.left + 40 - to.right), 0);
+                to = OffsetRect(to, std::min(0, parent.right - 40 - to.left), 0);
+            } else {
+                to = OffsetRect(to, 0, std::max(0, ClientTop(n) - to.top));
+            }
+            tk::Move(id, to);
+            return 1;
+        }
+        if (event == FL_RELEASE) {
+            bool wasDragging = dragging_;
+            dragging_ = false;
+            if (!wasDragging && onClose)
+                core::InputClose(id);
+            return 1;
+        }
+        return 1;
+    }
+
     static void Regrow(void* data) {
         auto* self = static_cast<Painted*>(data);
         Node* n = Find(IdOf(self));
@@ -353,47 +545,42 @@ private:
         return {Fl::event_x() - (kIsWindow ? 0 : Base::x()) - clientLeft,
                 Fl::event_y() - (kIsWindow ? 0 : Base::y()) - clientTop};
     }
-    // The close box of a document frame, in window coordinates.
+    // The close box of the caption, in window coordinates.
     void CloseBox(int* x, int* y, int* w, int* h) const {
-        *w = kDocCaption - 4;
-        *h = kDocCaption - 4;
-        *x = Base::x() + Base::w() - kDocBorder - *w - 2;
-        *y = Base::y() + kDocBorder + 2;
+        if constexpr (kIsWindow) {
+            *w = kCaption - 4;
+            *h = kCaption - 4;
+            *x = Base::w() - *w - 2;
+            *y = 2;
+        } else {
+            *w = kDocCaption - 4;
+            *h = kDocCaption - 4;
+            *x = Base::x() + Base::w() - kDocBorder - *w - 2;
+            *y = Base::y() + kDocBorder + 2;
+        }
     }
     void DrawFrame(Node* n) {
         int x = Base::x(), y = Base::y(), w = Base::w(), h = Base::h();
         fl_draw_box(FL_UP_BOX, x, y, w, h, FL_GRAY);
-        bool active = core::Focus() == n->id;
-        fl_color(active ? fl_rgb_color(0, 0, 128) : fl_rgb_color(128, 128, 128));
-        fl_rectf(x + kDocBorder, y + kDocBorder, w - 2 * kDocBorder, kDocCaption);
-        fl_color(FL_WHITE);
-        fl_font(FL_HELVETICA_BOLD, 12);
-        std::string title = Cp1252ToUtf8(n->title);
-        fl_draw(title.c_str(), x + kDocBorder + 4, y + kDocBorder,
-                w - 2 * kDocBorder - kDocCaption - 8, kDocCaption, FL_ALIGN_LEFT | FL_ALIGN_CLIP);
-        int bx, by, bw, bh;
-        CloseBox(&bx, &by, &bw, &bh);
-        fl_draw_box(FL_UP_BOX, bx, by, bw, bh, FL_GRAY);
-        fl_color(FL_BLACK);
-        fl_line(bx + 3, by + 3, bx + bw - 4, by + bh - 4);
-        fl_line(bx + bw - 4, by + 3, bx + 3, by + bh - 4);
+        DrawCaptionBar(x + kDocBorder, y + kDocBorder, w - 2 * kDocBorder, kDocCaption, n->title,
+                       IsInsideOf(core::Focus(), n->id), (n->flags & kFlagCloseBox) != 0, 12);
     }
-    bool IsInside(Window w) const {
-        Window me = IdOf(this);
-        for (Node* n = Find(w); n != nullptr; n = Find(n->parent)) {
-            if (n->id == me)
-                return true;
-            if (n->type == WinType::kScreen)
-                break;
-        }
-        return false;
-    }
+
+    bool dragging_ = false;
+    int dragX_ = 0, dragY_ = 0;
+    Rect dragFrom_;
 };
 
 using TopWindow = Painted<Fl_Double_Window>;
 using ChildWindow = Painted<Fl_Group>;
 
 void CloseCb(Fl_Widget* w, void*) {
+    // FLTK closes a window on Esc when no widget took the key: Esc is the program's key.
+    if ((Fl::event() == FL_KEYBOARD || Fl::event() == FL_SHORTCUT) &&
+        Fl::event_key() == FL_Escape) {
+        RouteKey(IdOf(w), K_ESC);
+        return;
+    }
     core::InputClose(IdOf(w));
 }
 void MenuCb(Fl_Widget* w, void* tag) {
@@ -418,8 +605,6 @@ public:
         return it == widgets.end() ? nullptr : it->second;
     }
 
-    int MenuHeight(Node* n) { return n->type == WinType::kTask ? 25 : 0; }
-
     // The position of a child's rectangle inside its FLTK window.
     Point InWindow(Node* n) {
         Node* top = n;
@@ -430,7 +615,7 @@ public:
         Point origin = core::ClientToScreen(n->parent, {n->rect.left, n->rect.top});
         Point topOrigin = core::ClientToScreen(top->id, {0, 0});
         return {origin.x - topOrigin.x,
-                origin.y - topOrigin.y + (top != nullptr ? MenuHeight(top) : 0)};
+                origin.y - topOrigin.y + (top != nullptr ? ClientTop(top) : 0)};
     }
 
     void Create(Window id) {
@@ -441,7 +626,7 @@ public:
         Node* parent = Find(n->parent);
         bool top = parent == nullptr || parent->type == WinType::kScreen;
         if (top) {
-            int mh = MenuHeight(n);
+            int mh = ClientTop(n);
             auto* win = new TopWindow(n->rect.left, n->rect.top - mh, std::max(1, n->rect.Width()),
                                       std::max(1, n->rect.Height() + mh));
             win->end();
@@ -492,18 +677,20 @@ public:
                 case WinType::kVScrollBar: {
                     auto* sb = new ActionScrollbar(x, y, cw, ch);
                     sb->type(n->type == WinType::kHScrollBar ? FL_HORIZONTAL : FL_VERTICAL);
+                    // The list it scrolls keeps the focus.
+                    sb->clear_visible_focus();
                     w = sb;
                     break;
                 }
                 case WinType::kStatic: {
-                    auto* b = new Fl_Box(x, y, cw, ch);
+                    auto* b = new LabelBox(x, y, cw, ch);
                     b->box(FL_NO_BOX);
                     b->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_CLIP);
                     w = b;
                     break;
                 }
                 case WinType::kGroupBox: {
-                    auto* b = new Fl_Box(x, y, cw, ch);
+                    auto* b = new LabelBox(x, y, cw, ch);
                     b->box(FL_ENGRAVED_FRAME);
                     b->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
                     w = b;
@@ -598,7 +785,7 @@ public:
         switch (c) {
             case Change::kGeometry: {
                 if (top) {
-                    int mh = MenuHeight(n);
+                    int mh = ClientTop(n);
                     if (n->minWidth > 0 || n->minHeight > 0) {
                         static_cast<Fl_Window*>(w)->size_range(
                             std::max(1, static_cast<int>(n->minWidth)),
@@ -626,6 +813,7 @@ public:
                     // Windows owned by this one stay above it (showing a shown window raises it).
                     if (top)
                         RaiseOwned(n->id);
+                    ApplyFocusIn(n->id);
                 } else {
                     w->hide();
                 }
@@ -678,20 +866,33 @@ public:
                 }
                 w->redraw();
                 break;
-            case Change::kFont:
-                if (n->hasFont) {
-                    w->labelfont(MapFont(n->font));
-                    w->labelsize(MapSize(n->font));
-                    if (auto* in = dynamic_cast<Fl_Input*>(w)) {
-                        in->textfont(MapFont(n->font));
-                        in->textsize(MapSize(n->font));
-                    } else if (auto* br = dynamic_cast<Fl_Browser_*>(w)) {
-                        br->textfont(MapFont(n->font));
-                        br->textsize(MapSize(n->font));
-                    }
+            case Change::kFont: {
+                if (!IsControlType(n->type))
+                    break;
+                // Every control shows its text in the font the model gives it (ControlFont), so
+                // that measures taken from the model are those of the screen.
+                FontDesc f = core::ControlFont(n);
+                w->labelfont(MapFont(f));
+                w->labelsize(MapSize(f));
+                if (auto* in = dynamic_cast<Fl_Input*>(w)) {
+                    in->textfont(MapFont(f));
+                    in->textsize(MapSize(f));
+                } else if (auto* br = dynamic_cast<Fl_Browser_*>(w)) {
+                    br->textfont(MapFont(f));
+                    br->textsize(MapSize(f));
+                    // A browser measures its lines as they are added: add them again in the
+                    // new font, or it scrolls for lines that fit.
+                    Sync(n, Change::kControl);
+                } else if (auto* menu = dynamic_cast<Fl_Menu_*>(w)) {
+                    menu->textfont(MapFont(f));
+                    menu->textsize(MapSize(f));
+                } else if (auto* ic = dynamic_cast<Fl_Input_Choice*>(w)) {
+                    ic->textfont(MapFont(f));
+                    ic->textsize(MapSize(f));
                 }
                 w->redraw();
                 break;
+            }
             case Change::kMenu: {
                 if (n->menu.empty() && menuBars.count(n->id) == 0)
                     break;
@@ -700,7 +901,7 @@ public:
                     break;
                 Fl_Menu_Bar*& bar = menuBars[n->id];
                 if (bar == nullptr) {
-                    bar = new Fl_Menu_Bar(0, 0, w->w(), MenuHeight(n) > 0 ? MenuHeight(n) : 25);
+                    bar = new Fl_Menu_Bar(0, HasOwnCaption(n) ? kCaption : 0, w->w(), kMenuBar);
                     bar->user_data(reinterpret_cast<void*>(static_cast<uintptr_t>(n->id)));
                     group->add(bar);
                 }
@@ -714,11 +915,11 @@ public:
                 break;
             }
             case Change::kFocus:
-                if (IsControlType(n->type) || dynamic_cast<ChildWindow*>(w) != nullptr)
-                    w->take_focus();
-                // Document frames show which one is active.
+                ApplyFocusIn(TopOf(n->id));
+                // The captions show which window is active.
                 for (auto& [id, widget] : widgets) {
-                    if (HasDocFrame(Find(id)))
+                    Node* o = Find(id);
+                    if (HasDocFrame(o) || HasOwnCaption(o))
                         widget->redraw();
                 }
                 break;
@@ -728,6 +929,22 @@ public:
             case Change::kZOrder:
                 break;
         }
+    }
+
+    // Gives the FLTK focus to the widget of the program's focus when it lies in `top` (a
+    // top-level window), and the keyboard to that window.
+    void ApplyFocusIn(Window top) {
+        Window f = core::Focus();
+        if (top == kNullWindow || !IsInsideOf(f, top))
+            return;
+        Fl_Widget* fw = WidgetOf(f);
+        if (fw == nullptr || !fw->visible_r())
+            return;
+        if (auto* win = dynamic_cast<Fl_Window*>(fw); win != nullptr && win->parent() == nullptr)
+            Fl::focus(win);
+        else if (Fl::focus() != fw)
+            fw->take_focus();
+        TakeKeyboard(top);
     }
 
 private:
@@ -757,12 +974,16 @@ void ControlCb(Fl_Widget* w, void*) {
         return;
     // A control clicked with the mouse takes the focus first, as on the original platform:
     // dialogs decide what OK does by the control that has the focus.
-    if (Fl::event() == FL_PUSH || Fl::event() == FL_RELEASE) {
+    const bool mouse = Fl::event() == FL_PUSH || Fl::event() == FL_RELEASE;
+    if (mouse) {
         switch (n->type) {
             case WinType::kPushButton:
             case WinType::kCheckBox:
             case WinType::kRadioButton:
             case WinType::kListBox:
+            case WinType::kEdit:
+            case WinType::kComboList:
+            case WinType::kComboEdit:
                 core::SetFocus(id);
                 n = Find(id);
                 if (n == nullptr)
@@ -787,8 +1008,10 @@ void ControlCb(Fl_Widget* w, void*) {
             break;
         case WinType::kListBox: {
             int v = static_cast<Fl_Hold_Browser*>(w)->value();
+            // Fl::event_clicks() keeps counting a double click until the next press: only a
+            // mouse event can be one (the arrow keys that follow only select).
             if (v > 0)
-                core::InputListSelect(id, v - 1, Fl::event_clicks() != 0);
+                core::InputListSelect(id, v - 1, mouse && Fl::event_clicks() != 0);
             break;
         }
         case WinType::kComboList: {
@@ -809,6 +1032,78 @@ void ControlCb(Fl_Widget* w, void*) {
     }
 }
 
+Presenter* gPresenter = nullptr;
+
+Fl_Widget* WidgetFor(Window w) {
+    return gPresenter != nullptr ? gPresenter->WidgetOf(w) : nullptr;
+}
+
+Window ModelWindowOf(Fl_Widget* w) {
+    for (; w != nullptr && gPresenter != nullptr; w = w->parent()) {
+        Window id = IdOf(w);
+        if (gPresenter->WidgetOf(id) == w)
+            return id;
+    }
+    return kNullWindow;
+}
+
+// A window just shown may not be mapped yet: the keyboard is handed over once it is.
+struct KeyboardWait {
+    Window top = kNullWindow;
+    int tries = 0;
+} gKeyboardWait;
+
+void RetryKeyboard(void*) {
+    if (++gKeyboardWait.tries <= 40)
+        TakeKeyboard(gKeyboardWait.top);
+}
+
+void TakeKeyboard(Window top) {
+    if (!gNoWindowManager)
+        return;
+    auto* win = dynamic_cast<Fl_Window*>(WidgetFor(top));
+    if (win == nullptr || win->parent() != nullptr || !win->shown() || !win->visible())
+        return;
+    if (gKeyboardWait.top != top)
+        gKeyboardWait = {top, 0};
+    Fl::remove_timeout(RetryKeyboard);
+    XWindowAttributes a;
+    ::Window xid = fl_xid(win);
+    if (XGetWindowAttributes(fl_display, xid, &a) == 0 || a.map_state != IsViewable) {
+        Fl::add_timeout(0.05, RetryKeyboard);
+        return;
+    }
+    XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
+}
+
+// A window manager holds the root window's substructure redirection; the request fails for
+// anyone else while it runs.
+bool gRedirectRefused = false;
+int NoteRedirectError(Display*, XErrorEvent* e) {
+    if (e->error_code == BadAccess)
+        gRedirectRefused = true;
+    return 0;
+}
+
+bool WindowManagerRunning(Display* d) {
+    ::Window root = DefaultRootWindow(d);
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, root, &a) == 0)
+        return true;
+    XSync(d, False);
+    gRedirectRefused = false;
+    XErrorHandler old = XSetErrorHandler(NoteRedirectError);
+    XSelectInput(d, root, a.your_event_mask | SubstructureRedirectMask);
+    XSync(d, False);
+    const bool running = gRedirectRefused;
+    if (!running) {
+        XSelectInput(d, root, a.your_event_mask);
+        XSync(d, False);
+    }
+    XSetErrorHandler(old);
+    return running;
+}
+
 class FltkBackend : public Backend {
 public:
     const char* Name() const override { return "fltk"; }
@@ -826,7 +1121,41 @@ public:
     int32_t StaticTextLineHeight() override {
         return GetFontMetrics(FontDesc{FontFamily::kHelvetica, 8, kBold}).Height();
     }
-    FrameMetrics GetFrameMetrics() override { return {24, 4, 25}; }
+    FrameMetrics GetFrameMetrics() override {
+        return {kCaption, 4, kMenuBar, kDocCaption, kDocBorder};
+    }
+    int32_t ComboHeight(const FontDesc& font) override {
+        // The entry's line, 2 pixels above and below it, and the frame.
+        return GetFontMetrics(font).Height() + 4 + Fl::box_dh(FL_UP_BOX);
+    }
+    // As FLTK 1.3 draws each kind: a label inset by 3 pixels on each side inside its box;
+    // a button's caption centred within its frame; a check box's or radio button's caption
+    // after a box as wide as the font's size and 4 pixels; a choice's entry between its frame
+    // and its arrow (at most 20 pixels wide), inset by 3 pixels on each side.
+    TextRoom GetTextRoom(WinType type, const Rect& rect, const FontDesc& font) override {
+        const int w = rect.Width(), h = rect.Height();
+        switch (type) {
+            case WinType::kStatic:
+                return {w > 11 ? w - 6 : w, h};
+            case WinType::kGroupBox: {
+                int inner = w - Fl::box_dw(FL_ENGRAVED_FRAME);
+                return {inner > 11 ? inner - 6 : inner, h - Fl::box_dh(FL_ENGRAVED_FRAME)};
+            }
+            case WinType::kPushButton:
+                return {w - Fl::box_dw(FL_UP_BOX), h - Fl::box_dh(FL_UP_BOX)};
+            case WinType::kCheckBox:
+            case WinType::kRadioButton:
+                return {w - MapSize(font) - 4, h};
+            case WinType::kComboList:
+            case WinType::kComboEdit: {
+                int dx = Fl::box_dx(FL_UP_BOX), dy = Fl::box_dy(FL_UP_BOX);
+                int inner = h - 2 * dy, arrow = inner > 20 ? 20 : inner;
+                return {w - arrow - dx - 6, inner - 2};
+            }
+            default:
+                return Backend::GetTextRoom(type, rect, font);
+        }
+    }
     uint64_t NowMs() override {
         using namespace std::chrono;
         return static_cast<uint64_t>(
@@ -897,6 +1226,9 @@ public:
         fl_alert("%s", m.c_str());
     }
 
+    FltkBackend() { gPresenter = &presenter_; }
+    ~FltkBackend() override { gPresenter = nullptr; }
+
 private:
     Presenter presenter_;
 };
@@ -909,6 +1241,7 @@ bool Install() {
         return false;
     XCloseDisplay(d);
     fl_open_display();
+    gNoWindowManager = !WindowManagerRunning(fl_display);
     Fl::scheme("none");
     Fl::visible_focus(1);
     core::SetBackend(std::make_unique<FltkBackend>());

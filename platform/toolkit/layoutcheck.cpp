@@ -51,7 +51,8 @@ void Measure(const std::string& text, const FontDesc& font, int32_t* width, int3
     size_t at = 0;
     while (true) {
         size_t end = text.find('\n', at);
-        std::string_view piece(text.data() + at, (end == std::string::npos ? text.size() : end) - at);
+        std::string_view piece(text.data() + at,
+                               (end == std::string::npos ? text.size() : end) - at);
         *width = std::max(*width, b.TextWidth(font, piece));
         *height += line;
         if (end == std::string::npos)

@@ -81,7 +81,7 @@ void Focused(Window w) {
     core::Node* win = WindowOf(w);
     if (Log() == nullptr || n == nullptr || win == nullptr)
         return;
-    std::string what = n == win                  ? "window"
+    std::string what = n == win                 ? "window"
                        : IsControlType(n->type) ? "control " + std::to_string(n->ctlId)
                                                 : "list";
     Line("focus " + Name(win) + " " + what);

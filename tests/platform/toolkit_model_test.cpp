@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/toolkit/headless.h"
+#include "platform/toolkit/layoutcheck.h"
 #include "platform/toolkit/metrics.h"
 #include "platform/toolkit/surface.h"
 #include "platform/toolkit/toolkit.h"
@@ -133,6 +134,65 @@ TEST(platform_ToolkitSurface, LinesLeaveOutTheirEndPointAndNothingWritesOutside)
     s.Resize(3, 3);
     EXPECT_EQ(s.Pixel(1, 2), kGray);
     EXPECT_EQ(s.Pixels().size(), 9u);
+}
+
+using toolkit_Layout = ModelTest;
+
+TEST_F(toolkit_Layout, OverlapsAndTextsThatDoNotFitAreFound) {
+    // Headless measures: 7 pixels a character, lines 13 high; the room of a static text or a
+    // button is its rectangle less 2 pixels a side, a check box's less its box (13 + 4) too.
+    auto item = [](WinType type, int32_t id, Rect r, const char* text) {
+        LayoutItem i;
+        i.type = type;
+        i.id = id;
+        i.rect = r;
+        i.text = text;
+        return i;
+    };
+    struct Case {
+        const char* name;
+        std::vector<LayoutItem> items;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"fits",
+         {item(WinType::kStatic, 1, {0, 0, 39, 17}, "Name:"),
+          item(WinType::kPushButton, 2, {40, 0, 82, 17}, "Print")},
+         {}},
+        {"too wide and too low",
+         {item(WinType::kStatic, 1, {0, 0, 38, 17}, "Name:"),
+          item(WinType::kCheckBox, 2, {0, 20, 60, 36}, "Zerbin")},
+         {"control 1 \"Name:\": text 35 x 13 in 34 x 13",
+          "control 2 \"Zerbin\": text 42 x 13 in 39 x 12"}},
+        {"a mnemonic's & is not measured, && is one &",
+         {item(WinType::kStatic, 1, {0, 0, 74, 17}, "&Directory:"),
+          item(WinType::kStatic, 2, {0, 20, 24, 37}, "A&&B")},
+         {"control 2 \"A&&B\": text 21 x 13 in 20 x 13"}},
+        {"overlap, but a group box may hold controls and a placeholder a list",
+         {item(WinType::kGroupBox, 1, {0, 0, 100, 60}, ""),
+          item(WinType::kRadioButton, 2, {10, 10, 90, 30}, ""),
+          item(WinType::kStatic, 3, {80, 20, 120, 40}, ""),
+          item(WinType::kFrame, 4, {0, 70, 100, 120}, ""),
+          item(WinType::kChild, 0, {0, 70, 100, 117}, "")},
+         {"control 1 \"\": overlaps control 3", "control 2 \"\": overlaps control 3"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> found;
+        for (const LayoutProblem& p : CheckLayout(c.items))
+            found.push_back(DescribeProblem(p));
+        EXPECT_EQ(found, c.problems) << c.name;
+    }
+    // A combo box's entries must fit beside its arrow; a definition's combo is measured closed.
+    LayoutItem combo = item(WinType::kComboList, 5, {0, 0, 100, 21}, "");
+    combo.entries = {"short", "a name far too long"};
+    ASSERT_EQ(CheckLayout({combo}).size(), 1u);
+    EXPECT_EQ(CheckLayout({combo})[0].text, "a name far too long");
+    WinDef def(3);
+    def[0] = {WinType::kDialog, 1, {0, 0, 200, 200}, "d", 0, 0, 0};
+    def[1] = {WinType::kComboList, 5, {0, 0, 100, 150}, "", 0, 0, 0};
+    def[2] = {};
+    EXPECT_EQ(LayoutOfDefinition(def, FontDesc{})[0].rect.Height(),
+              GetFontMetrics(FontDesc{}).Height() + 8);
 }
 
 }  // namespace

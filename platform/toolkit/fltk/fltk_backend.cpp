@@ -287,6 +287,8 @@ Fl_Widget* WidgetFor(Window w);
 Window ModelWindowOf(Fl_Widget* w);
 // Gives the X input focus to this top-level window when no window manager runs.
 void TakeKeyboard(Window top);
+// Raises the windows that this top-level window owns above it.
+void RaiseOwnedBy(Window top);
 
 // A key typed in the top-level window `top`: to the control or window that holds the
 // program's focus there, else to `top`; the core applies the dialog rules.
@@ -429,10 +431,11 @@ public:
                 if constexpr (kIsWindow) {
                     Window f = core::Focus();
                     Fl_Widget* fw = WidgetFor(f);
-                    if (fw != nullptr && fw != this && IsInsideOf(f, id) && fw->visible_r() &&
-                        fw->take_focus()) {
-                        return 1;
+                    if (fw == nullptr || fw == this || !IsInsideOf(f, id) || !fw->visible_r() ||
+                        !fw->take_focus()) {
+                        Fl::focus(this);
                     }
+                    RaiseOwnedBy(id);
                     return 1;
                 }
                 return custom ? 1 : Base::handle(event);
@@ -810,10 +813,9 @@ public:
                     if (auto* win = dynamic_cast<Fl_Window*>(w); win != nullptr && top && n->modal)
                         win->set_modal();
                     w->show();
-                    // Windows owned by this one stay above it (showing a shown window raises it).
                     if (top)
                         RaiseOwned(n->id);
-                    ApplyFocusIn(n->id);
+                    ApplyFocusIn(TopOf(n->id));
                 } else {
                     w->hide();
                 }
@@ -932,7 +934,8 @@ public:
     }
 
     // Gives the FLTK focus to the widget of the program's focus when it lies in `top` (a
-    // top-level window), and the keyboard to that window.
+    // top-level window), and the keyboard to that window. FLTK raises a top-level window that
+    // its focus enters: the windows it owns are raised back above it.
     void ApplyFocusIn(Window top) {
         Window f = core::Focus();
         if (top == kNullWindow || !IsInsideOf(f, top))
@@ -944,7 +947,20 @@ public:
             Fl::focus(win);
         else if (Fl::focus() != fw)
             fw->take_focus();
+        RaiseOwned(top);
         TakeKeyboard(top);
+    }
+
+    // Windows owned by this one stay above it.
+    void RaiseOwned(Window owner) {
+        for (auto& [id, widget] : widgets) {
+            Node* o = Find(id);
+            auto* win = dynamic_cast<Fl_Window*>(widget);
+            if (o != nullptr && o->owner == owner && o->visible && IsTopLevelType(o->type) &&
+                win != nullptr && win->shown()) {
+                XRaiseWindow(fl_display, fl_xid(win));
+            }
+        }
     }
 
 private:
@@ -956,13 +972,6 @@ private:
         it->second = MenuArrays{};
         if (pendingMenus_.size() > 8)
             pendingMenus_.pop_front();
-    }
-    void RaiseOwned(Window owner) {
-        for (auto& [id, widget] : widgets) {
-            Node* o = Find(id);
-            if (o != nullptr && o->owner == owner && o->visible && IsTopLevelType(o->type))
-                widget->show();
-        }
     }
     std::deque<MenuArrays> pendingMenus_;
 };
@@ -1045,6 +1054,11 @@ Window ModelWindowOf(Fl_Widget* w) {
             return id;
     }
     return kNullWindow;
+}
+
+void RaiseOwnedBy(Window top) {
+    if (gPresenter != nullptr)
+        gPresenter->RaiseOwned(top);
 }
 
 // A window just shown may not be mapped yet: the keyboard is handed over once it is.

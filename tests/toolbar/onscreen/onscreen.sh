@@ -30,9 +30,12 @@ if [ -z "$win" ]; then
 fi
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$win")"
+# Without a window manager the toolkit draws the window's caption, 24 pixels above the client
+# area, inside the X window.
+Y=$((Y + 24))
 # Button 2 (command 1002) of the toolbar: x 25..48, y 3..24 of the client area.
 bx=37 by=14
-xdotool mousemove --window "$win" "$bx" "$by"
+xdotool mousemove --window "$win" "$bx" "$((by + 24))"
 sleep 1.5
 import -window root "$shot" || { echo "no screenshot"; kill "$pid"; exit 1; }
 # The balloon's border starts 16 pixels below and right of the cursor; just inside it the

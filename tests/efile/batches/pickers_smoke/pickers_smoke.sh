@@ -58,9 +58,11 @@ if [ -z "$win" ]; then
   echo "the picker did not appear again"; cat "$out"; exit 1
 fi
 sleep 1
-xdotool mousemove --window "$win" 334 55 click 1
+# Window coordinates: the client area lies below the 24-pixel caption that the toolkit draws
+# when no window manager runs.
+xdotool mousemove --window "$win" 334 79 click 1
 sleep 0.5
-xdotool mousemove --window "$win" 469 19 click 1
+xdotool mousemove --window "$win" 469 43 click 1
 for _ in $(seq 1 100); do
   kill -0 "$pid" 2> /dev/null || break
   sleep 0.1

@@ -136,9 +136,9 @@ TEST(platform_ToolkitSurface, LinesLeaveOutTheirEndPointAndNothingWritesOutside)
     EXPECT_EQ(s.Pixels().size(), 9u);
 }
 
-using toolkit_Layout = ModelTest;
+using platform_ToolkitLayout = ModelTest;
 
-TEST_F(toolkit_Layout, OverlapsAndTextsThatDoNotFitAreFound) {
+TEST_F(platform_ToolkitLayout, OverlapsAndTextsThatDoNotFitAreFound) {
     // Headless measures: 7 pixels a character, lines 13 high; the room of a static text or a
     // button is its rectangle less 2 pixels a side, a check box's less its box (13 + 4) too.
     auto item = [](WinType type, int32_t id, Rect r, const char* text) {

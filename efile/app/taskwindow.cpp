@@ -1,6 +1,7 @@
 #include "efile/app/taskwindow.h"
 
 #include "efile/app/commands.h"
+#include "efile/app/recovery.h"
 #include "efile/app/startuphelp.h"
 #include "efile/core/compress.h"
 #include "efile/core/dest.h"
@@ -50,6 +51,7 @@ void TaskWindow::OnCreate() {
     if (GetTransmissionMode() == 2)
         tk::MenuSetItemEnabled(mWin, CMD_BATCH_ESP, false);
     tk::MenuUpdate(mWin);
+    RecoverAfterCrash();
 }
 
 void TaskWindow::OnCommand(int32_t tag, bool, bool) {
@@ -57,6 +59,7 @@ void TaskWindow::OnCommand(int32_t tag, bool, bool) {
 }
 
 void TaskWindow::OnDestroy() {
+    RemoveExchangeFilesAtExit();
     FreeResourceFiles();
     DeleteAllTempFiles();
     FreeCompressBuffer();

@@ -8,12 +8,13 @@
 //
 // OnCreate: with the French flag the menu bar becomes menu 2000; every command of the bar
 // that the program does not have yet is greyed (commands.h); with transmission mode 2,
-// Create Batch > ESP (1134) is greyed; the bar is redrawn once.
+// Create Batch > ESP (1134) is greyed; the bar is redrawn once; then what a crash may have
+// left is made good (RecoverAfterCrash, recovery.h).
 // OnCommand: runs the command of the id through the command table; any other id changes
 // nothing.
-// OnDestroy (File > Exit, or closing the task window, ends the application): frees the
-// resource files, deletes every temporary file still registered, frees the compression
-// buffer and closes the help pages, in that order.
+// OnDestroy (File > Exit, or closing the task window, ends the application): removes the
+// exchange files, frees the resource files, deletes every temporary file still registered,
+// frees the compression buffer and closes the help pages, in that order.
 #pragma once
 
 #include <cstdint>

@@ -16,6 +16,7 @@
 #include "efile/core/efilemsg.h"
 #include "efile/core/efilenames.h"
 #include "efile/core/filekind.h"
+#include "efile/core/namedfile.h"
 #include "kernel/kfile.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
@@ -23,25 +24,6 @@
 #include "platform/toolkit/toolkit.h"
 
 namespace {
-
-// The batch file being written, removed by the exit clean-up if the program ends on a fatal
-// error before the build is done.
-std::string gPendingBatch;
-
-void RemovePendingBatch() {
-    if (!gPendingBatch.empty())
-        dos::RemoveFile(gPendingBatch);
-    gPendingBatch.clear();
-}
-
-// The file of a failed build goes, with the rows it appended.
-int GiveUp(KFile& stream, const std::string& path, const std::vector<int32_t>& rows) {
-    stream.Close();
-    dos::RemoveFile(path);
-    gPendingBatch.clear();
-    DiscardBatchRows(rows);
-    return 0;
-}
 
 // Steps 1 to 3 of both commands, then the batch for the chosen list.
 int CreateFixedBatch(uint16_t kind) {
@@ -86,30 +68,21 @@ int CreateBatchFile(uint16_t kind, const char* path, tk::StringList& list,
                     BatchProgress* progress) {
     const bool bFederal = kind == FILE_FEDERAL_FIXED;
     tk::SetBusyCursor();
-    KAddExitCleanup(RemovePendingBatch);
-    gPendingBatch = path;
-    KTextFile stream(path, KVios::out);
     std::vector<int32_t> rows;
-    if (!stream.good()) {
-        gPendingBatch.clear();
-        KReportError(MSG_CANNOT_OPEN, {path});
-        return 0;  // nothing was created
+    // The batch and its rows are made under a work name; only a whole batch takes its name.
+    const int made = MakeNamedFile(path, true, [&](KFile& stream) {
+        return bFederal ? BuildFederalProBatch(stream, list, progress, &rows)
+                        : BuildSendProBatch(stream, list, progress, &rows);
+    });
+    if (!made) {
+        DiscardBatchRows(rows);
+        return 0;
     }
-    const int built = bFederal ? BuildFederalProBatch(stream, list, progress, &rows)
-                               : BuildSendProBatch(stream, list, progress, &rows);
-    if (!built)
-        return GiveUp(stream, path, rows);
-    stream.Flush();
-    if (!stream.good() || stream.Close() != 0) {
-        KReportError(MSG_WRITE_ERROR, {path});
-        return GiveUp(stream, path, rows);
-    }
-    if (!IncrementEFileCounter(INI_KEY_BATCH_NUMBER)) {
-        KReportError(MSG_WRITE_ERROR, {EFILE_INI});
-        return GiveUp(stream, path, rows);
-    }
-    gPendingBatch.clear();
+    // The documents before the counter: until the counter passes this batch, the next start
+    // takes it for interrupted and marks its documents again (batchrecovery.h).
     SetDocumentsStatus(list, kind, bFederal ? DOC_STATUS_IN_BATCH : DOC_STATUS_SEND_BATCH);
+    if (!IncrementEFileCounter(INI_KEY_BATCH_NUMBER))
+        KReportError(MSG_WRITE_ERROR, {EFILE_INI});
     KReportInfo(bFederal ? MSG_FEDERAL_BATCH_BUILT : MSG_SEND_BATCH_BUILT);
     return 1;
 }

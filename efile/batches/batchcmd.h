@@ -10,18 +10,22 @@
 //   4. CreateBatchFile (below) with the progress window.
 // CreateSendBatch: the same with "S", the SendBatchDialog and the Send batch.
 //
-// CreateBatchFile(kind, path, list): with the busy cursor, creates the batch file (message 24
-// with its path when it cannot be), builds it (efile/batches/batchbuild.h), then:
-//   - advances [EFile] Batch_Number; when efile.ini cannot be rewritten: message 25 with
-//     "efile.ini" and the build counts as failed (the next batch would otherwise take the same
-//     name, write over this one and find its rows);
+// CreateBatchFile(kind, path, list): with the busy cursor, builds the batch (efile/batches/
+// batchbuild.h) under a work name beside its name (KCreateNewFile, kernel/kreplacefile.h):
+// the records, then the batch.dbf rows; the whole file then takes the name, which it never
+// replaces (a name that is taken: message 24 with the path). Then:
 //   - sets the documents' status: Federal byte 2 (Federal batch) or Send byte 0 (Send batch);
 //     a document whose header cannot be rewritten shows message 30013 and keeps its status;
+//   - advances [EFile] Batch_Number (when efile.ini cannot be rewritten: message 25 with
+//     "efile.ini"; the batch stays, and the next start raises the counter past it);
 //   - shows information 30002 (Federal) or 30001 (Send).
-// A failed build, Cancel in the progress window included, deletes the batch file and marks
-// the rows it appended to batch.dbf deleted; the documents' status bytes and Batch_Number stay
-// as they were. While a batch file is being written it is also removed if the program ends on
-// a fatal error.
+// The documents come before the counter so that a crash between the steps is made good at
+// the next start (RecoverInterruptedBatches, efile/batches/batchrecovery.h): a batch under its
+// name whose number the counter has not passed gets its documents marked and the counter
+// raised; rows of a batch that never took its name are marked deleted.
+// A failed build, Cancel in the progress window included, leaves no batch file and marks the
+// rows it appended to batch.dbf deleted; the documents' status bytes and Batch_Number stay as
+// they were (a write that fails: message 25 with the path).
 //
 // Results: 1 when the batch was built, 0 otherwise (a message told why, or the user
 // cancelled).

@@ -13,6 +13,7 @@
 #include "efile/core/efilenames.h"
 #include "efile/core/efiletime.h"
 #include "efile/core/filekind.h"
+#include "efile/core/namedfile.h"
 #include "efile/tables/tables.h"
 #include "kernel/kclock.h"
 #include "kernel/kfile.h"
@@ -178,25 +179,23 @@ int CreateEspFile() {
     if (!MakeEspDeliveredName(source.c_str(), espNumber, delivered))
         return 0;
 
-    KFile out(output, KVios::out);
-    if (!out.good()) {
-        KReportError(MSG_CANNOT_OPEN, {output});
+    // The file and its row are made under a work name; only a whole file takes the name.
+    const std::string batchName = charset::UpperCopy(GetFileNamePart(output));
+    int32_t row = 0;
+    const int made = MakeNamedFile(output, false, [&](KFile& out) {
+        return WriteEspFile(out, source.c_str(), MakeEspHeader(source.c_str(), delivered)) &&
+               AppendEspRow(batchName, delivered, std::string(dos::DirectoryPart(source)), row);
+    });
+    if (!made) {
+        if (row != 0)
+            DiscardBatchRows({row});
         return 0;
     }
-    const std::string batchName = charset::UpperCopy(GetFileNamePart(output));
-    int ok = WriteEspFile(out, source.c_str(), MakeEspHeader(source.c_str(), delivered));
-    if (out.Close() != 0 && ok) {
-        KReportError(MSG_WRITE_ERROR, {output});
-        ok = 0;
-    }
-    int32_t row = 0;
-    ok = ok && AppendEspRow(batchName, delivered, std::string(dos::DirectoryPart(source)), row);
-    if (ok && !AdvanceCounters(espNumber)) {
-        DiscardBatchRows({row});
-        ok = 0;
-    }
-    if (!ok) {
+    // A crash before the counters pass the file is made good at the next start
+    // (efile/batches/batchrecovery.h); counters that cannot be written undo the file.
+    if (!AdvanceCounters(espNumber)) {
         dos::RemoveFile(static_cast<const char*>(output));
+        DiscardBatchRows({row});
         return 0;
     }
     dos::RemoveFile(source);

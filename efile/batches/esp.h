@@ -26,10 +26,13 @@
 //   3. Runs the picker (below); Cancel ends the command.
 //   4. A source path longer than 80 characters: message 30020 with 80.
 //   5. ESP_Number above 46655 (three base-36 characters cannot carry it): message 30201.
-//   6. Creates the output (message 24 with its path), writes the header and the imploded
-//      source: the source cannot be opened, message 24 with its path; a write, flush or close
-//      fails, message 25 with the output's path; any other compression failure, message 30016.
-//   7. Appends the batch.dbf row (30008 / 30010 with "batch.dbf").
+//   6. Makes the output under a work name beside it (KCreateNewFile, kernel/kreplacefile.h;
+//      message 24 with its path when it cannot be made or its name is taken), writes the
+//      header and the imploded source: the source cannot be opened, message 24 with its path;
+//      a write, flush or close fails, message 25 with the output's path; any other compression
+//      failure, message 30016.
+//   7. Appends the batch.dbf row (30008 / 30010 with "batch.dbf"); then the whole file takes
+//      its name.
 //   8. Advances ESP_Number and Batch_Number (message 25 with "efile.ini" when efile.ini cannot
 //      be rewritten), deletes the source, and shows information message 30005.
 // Any failure leaves no output file of this command, no batch.dbf row for it (a row already

@@ -1,5 +1,6 @@
 #include "efile/transmission/transmit.h"
 
+#include "efile/batches/batchcheck.h"
 #include "efile/batches/batchpick.h"
 #include "efile/core/efileini.h"
 #include "efile/core/efilemsg.h"
@@ -49,8 +50,20 @@ const char* EncryptionStep() {
     return nullptr;
 }
 
+// What PrepareFile answers for a batch that is not whole: left out, with its own message.
+constexpr int kNotWhole = -1;
+
+int RefuseUnlessWhole(const std::string& path) {
+    if (BatchFileIsWhole(path.c_str(), GetFileTypeFromName(path.c_str())))
+        return 1;
+    KReportError(MSG_BATCH_NOT_WHOLE, {path});
+    return kNotWhole;
+}
+
 // The first sending of a fixed-record batch: stamped, then replaced by its encrypted form.
 int FirstSending(const std::string& path, SendTables& t) {
+    if (RefuseUnlessWhole(path) != 1)
+        return kNotWhole;
     const char* step = EncryptionStep();
     if (step == nullptr)
         return 0;
@@ -132,6 +145,8 @@ int PrepareFile(const std::string& path, SendTables& t) {
         case FILE_FEDERAL_X12:
         case FILE_QUEBEC_X12:
         case FILE_SEND_X12:
+            if (RefuseUnlessWhole(path) != 1)
+                return kNotWhole;
             return StampEdiBatch(path.c_str(), t);
         case FILE_FEDERAL_FIXED:
         case FILE_SEND_FIXED:
@@ -168,9 +183,10 @@ int PrepareFilesToSend(tk::StringList& list) {
         return 0;
     tk::StringList prepared;
     for (const auto& e : list) {
-        if (PrepareFile(e.text, tables))
+        const int result = PrepareFile(e.text, tables);
+        if (result == 1)
             prepared.Add(e.text, e.data);
-        else
+        else if (result == 0)
             KReportError(MSG_NOT_PREPARED, {e.text});
     }
     tables.Close();

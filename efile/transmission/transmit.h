@@ -12,7 +12,8 @@
 //   4. XMIT.INI's settings are checked (BuildXmitIni), so that nothing is prepared when the
 //      exchange cannot be described;
 //   5. the files are prepared (PrepareFilesToSend): stamped, encrypted, booked. A file that
-//      cannot be prepared is left out of the list with message 30251 and is not sent;
+//      cannot be prepared is left out of the list with message 30251 and is not sent; a batch
+//      that is not whole (efile/batches/batchcheck.h) is left out with message 30255;
 //   6. XMIT.INI is written for the prepared files and "ravot.exe" runs until it has ended
 //      (RunProgramAndWait, efile/transmission/runprog.h); then XMIT.INI, which holds the passwords,
 //      and the trace files are removed at once;

@@ -10,3 +10,4 @@ constexpr uint16_t MSG_NOT_PREPARED = 30251;         // a file's path: kept, not
 constexpr uint16_t MSG_NOT_ENCRYPTED = 30252;        // the step's name, the batch's path
 constexpr uint16_t MSG_NUMBER_TOO_LARGE = 30253;     // a control number, the file's path
 constexpr uint16_t MSG_NOT_A_BATCH_LAYOUT = 30254;   // a file's path
+constexpr uint16_t MSG_BATCH_NOT_WHOLE = 30255;      // a batch's path: kept, not sent

@@ -258,9 +258,9 @@ TEST_F(efile_Esp, FailuresLeaveEverythingAsItWas) {
         {"an output that cannot be created",
          [this] { std::filesystem::remove_all(Path("batch")); },
          {24}},
-        {"an output whose writes fail",
+        {"an output name that something else holds",
          [this] { std::filesystem::create_symlink("/dev/full", Path("batch/O0000005.ESP")); },
-         {25}},
+         {24}},
         {"no batch.dbf", [this] { std::filesystem::remove(TablePath(TABLE_BATCH)); }, {30008}},
         {"efile.ini cannot be rewritten", [] { FailRenames(1); }, {25}},
         {"Batch_Number cannot be rewritten", [] { FailRenames(2); }, {25}},
@@ -282,7 +282,11 @@ TEST_F(efile_Esp, FailuresLeaveEverythingAsItWas) {
         EXPECT_EQ(CreateEspFile(), 0) << f.name;
         SetRenameFunctionForTest(nullptr);
         EXPECT_EQ(reporter_.MessageIds(), f.messages) << f.name;
-        EXPECT_FALSE(std::filesystem::is_symlink(Path("batch/O0000005.ESP"))) << f.name;
+        // A name held by something else is never written over.
+        if (std::filesystem::is_symlink(Path("batch/O0000005.ESP"))) {
+            EXPECT_EQ(std::filesystem::read_symlink(Path("batch/O0000005.ESP")), "/dev/full");
+            std::filesystem::remove(Path("batch/O0000005.ESP"));
+        }
         std::filesystem::create_directories(Path("batch"));
         if (!ktest::Exists(TablePath(TABLE_BATCH))) {
             ASSERT_EQ(CreateTable(*FindTableSchema(TABLE_BATCH), TablePath(TABLE_BATCH)), 1);

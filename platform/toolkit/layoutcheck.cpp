@@ -87,11 +87,12 @@ std::string ShownText(const std::string& text) {
     return out;
 }
 
-std::vector<LayoutItem> LayoutOfWindow(Window w, bool visibleOnly) {
-    std::vector<LayoutItem> out;
+Layout LayoutOfWindow(Window w, bool visibleOnly) {
+    Layout out;
     core::Node* n = core::Find(w);
     if (n == nullptr)
         return out;
+    out.client = core::ClientRect(w);
     for (Window c : n->children) {
         core::Node* k = core::Find(c);
         if (k == nullptr || (visibleOnly && !k->visible) || IsTopLevelType(k->type))
@@ -104,13 +105,15 @@ std::vector<LayoutItem> LayoutOfWindow(Window w, bool visibleOnly) {
         if (IsCombo(k->type))
             item.entries = k->entries;
         item.font = core::ControlFont(k);
-        out.push_back(std::move(item));
+        out.items.push_back(std::move(item));
     }
     return out;
 }
 
-std::vector<LayoutItem> LayoutOfDefinition(const WinDef& def, const FontDesc& font) {
-    std::vector<LayoutItem> out;
+Layout LayoutOfDefinition(const WinDef& def, const FontDesc& font) {
+    Layout out;
+    if (!def.empty())
+        out.client = {0, 0, def[0].rect.Width(), def[0].rect.Height()};
     const int32_t combo = core::GetBackend().ComboHeight(font);
     for (size_t i = 1; i < DefItemCount(def); ++i) {
         LayoutItem item;
@@ -121,15 +124,21 @@ std::vector<LayoutItem> LayoutOfDefinition(const WinDef& def, const FontDesc& fo
             item.rect.bottom = item.rect.top + std::min(combo, item.rect.Height());
         item.text = def[i].text;
         item.font = font;
-        out.push_back(std::move(item));
+        out.items.push_back(std::move(item));
     }
     return out;
 }
 
-std::vector<LayoutProblem> CheckLayout(const std::vector<LayoutItem>& items) {
+std::vector<LayoutProblem> CheckLayout(const Layout& layout) {
     std::vector<LayoutProblem> out;
+    const std::vector<LayoutItem>& items = layout.items;
     for (size_t i = 0; i < items.size(); ++i) {
         const LayoutItem& a = items[i];
+        if (!Inside(a.rect, layout.client)) {
+            out.push_back({a.id, 0, a.text,
+                           "lies outside the window (" + std::to_string(layout.client.Width()) +
+                               " x " + std::to_string(layout.client.Height()) + ")"});
+        }
         for (size_t j = i + 1; j < items.size(); ++j) {
             const LayoutItem& b = items[j];
             if (IntersectRect(a.rect, b.rect).IsEmpty() || MayOverlap(a, b) || MayOverlap(b, a))

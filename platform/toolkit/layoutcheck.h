@@ -2,7 +2,8 @@
 // backend's own text widths and with the room each kind of control leaves its text as the
 // backend draws it (Backend::GetTextRoom).
 //
-// Two faults are reported:
+// Three faults are reported:
+//   - a control that does not lie inside the window's client area;
 //   - two controls overlap, unless one is a group box and the other lies inside it, or one is
 //     a child window (a list) lying inside a placeholder made to receive it (a frame, or a
 //     static text without text);
@@ -30,6 +31,12 @@ struct LayoutItem {
     FontDesc font;
 };
 
+// A window's client area (origin 0,0) and what lies in it.
+struct Layout {
+    Rect client;
+    std::vector<LayoutItem> items;
+};
+
 struct LayoutProblem {
     int32_t id = 0;
     int32_t other = 0;  // the other control of an overlap
@@ -39,12 +46,12 @@ struct LayoutProblem {
 
 // The controls and child windows of a live window, in creation order; with visibleOnly, only
 // those shown.
-std::vector<LayoutItem> LayoutOfWindow(Window w, bool visibleOnly);
-// The controls of a definition (item 0 left out) in the font given to them, combo boxes with
-// their list closed.
-std::vector<LayoutItem> LayoutOfDefinition(const WinDef& def, const FontDesc& font);
+Layout LayoutOfWindow(Window w, bool visibleOnly);
+// The controls of a definition (item 0 gives the client area) in the font given to them,
+// combo boxes with their list closed.
+Layout LayoutOfDefinition(const WinDef& def, const FontDesc& font);
 
-std::vector<LayoutProblem> CheckLayout(const std::vector<LayoutItem>& items);
+std::vector<LayoutProblem> CheckLayout(const Layout& layout);
 
 // The text as drawn: the '&' of a mnemonic removed, "&&" as '&'.
 std::string ShownText(const std::string& text);

@@ -75,8 +75,8 @@ constexpr std::array<ItemSpec, kItems> Picker(int32_t id, const PickerTexts& t, 
     size_t n = 0;
     const int32_t width = client ? kClientWidth : kFileWidth;
     items[n++] = Item(WinType::kDialog, id, 0, 0, width, 180, t.caption, kDialogFlags);
-    items[n++] = Item(WinType::kStatic, PICKER_DIRECTORY_LABEL, 6, 6, 44, 9, t.directory);
-    items[n++] = Item(WinType::kStatic, PICKER_DIRECTORY, 50, 6, 190, 9, "");
+    items[n++] = Item(WinType::kStatic, PICKER_DIRECTORY_LABEL, 6, 6, 52, 9, t.directory);
+    items[n++] = Item(WinType::kStatic, PICKER_DIRECTORY, 58, 6, 186, 9, "");
     items[n++] = Item(WinType::kStatic, PICKER_FILES_LABEL, 6, 18, 90, 9, t.files);
     items[n++] = Item(WinType::kListBox, PICKER_FILES, 6, 28, 90, 80, "");
     items[n++] = Item(WinType::kStatic, PICKER_DIRS_LABEL, 102, 18, 90, 9, t.directories);

@@ -92,8 +92,8 @@ constexpr size_t kSetupItems = 40;
 constexpr std::array<ItemSpec, kSetupItems> Setup(int32_t id, const SetupTexts& t) {
     std::array<ItemSpec, kSetupItems> items{};
     size_t n = 0;
-    items[n++] = Item(WinType::kDialog, id, 0, 0, 262, 184, t.caption, kDialogFlags);
-    items[n++] = Item(WinType::kGroupBox, SETUP_DEST_GROUP, 6, 4, 250, 58, t.destination);
+    items[n++] = Item(WinType::kDialog, id, 0, 0, 266, 184, t.caption, kDialogFlags);
+    items[n++] = Item(WinType::kGroupBox, SETUP_DEST_GROUP, 6, 4, 254, 58, t.destination);
     items[n++] = Item(WinType::kRadioButton, SETUP_RADIO_ESP, 14, 16, 50, 10, t.esp);
     items[n++] = Item(WinType::kRadioButton, SETUP_RADIO_FEDERAL, 68, 16, 60, 10, t.federal);
     items[n++] =
@@ -115,19 +115,19 @@ constexpr std::array<ItemSpec, kSetupItems> Setup(int32_t id, const SetupTexts& 
     for (int32_t i = 0; i < 3; ++i)
         items[n++] =
             Item(WinType::kRadioButton, SETUP_BAUD_FIRST + i, 66, 97 + i * 12, 44, 10, bauds[i]);
-    items[n++] = Item(WinType::kGroupBox, SETUP_LINE_GROUP, 120, 86, 56, 62, t.line);
-    items[n++] = Item(WinType::kRadioButton, SETUP_LINE_PULSE, 126, 97, 48, 10, t.pulse);
-    items[n++] = Item(WinType::kRadioButton, SETUP_LINE_TONE, 126, 109, 48, 10, t.tone);
-    items[n++] = Item(WinType::kGroupBox, SETUP_PROTOCOL_GROUP, 180, 86, 76, 62, t.protocol);
+    items[n++] = Item(WinType::kGroupBox, SETUP_LINE_GROUP, 120, 86, 60, 62, t.line);
+    items[n++] = Item(WinType::kRadioButton, SETUP_LINE_PULSE, 126, 97, 52, 10, t.pulse);
+    items[n++] = Item(WinType::kRadioButton, SETUP_LINE_TONE, 126, 109, 52, 10, t.tone);
+    items[n++] = Item(WinType::kGroupBox, SETUP_PROTOCOL_GROUP, 184, 86, 76, 62, t.protocol);
     const char* protocols[] = {"XModem", "XModem-1K", "ZModem", "Kermit"};
     for (int32_t i = 0; i < 4; ++i)
-        items[n++] = Item(WinType::kRadioButton, SETUP_PROTOCOL_FIRST + i, 186, 97 + i * 12, 66, 10,
+        items[n++] = Item(WinType::kRadioButton, SETUP_PROTOCOL_FIRST + i, 190, 97 + i * 12, 66, 10,
                           protocols[i]);
     items[n++] = Item(WinType::kGroupBox, SETUP_TYPE_GROUP, 6, 152, 160, 26, t.type);
     items[n++] = Item(WinType::kRadioButton, SETUP_TYPE_PRODUCTION, 12, 163, 70, 10, t.production);
     items[n++] = Item(WinType::kRadioButton, SETUP_TYPE_TEST, 86, 163, 70, 10, t.test);
-    items[n++] = Item(WinType::kPushButton, tk::kIdOk, 172, 160, 40, 14, t.ok, tk::kFlagDefault);
-    items[n++] = Item(WinType::kPushButton, tk::kIdCancel, 216, 160, 40, 14, t.cancel);
+    items[n++] = Item(WinType::kPushButton, tk::kIdOk, 176, 160, 40, 14, t.ok, tk::kFlagDefault);
+    items[n++] = Item(WinType::kPushButton, tk::kIdCancel, 220, 160, 40, 14, t.cancel);
     items[n] = Item(WinType::kNone, 0, 0, 0, 0, 0, nullptr);
     return items;
 }
@@ -135,21 +135,22 @@ constexpr std::array<ItemSpec, kSetupItems> Setup(int32_t id, const SetupTexts& 
 constexpr auto kSetupEn = Setup(DLG_TRANSMIT_SETUP, kEnglish);
 constexpr auto kSetupFr = Setup(DLG_TRANSMIT_SETUP_FRENCH, kFrench);
 
-// 30012: five rows; the edits are 110 units wide (a field of 20 characters).
+// 30012: five rows; the labels hold the longest field label of either language, the edits
+// are 110 units wide and grow by 8 pixels for a field of 20 characters.
 constexpr size_t kDestItems = 1 + DEST_ROWS * 2 + 2 + 1;
 constexpr std::array<ItemSpec, kDestItems> DestDefault() {
     std::array<ItemSpec, kDestItems> items{};
     size_t n = 0;
-    items[n++] = Item(WinType::kDialog, DLG_DESTINATION_DEFAULT, 0, 0, 230, 108,
+    items[n++] = Item(WinType::kDialog, DLG_DESTINATION_DEFAULT, 0, 0, 248, 108,
                       "Destination Default", kDialogFlags);
     for (int32_t row = 0; row < DEST_ROWS; ++row) {
-        items[n++] = Item(WinType::kStatic, DEST_LABEL_FIRST + row, 6, 8 + row * 16, 90, 9, "",
+        items[n++] = Item(WinType::kStatic, DEST_LABEL_FIRST + row, 6, 8 + row * 16, 114, 9, "",
                           tk::kFlagHidden);
-        items[n++] = Item(WinType::kEdit, DEST_EDIT_FIRST + row, 100, 6 + row * 16, 110, 12, "",
+        items[n++] = Item(WinType::kEdit, DEST_EDIT_FIRST + row, 124, 6 + row * 16, 110, 12, "",
                           tk::kFlagHidden);
     }
-    items[n++] = Item(WinType::kPushButton, tk::kIdOk, 66, 88, 44, 14, "OK", tk::kFlagDefault);
-    items[n++] = Item(WinType::kPushButton, tk::kIdCancel, 120, 88, 44, 14, "Cancel");
+    items[n++] = Item(WinType::kPushButton, tk::kIdOk, 75, 88, 44, 14, "OK", tk::kFlagDefault);
+    items[n++] = Item(WinType::kPushButton, tk::kIdCancel, 129, 88, 44, 14, "Cancel");
     items[n] = Item(WinType::kNone, 0, 0, 0, 0, 0, nullptr);
     return items;
 }

@@ -138,7 +138,7 @@ TEST(platform_ToolkitSurface, LinesLeaveOutTheirEndPointAndNothingWritesOutside)
 
 using platform_ToolkitLayout = ModelTest;
 
-TEST_F(platform_ToolkitLayout, OverlapsAndTextsThatDoNotFitAreFound) {
+TEST_F(platform_ToolkitLayout, OverlapsControlsOutsideAndTextsThatDoNotFitAreFound) {
     // Headless measures: 7 pixels a character, lines 13 high; the room of a static text or a
     // button is its rectangle less 2 pixels a side, a check box's less its box (13 + 4) too.
     auto item = [](WinType type, int32_t id, Rect r, const char* text) {
@@ -175,23 +175,27 @@ TEST_F(platform_ToolkitLayout, OverlapsAndTextsThatDoNotFitAreFound) {
           item(WinType::kFrame, 4, {0, 70, 100, 120}, ""),
           item(WinType::kChild, 0, {0, 70, 100, 117}, "")},
          {"control 1 \"\": overlaps control 3", "control 2 \"\": overlaps control 3"}},
+        {"beyond the window's edge",
+         {item(WinType::kPushButton, 1, {150, 130, 210, 150}, "")},
+         {"control 1 \"\": lies outside the window (200 x 150)"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> found;
-        for (const LayoutProblem& p : CheckLayout(c.items))
+        for (const LayoutProblem& p : CheckLayout({{0, 0, 200, 150}, c.items}))
             found.push_back(DescribeProblem(p));
         EXPECT_EQ(found, c.problems) << c.name;
     }
     // A combo box's entries must fit beside its arrow; a definition's combo is measured closed.
     LayoutItem combo = item(WinType::kComboList, 5, {0, 0, 100, 21}, "");
     combo.entries = {"short", "a name far too long"};
-    ASSERT_EQ(CheckLayout({combo}).size(), 1u);
-    EXPECT_EQ(CheckLayout({combo})[0].text, "a name far too long");
+    const Layout combos{{0, 0, 200, 150}, {combo}};
+    ASSERT_EQ(CheckLayout(combos).size(), 1u);
+    EXPECT_EQ(CheckLayout(combos)[0].text, "a name far too long");
     WinDef def(3);
     def[0] = {WinType::kDialog, 1, {0, 0, 200, 200}, "d", 0, 0, 0};
     def[1] = {WinType::kComboList, 5, {0, 0, 100, 150}, "", 0, 0, 0};
     def[2] = {};
-    EXPECT_EQ(LayoutOfDefinition(def, FontDesc{})[0].rect.Height(),
+    EXPECT_EQ(LayoutOfDefinition(def, FontDesc{}).items[0].rect.Height(),
               GetFontMetrics(FontDesc{}).Height() + 8);
 }
 

@@ -5,11 +5,13 @@
 // on-screen backend (it needs a display). RESOURCE_DIR holds the program's resource files,
 // efile.rse and its French twin efile.rsf.
 //
-// The texts are those the program shows before any run-time text is filled in: in English a
-// definition's own; in French its twin (id + 1000) when it has one, else its own translated by
-// its text record (1200, id) as XDialog does. A message box template's buttons get the longest
-// of the button captions (900, 1-4). Dialogs and the progress window show the shared dialog
-// font, other windows the system font, as the program gives them.
+// The texts are the definition's own: in English a definition's; in French its twin (id + 1000)
+// when it has one, else its own translated by its text record (1200, id) as XDialog does.
+// Where the program fills controls at run time, they get the widest text they can receive (a
+// message box template's buttons the longest button caption (900, 1-4); the Destination Default
+// labels the longest field label (30011, 1-12)) and the size they can grow to. Dialogs and the
+// progress window show the shared dialog font, other windows the system font, as the program
+// gives them.
 //
 // Prints one line per problem and exits 1 when there is any:
 //   fr 30012 "Destination : valeurs par défaut" control 100 "...": text 150 x 13 in 129 x 14
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui_util/guires.h"
@@ -52,46 +55,83 @@ bool IsMessageBoxTemplate(int32_t id) {
     return id >= 104 && id <= 106;
 }
 
+// Controls the program fills or sizes at run time: each control of the range gets the widest
+// of the strings (type, firstId..lastId) when there are any, is shown, and grows by `grow`
+// pixels to the right.
+struct RunTime {
+    int32_t dialog;
+    int32_t firstCtl, lastCtl;
+    uint16_t type, firstId, lastId;
+    int32_t grow;
+};
+constexpr RunTime kRunTime[] = {
+    // Destination Default: a label per field kind; an edit of width * length / 20 + 8 pixels
+    // for a field of at most 20 characters.
+    {30012, 100, 104, 30011, 1, 12, 0},
+    {30012, 200, 204, 0, 0, 0, 8},
+};
+
+std::string Widest(uint16_t type, uint16_t first, uint16_t last, const tk::FontDesc& font) {
+    std::string widest;
+    for (uint16_t id = first; id <= last; ++id) {
+        std::string t = GuiLoadString(type, id);
+        if (tk::TextWidth(font, t) > tk::TextWidth(font, widest))
+            widest = t;
+    }
+    return widest;
+}
+
+void ApplyRunTime(int32_t id, tk::WinDef& def, const tk::FontDesc& font) {
+    for (const RunTime& r : kRunTime) {
+        if (r.dialog != id)
+            continue;
+        const std::string text = r.type != 0 ? Widest(r.type, r.firstId, r.lastId, font) : "";
+        for (size_t i = 1; i < tk::DefItemCount(def); ++i) {
+            if (def[i].id < r.firstCtl || def[i].id > r.lastCtl)
+                continue;
+            if (r.type != 0)
+                def[i].text = text;
+            def[i].flags &= ~tk::kFlagHidden;
+            def[i].rect.right += r.grow;
+        }
+    }
+}
+
 bool Load(const tk::ResourceSpec& spec, int32_t id, tk::WinDef* def) {
     return spec.kind == tk::ResourceKind::kDialog ? tk::LoadDialogDef(id, def)
                                                   : tk::LoadWindowDef(id, def);
 }
 
-std::string LongestCaption() {
-    std::string longest;
-    for (uint16_t id = 1; id <= 4; ++id) {
-        std::string c = GuiLoadString(900, id);
-        if (tk::TextWidth(gDialogFont.Font(), c) > tk::TextWidth(gDialogFont.Font(), longest))
-            longest = c;
-    }
-    return longest;
-}
+// The definitions registered, by kind and id (dialogs and windows are numbered apart).
+using DefIds = std::set<std::pair<tk::ResourceKind, int32_t>>;
 
 // The problems of one definition in one language; 0 when it is not checked in it.
-int CheckOne(const tk::ResourceSpec& spec, const std::set<int32_t>& ids, bool french) {
-    int32_t id = spec.id;
-    const bool twin = id >= 31000 && id < 32000 && ids.count(id - kFrenchOffset) != 0;
-    if (twin != french)
-        return 0;  // each language checks its own definitions
+int CheckOne(const tk::ResourceSpec& spec, const DefIds& ids, bool french) {
+    const int32_t id = spec.id;
+    auto has = [&](int32_t other) { return ids.count({spec.kind, other}) != 0; };
+    const bool twin = id >= 31000 && id < 32000 && has(id - kFrenchOffset);
+    if (twin && !french)
+        return 0;  // a French twin is checked in French only
     tk::WinDef def;
     if (!Load(spec, id, &def))
         return 0;
     if (french && !twin) {
-        if (ids.count(id + kFrenchOffset) != 0)
+        if (has(id + kFrenchOffset))
             return 0;  // checked as its twin
         std::string record;
         if (GuiReadRecord(1200, static_cast<uint16_t>(id), &record))
             ApplyDialogTexts(record, def);
     }
+    const bool dialogFont = spec.kind == tk::ResourceKind::kDialog || id == kProgressWindowId;
+    const tk::FontDesc font = dialogFont ? gDialogFont.Font() : tk::FontDesc{};
     if (IsMessageBoxTemplate(id)) {
-        const std::string caption = LongestCaption();
+        const std::string caption = Widest(900, 1, 4, font);
         for (size_t i = 1; i < tk::DefItemCount(def); ++i) {
             if (def[i].type == tk::WinType::kPushButton)
                 def[i].text = caption;
         }
     }
-    const bool dialogFont = spec.kind == tk::ResourceKind::kDialog || id == kProgressWindowId;
-    const tk::FontDesc font = dialogFont ? gDialogFont.Font() : tk::FontDesc{};
+    ApplyRunTime(twin ? id - kFrenchOffset : id, def, font);
     int count = 0;
     for (const tk::LayoutProblem& p : tk::CheckLayout(tk::LayoutOfDefinition(def, font))) {
         std::string line = std::string(french ? "fr " : "en ") + std::to_string(id) + " \"" +
@@ -114,9 +154,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     RegisterEverything();
-    std::set<int32_t> ids;
+    DefIds ids;
     for (const tk::ResourceSpec* spec : tk::RegisteredResources())
-        ids.insert(spec->id);
+        ids.insert({spec->kind, spec->id});
     int problems = 0;
     for (bool french : {false, true}) {
         gbUseFrench = french;

@@ -27,6 +27,7 @@ ClientFile::~ClientFile() {
     if (gCurrent == this)
         SetCurrentClientFile(nullptr);
     context_.reset();
+    CloseLibraries();
 }
 
 void ClientFile::InitBase() {

@@ -30,20 +30,66 @@ inline constexpr int kClientHeaderSize = 572;
 inline constexpr int kClientAliasSize = 7;  // six characters and a NUL
 // Offsets in the header block.
 inline constexpr int kHeaderFlags = 92;
+inline constexpr int kHeaderDataVersion = 94;
+inline constexpr int kHeaderFileVersion = 96;
+inline constexpr int kHeaderSevenByteSection = 168;
+inline constexpr int kHeaderSecondSevenByteSection = 176;  // data version 301
+inline constexpr int kHeaderSixByteSection = 184;
+inline constexpr int kHeaderTextSection = 192;
+inline constexpr int kHeaderTokenSection = 200;
 inline constexpr int kHeaderAssetSection = 98;
 inline constexpr int kHeaderCcaSection = 106;
 inline constexpr int kHeaderSlipsSection = 122;
 inline constexpr int kHeaderFormDataSection = 208;
 inline constexpr int kHeaderMapSection = 216;
 inline constexpr int kHeaderPositionsSection = 224;
+inline constexpr int kHeaderQuebecSixByteSection = 248;
+inline constexpr int kHeaderQuebecTextSection = 256;
+inline constexpr int kHeaderQuebecSevenByteSection = 264;
+inline constexpr int kHeaderQuebecMark = 268;  // the length word of the section at 264
 inline constexpr int kHeaderLocalDataSection = 288;
+inline constexpr int kHeaderImplodedSize = 304;
+inline constexpr int kHeaderFlags2 = 480;
 
+// OpenLibraries: the cell index could not be made; nothing can be read, the run ends.
+inline constexpr int kLibrariesFatal = -1;
+
+class FormDirectory;
 class ClientFile {
 public:
     ClientFile();
     ~ClientFile();
     ClientFile(const ClientFile&) = delete;
     ClientFile& operator=(const ClientFile&) = delete;
+
+    // Opens the libraries (prefix + "D.RES", else prefix + "W.RES", in `directory` or the
+    // working folder, then those "POINTERS" names), the engine counts, the forms directory, the
+    // global cell index, the forms table, the choice texts and the base-cell table: 1; 0 without
+    // a library or without the "header" resource; kLibrariesFatal without a cell index.
+    int OpenLibraries(const char* directory = nullptr);
+    // Loads last year's file: 1 read and accepted, 0 refused or unreadable (no message). The
+    // file is only read; an expanded copy of an imploded body is removed on every path.
+    int Load(const char* path);
+    // The header preset, the record table and data holder, the cells, the tokens, the tables'
+    // cursors, the arena and the script context: 1 / 0.
+    int InitFromResources();
+    // 0 for Quebec data the edition cannot take, or a file converted from the Morvex product.
+    int IsAcceptable() const;
+    // Expands an imploded body from `stream` into a temporary file and reopens `stream` on it
+    // (its name goes out); a body that expands to nothing leaves `stream` rewound and the name
+    // empty. 1 / 0 (a damaged body, no memory, a copy not written whole: the stream is closed).
+    int Expand(FileStream& stream, EngineString& name);
+    // Looks the form's name up and loads it into the arena: 1 stored data, 0 absent (no stored
+    // data, not in the directory, empty, or without a definition; the arena then holds zeros).
+    int SelectForm(int number, void* extra = nullptr);
+    // The current form's three counts.
+    void GetArenaCounts(uint16_t& ints, uint16_t& textBytes, uint16_t& decimals) const;
+    uint16_t GetFlags2() const;
+    // flags = bits | (flags & 0x8e07).
+    void SetFlagBits(uint16_t bits);
+    TokenArray& GetTokenArray() { return tokens_; }
+    // A new temporary file opened for writing under a fresh name: 1 / 0.
+    int MakeTempStream(FileStream& stream, EngineString& name);
 
     // Empty record table and data holder, alias name empty, no current form.
     void InitBase();
@@ -113,6 +159,11 @@ private:
     DbfCursor tslips_;
     std::unique_ptr<ScriptContext> context_;
     void* extra_ = nullptr;
+    std::unique_ptr<FormDirectory> directory_;
+    bool librariesOpen_ = false;
+    // Closes what OpenLibraries opened (the libraries, the forms directory and table, the
+    // choice texts).
+    void CloseLibraries();
 };
 
 // The current client file (null when none); see above.

@@ -35,7 +35,7 @@ int ImplodedReader::Explode(FileStream& source, FileStream& target, uint32_t com
     mLeft = compressedSize;
     mDelivered = 0;
     mWritten = false;
-    const int result = dcl::Explode(ReadCompressed, WriteExpanded, this, *work);
+    const int result = dcl::Explode(ReadCompressed, WriteExpanded, this, *work, kMaxExpandedSize);
     // A body whose first two bytes are no literal mode and dictionary size (or that is not even
     // two bytes long) was never imploded. Any other failure is a damaged body, even when the
     // codec had written nothing out yet.

@@ -13,7 +13,8 @@
 //                    it holds nothing; the caller reads the file as it stands;
 //   kDamaged         a body that began as an imploded stream failed (cut short, a copy before
 //                    the start of the data, a read or write error): the caller fails the load
-//                    instead of reading a body that is not whole.
+//                    instead of reading a body that is not whole; also a body that would
+//                    expand past kMaxExpandedSize.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,10 @@
 #include "engine/filestream.h"
 
 namespace engine {
+
+// A body never expands to more than this: every section of a client file has a 16-bit length,
+// so a larger expansion is a damaged (or hostile) body, refused before it fills the disk.
+inline constexpr uint64_t kMaxExpandedSize = uint64_t{16} << 20;
 
 class ImplodedReader {
 public:

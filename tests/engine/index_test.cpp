@@ -329,9 +329,10 @@ TEST(engine_FormRecords, ConvertLocalDataWidensForms) {
     EXPECT_EQ(cells.Text(6), "0");  // the new cells are zero
     EXPECT_EQ(cells.Text(8), "1.00");
     EXPECT_EQ(cells.Text(1), "Q");
-    // A form already as wide is left where it is; without "local" of an older type: 0.
+    // A form already as wide is left where it is; without "local" of an older type (the model
+    // has 301's, not 302's): 0.
     EXPECT_EQ(cells.records.ConvertLocalData(stream, 402, section, cells.holder), 1);
-    EXPECT_EQ(cells.records.ConvertLocalData(stream, 301, section, cells.holder), 0);
+    EXPECT_EQ(cells.records.ConvertLocalData(stream, 302, section, cells.holder), 0);
 }
 
 }  // namespace

@@ -866,6 +866,12 @@ void CheckModel(const Model& model) {
     std::set<std::string> known = {"header", "local",        "setstr",        "dgntoken",
                                    "diagn",  "cells",        KindTableName(), "strings",
                                    "locstr", DirectoryName()};
+    // Older data versions' form records and header preset ("local@301" is "local" of type
+    // "301 "): files written by an older version convert their forms through them.
+    for (const char* older : {"local@", "header@"}) {
+        for (int version = 301; version < engine::kEngineVersion; ++version)
+            known.insert(older + std::to_string(version));
+    }
     for (const auto& [name, t] : model.tables) {
         if (!known.insert(name).second)
             Fail(t.where, "\"" + name + "\" is the name of another resource");
@@ -912,8 +918,14 @@ void WriteBaseCells(const Model& model, const std::string& path) {
 
 // The reslib source of one resource.
 void WriteResource(std::ostream& out, const Model& model, const Derived& derived,
-                   const std::string& name) {
+                   const std::string& entry) {
+    // "NAME@VERSION": the resource of an older data version; its records are this version's
+    // (a form that has not grown is not converted).
+    const size_t at = entry.find('@');
+    const std::string name = entry.substr(0, at);
     std::string type = name == "diagn" ? "MSG " : VersionType();
+    if (at != std::string::npos)
+        type = entry.substr(at + 1) + " ";
     if (model.tables.count(name))
         type = model.tables.at(name).type;
     if (model.maps.count(name))

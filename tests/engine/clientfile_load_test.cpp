@@ -1,0 +1,222 @@
+// Loading last year's client files. Every file is written by oldclient from a description
+// (the golden one excepted, typed by hand from the header block's layout).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/cellindex.h"
+#include "engine/clientfile.h"
+#include "engine/edition.h"
+#include "engine/enginedims.h"
+#include "engine/tempname.h"
+#include "testsupport.h"
+
+namespace engine {
+namespace {
+
+// A temporary folder for the files and the engine's temporary files, and a client file whose
+// libraries are the model's.
+class LastYear {
+public:
+    explicit LastYear(const char* edition = nullptr) {
+        SetTempNameDirectory(work_.path().c_str());
+        if (edition)
+            OverrideStringResource(kStringEditionCode, edition);
+        opened_ = client_.OpenLibraries(TAX_MODEL_DIR);
+    }
+
+    // Writes a file from its description; empty when oldclient refused it.
+    std::string Write(const std::string& name, const std::string& description) {
+        const std::string text = files_ / (name + ".txt"), file = files_ / name;
+        test::WriteFile(text, test::Text(description));
+        const std::string command = std::string(TAX_OLDCLIENT) + " --library " + TAX_MODEL_DIR +
+                                    "/QB1D.RES -o " + file + " " + text;
+        return std::system(command.c_str()) == 0 ? file : std::string();
+    }
+
+    int Load(const std::string& path) { return client_.Load(path.c_str()); }
+
+    std::string Text(uint32_t cell) {
+        char buffer[256] = {};
+        client_.Cells().GetText(cell, buffer, sizeof buffer);
+        return buffer;
+    }
+    // The text of every cell of last year's data.
+    std::vector<std::string> Dump() {
+        std::vector<std::string> out;
+        for (uint32_t cell = 500; cell < 20829; ++cell)
+            out.push_back(Text(cell));
+        return out;
+    }
+    // Files the engine left in its temporary folder.
+    size_t TempFiles() const {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(work_.path()))
+            ++n;
+        return n;
+    }
+
+    // The first cell of last year's data whose value lies in a storage from `slot` on.
+    static uint32_t CellFrom(int kind, uint16_t slot) {
+        for (uint32_t cell = 500; cell < 20829; ++cell) {
+            int k = 0;
+            uint16_t d = 0;
+            if (GetCellIndex()->Lookup(cell, k, d) && k == kind && d >= slot)
+                return cell;
+        }
+        return 0;
+    }
+
+    ClientFile& Client() { return client_; }
+    int Opened() const { return opened_; }
+
+private:
+    test::TempDir files_;
+    testsupport::TempDir work_;
+    ClientFile client_;
+    int opened_ = 0;
+};
+
+const char kCells[] =
+    "first \"SMITH\"\n"
+    "cell 500 \"JOHN\"\n"
+    "cell 1131 12000\n"
+    "cell 1333 -5.50\n"
+    "cell 503 42\n";
+
+TEST(engine_ClientFileLoad, EdgeCasesOfTheFile) {
+    struct Row {
+        const char* what;
+        std::string description;
+        int loaded;
+        uint16_t flags;  // after loading
+    };
+    const std::vector<Row> rows = {
+        {"header block only (572 bytes)", "", 1, 0},
+        {"file version 940", "file-version 940\n" + std::string(kCells), 0, 0},
+        {"file version 943", "file-version 943\n" + std::string(kCells), 0, 0},
+        {"file version 941", "file-version 941\n" + std::string(kCells), 1, 0},
+        {"file version 942", "file-version 942\n" + std::string(kCells), 1, 0},
+        {"implode bit over a plain body", "body marked\n" + std::string(kCells), 1, 0x8000},
+        {"bits 12 to 14 all set", "flags 0x7007\n" + std::string(kCells), 1, 0x0007},
+        {"bits 12 and 13 only", "flags 0x3007\n" + std::string(kCells), 1, 0x3007},
+        {"converted from the Morvex product", "flags2 0x2000\n" + std::string(kCells), 0, 0},
+        {"other bits of the second flags", "flags2 0x1fff\n" + std::string(kCells), 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LastYear y;
+        ASSERT_EQ(y.Opened(), 1);
+        const std::string file = y.Write("client", row.description);
+        ASSERT_FALSE(file.empty());
+        if (row.description.empty()) {
+            EXPECT_EQ(std::filesystem::file_size(file), 572u);
+        }
+        ASSERT_EQ(y.Load(file), row.loaded);
+        if (!row.loaded)
+            continue;
+        EXPECT_EQ(y.Client().GetFlags(), row.flags);
+        if (row.description.empty()) {
+            EXPECT_EQ(y.Text(1131), "0");
+            continue;
+        }
+        EXPECT_EQ(y.Text(500), "JOHN");
+        EXPECT_EQ(y.Text(1131), "12000");
+        EXPECT_EQ(y.Text(1333), "-5.50");
+        EXPECT_EQ(y.Text(503), "42");
+    }
+}
+
+TEST(engine_ClientFileLoad, QuebecDataAndTheEdition) {
+    LastYear probe;
+    const uint32_t quebecAmount = LastYear::CellFrom(kKindDecimal, kDecimalSplit);
+    ASSERT_NE(quebecAmount, 0u);
+    const std::string q = "cell " + std::to_string(quebecAmount) + " 7.25\n";
+    struct Row {
+        const char* what;
+        const char* edition;
+        std::string description;
+        int loaded;
+        const char* quebecText;
+    };
+    const std::vector<Row> rows = {
+        {"Quebec data read", nullptr, q, 1, "7.25"},
+        {"Quebec data the edition cannot take", "QX", q, 0, ""},
+        {"no Quebec data, edition without it", "QX", kCells, 1, ""},
+        {"negative mark: refused without the Quebec part", "QX", q + "quebec-mark -1\n", 0, ""},
+        {"negative mark: the Quebec cells are not read", nullptr, q + "quebec-mark -1\n", 1,
+         "0.00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LastYear y(row.edition);
+        ASSERT_EQ(y.Opened(), 1);
+        const std::string file = y.Write("client", row.description);
+        ASSERT_FALSE(file.empty());
+        ASSERT_EQ(y.Load(file), row.loaded);
+        if (row.loaded && *row.quebecText) {
+            EXPECT_EQ(y.Text(quebecAmount), row.quebecText);
+        }
+    }
+}
+
+TEST(engine_ClientFileLoad, DataVersion301ReadsTheQuebecAmountsFromTwoRuns) {
+    LastYear y;
+    ASSERT_EQ(y.Opened(), 1);
+    const uint32_t first = LastYear::CellFrom(kKindDecimal, kDecimalSplit);
+    const uint32_t second = LastYear::CellFrom(kKindDecimal, kDecimalSplit + 958);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    const std::string file = y.Write("old", "data-version 301\ncell " + std::to_string(first) +
+                                                " 1.01\ncell " + std::to_string(second) +
+                                                " 2.02\n");
+    ASSERT_FALSE(file.empty());
+    const test::Bytes bytes = test::ReadFile(file);
+    EXPECT_NE(bytes[176 + 4] | bytes[176 + 5], 0) << "the second run is written";
+    ASSERT_EQ(y.Load(file), 1);
+    EXPECT_EQ(y.Text(first), "1.01");
+    EXPECT_EQ(y.Text(second), "2.02");
+}
+
+TEST(engine_ClientFileLoad, PlainAndImplodedLoadTheSameCells) {
+    std::vector<std::string> dumps[2];
+    for (int imploded = 0; imploded < 2; ++imploded) {
+        LastYear y;
+        ASSERT_EQ(y.Opened(), 1);
+        const std::string file =
+            y.Write("client", std::string(kCells) + (imploded ? "body imploded\n" : ""));
+        ASSERT_FALSE(file.empty());
+        const size_t before = y.TempFiles();
+        ASSERT_EQ(y.Load(file), 1);
+        EXPECT_EQ(y.Client().GetFlags() & 0x8000, imploded ? 0x8000 : 0);
+        dumps[imploded] = y.Dump();
+        // The holder and the tables keep their files while the client file lives; the expanded
+        // copy is gone.
+        EXPECT_EQ(y.TempFiles(), before + 3 + (GetEditionFlags().wFirst ? 1 : 0));
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_EQ(dumps[0][1131 - 500], "12000");
+}
+
+TEST(engine_ClientFileLoad, GoldenFileTypedByHand) {
+    LastYear y;
+    ASSERT_EQ(y.Opened(), 1);
+    const test::Bytes golden = test::GoldenBlock("lastyear-tiny.hex", "tiny");
+    ASSERT_EQ(golden.size(), 590u);
+    const std::string written = y.Write("tiny", "cell 503 1234\ncell 507 12.34\n");
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(test::ReadFile(written), golden) << "oldclient writes the typed bytes";
+    testsupport::TempDir dir;
+    const std::string path = dir / "tiny.old";
+    test::WriteFile(path, golden);
+    ASSERT_EQ(y.Load(path), 1);
+    EXPECT_EQ(y.Text(503), "1234");
+    EXPECT_EQ(y.Text(507), "12.34");
+    EXPECT_EQ(y.Text(504), "0");
+}
+
+}  // namespace
+}  // namespace engine

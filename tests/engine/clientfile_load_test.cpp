@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/edition.h"
 #include "engine/enginedims.h"
 #include "engine/tempname.h"
+#include "kernel/kbytes.h"
 #include "testsupport.h"
 
 namespace engine {
@@ -170,9 +172,9 @@ TEST(engine_ClientFileLoad, DataVersion301ReadsTheQuebecAmountsFromTwoRuns) {
     const uint32_t second = LastYear::CellFrom(kKindDecimal, kDecimalSplit + 958);
     ASSERT_NE(first, 0u);
     ASSERT_NE(second, 0u);
-    const std::string file = y.Write("old", "data-version 301\ncell " + std::to_string(first) +
-                                                " 1.01\ncell " + std::to_string(second) +
-                                                " 2.02\n");
+    const std::string file =
+        y.Write("old", "data-version 301\ncell " + std::to_string(first) + " 1.01\ncell " +
+                           std::to_string(second) + " 2.02\n");
     ASSERT_FALSE(file.empty());
     const test::Bytes bytes = test::ReadFile(file);
     EXPECT_NE(bytes[176 + 4] | bytes[176 + 5], 0) << "the second run is written";
@@ -216,6 +218,109 @@ TEST(engine_ClientFileLoad, GoldenFileTypedByHand) {
     EXPECT_EQ(y.Text(503), "1234");
     EXPECT_EQ(y.Text(507), "12.34");
     EXPECT_EQ(y.Text(504), "0");
+}
+
+TEST(engine_ClientFileLoad, SelectFormPresentAndAbsent) {
+    LastYear y;
+    ASSERT_EQ(y.Opened(), 1);
+    const std::string file = y.Write("client", "form TOADBL 1 \"X\"\nform TOADBL 2 3.50\n");
+    ASSERT_FALSE(file.empty());
+    ASSERT_EQ(y.Load(file), 1);
+    ClientFile& c = y.Client();
+    ASSERT_EQ(c.SelectForm(50), kFormLoaded);
+    EXPECT_EQ(y.Text(1), "X");
+    EXPECT_EQ(y.Text(2), "3.50");
+    EXPECT_STREQ(c.AliasName(), "TOADBL");
+    // Not in the directory, and a negative number: absent; the arena is not touched.
+    EXPECT_EQ(c.SelectForm(3), 0);
+    EXPECT_EQ(c.SelectForm(-1), 0);
+    EXPECT_STREQ(c.AliasName(), "TOADBL");
+    // A form without stored data: absent, its cells zero.
+    ASSERT_EQ(c.SelectForm(191), kFormDefaults);
+    EXPECT_STREQ(c.AliasName(), "TOWBCT");
+    EXPECT_EQ(y.Text(4), "0.00");
+    // Back to the first: its data was stored when it was left.
+    ASSERT_EQ(c.SelectForm(50), kFormLoaded);
+    EXPECT_EQ(y.Text(1), "X");
+}
+
+// Damaged files: each a file written by oldclient, then cut or patched. None may crash or read
+// outside what the file holds (the sanitizer build runs this too), and none leaves a temporary
+// file behind once the client file is gone.
+TEST(engine_ClientFileLoad, DamagedFilesAreRefusedCleanly) {
+    auto put16 = [](test::Bytes& b, size_t at, uint16_t v) {
+        b[at] = static_cast<uint8_t>(v);
+        b[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    struct Row {
+        const char* what;
+        bool imploded;
+        std::function<void(test::Bytes&)> patch;
+        int loaded;
+    };
+    const std::string forms = std::string(kCells) + "form TOADBL 1 \"X\"\nform WBCT 4 77\n";
+    const std::vector<Row> rows = {
+        {"empty file", false, [](test::Bytes& b) { b.clear(); }, 0},
+        {"header cut at 571", false, [](test::Bytes& b) { b.resize(571); }, 0},
+        {"header cut at 100", false, [](test::Bytes& b) { b.resize(100); }, 0},
+        {"imploded body cut short", true, [](test::Bytes& b) { b.resize(b.size() - 8); }, 0},
+        {"imploded body cut to two bytes", true, [](test::Bytes& b) { b.resize(574); }, 0},
+        {"imploded size past the end", true,
+         [&](test::Bytes& b) { put16(b, kHeaderImplodedSize + 2, 0x7fff); }, 1},
+        {"form data section longer than the file", false,
+         [&](test::Bytes& b) { put16(b, kHeaderFormDataSection + 4, 0xfff0); }, 0},
+        {"form data section past the end", false,
+         [&](test::Bytes& b) { put16(b, kHeaderFormDataSection + 2, 0x0100); }, 0},
+        {"form data chunk larger than its buffer", false,
+         [&](test::Bytes& b) {
+             const uint32_t at = GetLE32(b.data() + kHeaderFormDataSection);
+             put16(b, at, 0xffff);
+         },
+         0},
+        {"form data chunk with a packed length past its section", false,
+         [&](test::Bytes& b) {
+             const uint32_t at = GetLE32(b.data() + kHeaderFormDataSection);
+             put16(b, at + 2, 0xfff0);
+         },
+         0},
+        // Positions past the end read as none: the forms load as new.
+        {"positions section past the end", false,
+         [&](test::Bytes& b) { put16(b, kHeaderPositionsSection + 2, 0x0100); }, 1},
+        // The run goes on into the bytes after it, which are no packed codes.
+        {"6-byte section longer than the file", false,
+         [&](test::Bytes& b) { put16(b, kHeaderSixByteSection + 4, 0xfff0); }, 0},
+        {"6-byte section past the end", false,
+         [&](test::Bytes& b) { put16(b, kHeaderSixByteSection + 2, 0x0100); }, 1},
+        {"6-byte section with a bad code", false,
+         [&](test::Bytes& b) { b[GetLE32(b.data() + kHeaderSixByteSection) + 4] = 0x80; }, 0},
+        {"token count past the end", false,
+         [&](test::Bytes& b) { put16(b, kHeaderTokenSection + 4, 0xfff0); }, 1},
+        {"asset table past the end", false,
+         [&](test::Bytes& b) {
+             put16(b, kHeaderAssetSection + 2, 0x0100);
+             put16(b, kHeaderAssetSection + 4, 0x0100);
+         },
+         0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        {
+            LastYear y;
+            ASSERT_EQ(y.Opened(), 1);
+            const std::string file = y.Write(
+                "client", forms + "tokens 5 6 7\n" + (row.imploded ? "body imploded\n" : ""));
+            ASSERT_FALSE(file.empty());
+            test::Bytes bytes = test::ReadFile(file);
+            row.patch(bytes);
+            test::WriteFile(file, bytes);
+            EXPECT_EQ(y.Load(file), row.loaded);
+            // Only the data holder's and the tables' files: no expanded copy is left.
+            EXPECT_LE(y.TempFiles(), 3u + (GetEditionFlags().wFirst ? 1 : 0));
+            if (row.loaded) {
+                EXPECT_EQ(y.Text(500), "JOHN");
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ bool ParseDescription(const std::string& text, Description* out, std::string* er
                 out->body = Description::Body::kMarked;
             else
                 return fail("body is plain, imploded or marked");
-        } else if (key == "quebec" && words.size() == 2 && (words[1] == "yes" || words[1] == "no")) {
+        } else if (key == "quebec" && words.size() == 2 &&
+                   (words[1] == "yes" || words[1] == "no")) {
             out->quebec = words[1] == "yes";
         } else if (key == "quebec-mark" && words.size() == 2) {
             if (!fixtures::ParseSigned(words[1], &s) || s < -32768 || s > 32767)

@@ -12,18 +12,22 @@ namespace {
 
 using fixtures::Bytes;
 
-uint32_t Le16(const Bytes& b, size_t at) { return b[at] | (b[at + 1] << 8); }
-uint32_t Le32(const Bytes& b, size_t at) { return Le16(b, at) | (Le16(b, at + 2) << 16); }
+uint32_t Le16(const Bytes& b, size_t at) {
+    return b[at] | (b[at + 1] << 8);
+}
+uint32_t Le32(const Bytes& b, size_t at) {
+    return Le16(b, at) | (Le16(b, at + 2) << 16);
+}
 
 struct Named {
     size_t entry;
     const char* name;
 };
 constexpr Named kSections[] = {
-    {98, "asset"},         {106, "cca"},           {122, "tslips"},        {168, "7-byte"},
-    {176, "7-byte-2"},     {184, "6-byte"},        {192, "text"},          {200, "tokens"},
-    {208, "form-data"},    {216, "header-map"},    {224, "positions"},     {248, "quebec-6-byte"},
-    {256, "quebec-text"},  {264, "quebec-7-byte"}, {288, "local-data"},
+    {98, "asset"},        {106, "cca"},           {122, "tslips"},     {168, "7-byte"},
+    {176, "7-byte-2"},    {184, "6-byte"},        {192, "text"},       {200, "tokens"},
+    {208, "form-data"},   {216, "header-map"},    {224, "positions"},  {248, "quebec-6-byte"},
+    {256, "quebec-text"}, {264, "quebec-7-byte"}, {288, "local-data"},
 };
 
 // Decodes one packed run on its own, apart from the engine's decoder: false on a bad code.
@@ -99,8 +103,8 @@ void ListCells(const Bytes& image, int kind, uint32_t firstSlot, const Model* mo
                const char* section, std::string* out) {
     auto name = [&](uint32_t slot) {
         const uint32_t cell = model ? model->CellAt(kind, slot) : 0;
-        return cell ? "cell " + std::to_string(cell) : std::string(section) + " slot " +
-                                                           std::to_string(slot);
+        return cell ? "cell " + std::to_string(cell)
+                    : std::string(section) + " slot " + std::to_string(slot);
     };
     if (kind == engine::kKindText) {
         for (size_t k = 0; k + 3 <= image.size();) {
@@ -127,8 +131,8 @@ void ListCells(const Bytes& image, int kind, uint32_t firstSlot, const Model* mo
             engine::int6 c{};
             std::memcpy(c.bytes, &image[k], 6);
             value = engine::AmountValue(c);
-            *out += name(firstSlot + static_cast<uint32_t>(k / width)) + " = " +
-                    std::to_string(value);
+            *out +=
+                name(firstSlot + static_cast<uint32_t>(k / width)) + " = " + std::to_string(value);
         } else {
             engine::DecimalCell c{};
             std::memcpy(c.bytes, &image[k], 7);
@@ -145,8 +149,7 @@ void ListCells(const Bytes& image, int kind, uint32_t firstSlot, const Model* mo
 
 }  // namespace
 
-bool ListClientFile(const Bytes& input, const Model* model, std::string* out,
-                    std::string* error) {
+bool ListClientFile(const Bytes& input, const Model* model, std::string* out, std::string* error) {
     if (input.size() < 572)
         return *error = "shorter than the 572-byte header block", false;
     Bytes file = input;
@@ -185,9 +188,12 @@ bool ListClientFile(const Bytes& input, const Model* model, std::string* out,
         const char* name;
     };
     const CellSection cells[] = {
-        {184, engine::kKindInt6, 56, "6-byte"},      {192, engine::kKindText, 600, "text"},
-        {168, engine::kKindDecimal, 35, "7-byte"},   {248, engine::kKindInt6, 2034, "quebec-6-byte"},
-        {256, engine::kKindText, 31388, "quebec-text"}, {264, engine::kKindDecimal, 8790, "quebec-7-byte"},
+        {184, engine::kKindInt6, 56, "6-byte"},
+        {192, engine::kKindText, 600, "text"},
+        {168, engine::kKindDecimal, 35, "7-byte"},
+        {248, engine::kKindInt6, 2034, "quebec-6-byte"},
+        {256, engine::kKindText, 31388, "quebec-text"},
+        {264, engine::kKindDecimal, 8790, "quebec-7-byte"},
         {176, engine::kKindDecimal, 9748, "7-byte-2"},
     };
     for (const CellSection& c : cells) {

@@ -62,7 +62,8 @@ bool ParseWhole(const std::string& text, int64_t limit, int64_t* out) {
 // "-12.34", "5", "0.5": hundredths.
 bool ParseHundredths(const std::string& text, int64_t* out) {
     const size_t dot = text.find('.');
-    std::string whole = text.substr(0, dot), cents = dot == std::string::npos ? "" : text.substr(dot + 1);
+    std::string whole = text.substr(0, dot),
+                cents = dot == std::string::npos ? "" : text.substr(dot + 1);
     if (cents.size() > 2 || cents.find_first_not_of("0123456789") != std::string::npos)
         return false;
     while (cents.size() < 2)
@@ -227,8 +228,8 @@ bool WriteClientFile(const Model& model, const Description& d, Bytes* out, std::
     const int dataVersion = file[94] | (file[95] << 8);
 
     Images images;
-    images.ints.resize(
-        (engine::kFederalCounts.sixByte + engine::kQuebecCounts.sixByte) * size_t{6}, 0);
+    images.ints.resize((engine::kFederalCounts.sixByte + engine::kQuebecCounts.sixByte) * size_t{6},
+                       0);
     images.text.assign(engine::kFederalCounts.textBytes + engine::kQuebecCounts.textBytes, 0);
     const Bytes& strings = model.Strings();
     std::memcpy(images.text.data(), strings.data(), std::min(strings.size(), images.text.size()));

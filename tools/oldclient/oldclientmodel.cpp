@@ -12,7 +12,9 @@ namespace oldclient {
 
 namespace {
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 int KindIn(const std::vector<uint8_t>& kinds, uint32_t cell) {
     if (cell / 4 >= kinds.size())

@@ -18,6 +18,12 @@
 // ends, form feeds, the Windows character set of the lines) reach the printer as they did.
 // A setting of another form is refused: the printer stream is then not good.
 //
+// When the stream does not open, or Close finds that the job did not go through, Error()
+// tells why (for the message that the list windows show): the setting was refused, the print
+// command could not be started, the file or the command's input could not be written, or the
+// command ended with an error (its exit status and the first line it wrote on its standard
+// error, which goes to a temporary file rather than to the terminal).
+//
 // XPrinter is the KTextFile to print with: Open(name, mode) opens the printer target when the
 // name is the printer device ("lpt1" in any case, with or without a ':') and is KTextFile::Open
 // otherwise, so `SaveFile(name)` writes to a file or prints by the same code.
@@ -36,6 +42,16 @@ struct PrinterTarget {
     Kind kind = Kind::kNone;        // kNone: the setting was refused
     std::string path;               // kFile
     std::vector<std::string> argv;  // kCommand: the program, then its arguments
+    std::string setting;            // the value parsed
+};
+
+enum class PrinterFailure { kNone, kSetting, kNotStarted, kNotWritten, kCommandFailed };
+
+struct PrinterError {
+    PrinterFailure failure = PrinterFailure::kNone;
+    std::string what;  // the setting's value, the program, or the file
+    int status = 0;    // kCommandFailed: the exit status (-1 when killed by a signal)
+    std::string said;  // kCommandFailed: the first line of its standard error, or empty
 };
 
 // The setting's name.
@@ -60,7 +76,14 @@ public:
     int Open(const char* name, int mode) override;
     int Close() override;
 
+    // Why the last Open or Close of the printer failed (kNone when it did not).
+    const PrinterError& Error() const { return mError; }
+
 private:
     int OpenCommand(const std::vector<std::string>& argv);
+    int Fail(PrinterFailure failure, const std::string& what);
     pid_t mChild = -1;
+    FILE* mChildErrors = nullptr;  // the command's standard error
+    std::string mTarget;           // the file or the program, for Error()
+    PrinterError mError;
 };

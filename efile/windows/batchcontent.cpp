@@ -1,11 +1,12 @@
 #include "efile/windows/batchcontent.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "efile/tables/dbftable.h"
 #include "efile/tables/tables.h"
 #include "efile/windows/batchlist.h"
-#include "gui_util/printer.h"
+#include "efile/windows/reportlistwindow.h"
 #include "gui_util/xdialog.h"
 #include "platform/toolkit/draw.h"
 #include "platform/toolkit/toolkit.h"
@@ -76,17 +77,13 @@ void BatchContentWindow::OnControl(int32_t id, tk::ControlInfo) {
 }
 
 int BatchContentWindow::Print() {
-    XPrinter printer;
-    printer.Open("lpt1", KVios::out);
-    if (printer.good()) {
-        printer.Printf(
-            gbUseFrench ? "Liste des fichiers dans le lot %s\n\n" : "File List in batch %s\n\n",
-            szBatch);
-        if (pList != nullptr)
-            pList->WriteTo(printer);
-    }
-    const int ok = printer.good();
-    return printer.Close() == 0 && ok ? 1 : 0;
+    if (pList == nullptr)
+        return 0;
+    char title[64];
+    std::snprintf(title, sizeof title,
+                  gbUseFrench ? "Liste des fichiers dans le lot %s" : "File List in batch %s",
+                  szBatch);
+    return PrintList(*pList, title);
 }
 
 void BatchContentWindow::OnChar(int32_t ch, bool, bool) {

@@ -33,7 +33,8 @@ public:
     void OnChar(int32_t ch, bool shift, bool control) override;
     void OnUpdate(tk::Rect rect) override;
 
-    // Prints the heading with the batch name, an empty line and the list. 1 when all went.
+    // Prints the heading with the batch name, an empty line and the list (PrintList). 1 when
+    // it was printed.
     int Print();
 
     BatchContentList* pList = nullptr;

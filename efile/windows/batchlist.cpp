@@ -8,8 +8,8 @@
 #include "efile/tables/dbftable.h"
 #include "efile/tables/tables.h"
 #include "efile/windows/batchcontent.h"
+#include "efile/windows/reportlistwindow.h"
 #include "gui_util/msgbox.h"
-#include "gui_util/printer.h"
 #include "gui_util/xdialog.h"
 #include "kernel/kflagtype.h"
 #include "kernel/kresource.h"
@@ -214,16 +214,7 @@ void BatchListWindow::OnControl(int32_t id, tk::ControlInfo) {
 }
 
 int BatchListWindow::Print() {
-    XPrinter printer;
-    printer.Open("lpt1", KVios::out);
-    if (printer.good()) {
-        printer.WriteLine(gbUseFrench ? "Liste des lots" : "Batch List", '\n');
-        printer.WriteLine("", '\n');
-        if (pList != nullptr)
-            pList->WriteTo(printer);
-    }
-    const int ok = printer.good();
-    return printer.Close() == 0 && ok ? 1 : 0;
+    return pList != nullptr ? PrintList(*pList, gbUseFrench ? "Liste des lots" : "Batch List") : 0;
 }
 
 void BatchListWindow::OnChar(int32_t ch, bool shift, bool) {

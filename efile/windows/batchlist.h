@@ -78,7 +78,7 @@ public:
     void OnClose() override;
     void OnUpdate(tk::Rect rect) override;
 
-    // Prints the heading, an empty line and the list to the printer. 1 when every write went.
+    // Prints the heading, an empty line and the list (PrintList). 1 when it was printed.
     int Print();
 
     BatchList* pList = nullptr;

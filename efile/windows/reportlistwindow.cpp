@@ -4,8 +4,31 @@
 
 #include "gui_util/printer.h"
 #include "gui_util/xdialog.h"
+#include "kernel/kreport.h"
 #include "platform/toolkit/draw.h"
 #include "resources/dialogs/menuids.h"
+
+namespace {
+
+void ReportPrintFailure(const PrinterError& e) {
+    switch (e.failure) {
+        case PrinterFailure::kSetting:
+            KReportError(MSG_PRINT_SETTING, {e.what});
+            break;
+        case PrinterFailure::kNotStarted:
+            KReportError(MSG_PRINT_NOT_STARTED, {e.what});
+            break;
+        case PrinterFailure::kCommandFailed:
+            KReportError(MSG_PRINT_FAILED, {e.what, e.status, e.said});
+            break;
+        case PrinterFailure::kNotWritten:
+        case PrinterFailure::kNone:
+            KReportError(MSG_PRINT_NOT_WRITTEN, {e.what});
+            break;
+    }
+}
+
+}  // namespace
 
 int PrintList(XLister& list, const char* title) {
     XPrinter printer;
@@ -16,8 +39,12 @@ int PrintList(XLister& list, const char* title) {
     }
     if (printer.good())
         list.WriteTo(printer);
-    const int ok = printer.good() ? 1 : 0;
-    return printer.Close() == 0 && ok ? 1 : 0;
+    const bool written = printer.good();
+    const bool closed = printer.Close() == 0;
+    if (written && closed)
+        return 1;
+    ReportPrintFailure(printer.Error());
+    return 0;
 }
 
 void ReportListWindow::EnableEfileMenus(bool enable) {

@@ -8,7 +8,10 @@
 // painted light grey without an outline.
 //
 // PrintList writes a list to the printer device "lpt1" (gui_util/printer.h): the title first
-// when there is one, then every line. 1 when the whole job was written.
+// when there is one, then an empty line, then every line. 1 when the whole job was printed;
+// otherwise 0 after a message that tells why (30260 the setting SENDORA_PRINTER is not
+// understood, 30261 the print command cannot be started, 30262 the job could not be written
+// whole, 30263 the print command ended with an error).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +26,11 @@
 inline constexpr tk::Color REPORT_BACK_COLOR = tk::kLightGray;
 // The printer device the report windows print to.
 inline constexpr char REPORT_PRINTER[] = "lpt1";
+
+constexpr uint16_t MSG_PRINT_SETTING = 30260;      // the setting's value
+constexpr uint16_t MSG_PRINT_NOT_STARTED = 30261;  // the print command's program
+constexpr uint16_t MSG_PRINT_NOT_WRITTEN = 30262;  // the printer file or the print command
+constexpr uint16_t MSG_PRINT_FAILED = 30263;       // the program, its exit status, what it said
 
 int PrintList(XLister& list, const char* title);
 

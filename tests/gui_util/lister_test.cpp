@@ -194,7 +194,7 @@ TEST_F(gui_util_Lister, LoadAndSaveFiles) {
     EXPECT_EQ(testsupport::ReadFile(empty), "");
 }
 
-TEST_F(gui_util_Lister, PrintingGoesToThePrinterTargetNeverToAFileNamedLpt1) {
+TEST_F(gui_util_Lister, PrintingGoesToThePrinterTargetNeverToAFileNamedLpt1AndFailuresSayWhy) {
     XLister* l = Make();
     l->WriteLine("Batch", '\n');
     l->WriteLine("\f", '\n');
@@ -221,14 +221,41 @@ TEST_F(gui_util_Lister, PrintingGoesToThePrinterTargetNeverToAFileNamedLpt1) {
     EXPECT_EQ(l->SaveFile("lpt1"), 1);
     EXPECT_EQ(testsupport::ReadFile(job), "Batch\r\n\f\r\n\r\n");
 
+    // A print that fails says why: what the setting, the command or the file did.
+    const std::string says = dir_ + "/says";
+    ASSERT_TRUE(testsupport::WriteFile(
+        says, "#!/bin/sh\ncat > /dev/null\necho 'no default destination' >&2\nexit 3\n"));
+    std::filesystem::permissions(says, std::filesystem::perms::owner_all);
     struct Bad {
-        const char* setting;
+        std::string setting;
+        PrinterFailure failure;
+        std::string what;
+        int status;
+        std::string said;
     };
     const Bad bads[] = {
-        {"command:/bin/false"}, {"command:/no/such/program"}, {"command:"}, {"spool"}, {"file:"}};
+        {"command:/bin/false", PrinterFailure::kCommandFailed, "/bin/false", 1, ""},
+        {"command:" + says + " -d office", PrinterFailure::kCommandFailed, says, 3,
+         "no default destination"},
+        {"command:/no/such/program", PrinterFailure::kNotStarted, "/no/such/program", 0, ""},
+        {"file:" + dir_ + "/no/such/folder/out", PrinterFailure::kNotWritten,
+         dir_ + "/no/such/folder/out", 0, ""},
+        {"command:", PrinterFailure::kSetting, "command:", 0, ""},
+        {"spool", PrinterFailure::kSetting, "spool", 0, ""},
+        {"file:", PrinterFailure::kSetting, "file:", 0, ""},
+    };
     for (const Bad& b : bads) {
         SetPrinterTarget(ParsePrinterSetting(b.setting));
         EXPECT_EQ(l->SaveFile("lpt1"), 0) << b.setting;
+        XPrinter prn;
+        prn.Open("lpt1", KVios::out);
+        if (prn.good())
+            l->WriteTo(prn);
+        prn.Close();
+        EXPECT_EQ(prn.Error().failure, b.failure) << b.setting;
+        EXPECT_EQ(prn.Error().what, b.what) << b.setting;
+        EXPECT_EQ(prn.Error().status, b.status) << b.setting;
+        EXPECT_EQ(prn.Error().said, b.said) << b.setting;
     }
     EXPECT_EQ(ParsePrinterSetting("").argv, (std::vector<std::string>{"lp", "-o", "raw"}));
     EXPECT_FALSE(IsPrinterName("lpt10"));

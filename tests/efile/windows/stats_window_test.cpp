@@ -92,4 +92,29 @@ TEST_F(efile_Statistics, FrenchTextsAndWindow) {
     gbUseFrench = false;
 }
 
+TEST_F(efile_Statistics, APrintThatFailsSaysWhy) {
+    auto* w = new StatisticsWindow({"Statistics", ""});
+    ASSERT_NE(w->List(), nullptr);
+    struct Case {
+        std::string setting;
+        uint16_t message;
+        std::string firstArg;
+    };
+    const Case cases[] = {
+        {"lpt1", MSG_PRINT_SETTING, "lpt1"},
+        {"command:/no/such/lp -o raw", MSG_PRINT_NOT_STARTED, "/no/such/lp"},
+        {"command:/bin/false", MSG_PRINT_FAILED, "/bin/false"},
+        {"file:" + Path("missing/printed.txt"), MSG_PRINT_NOT_WRITTEN, Path("missing/printed.txt")},
+    };
+    for (const Case& c : cases) {
+        SetPrinterTarget(ParsePrinterSetting(c.setting));
+        reporter_.Clear();
+        ASSERT_TRUE(tk::headless::ClickControl(w->mWin, STATISTICS_PRINT));
+        ASSERT_EQ(reporter_.MessageIds(), (std::vector<uint16_t>{c.message})) << c.setting;
+        ASSERT_FALSE(reporter_.entries()[0].args.empty());
+        EXPECT_EQ(reporter_.entries()[0].args[0], KFormatArg(c.firstArg)) << c.setting;
+    }
+    ASSERT_TRUE(tk::headless::Key(w->mWin, tk::K_ESC));
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/charset/asciicase.h"
 
@@ -17,6 +19,7 @@ namespace {
 using charset::EqualNoCase;
 using charset::LessNoCase;
 using charset::LowerAscii;
+using charset::LowerCopy;
 
 struct DriveMap {
     std::array<std::string, 26> roots;
@@ -64,8 +67,71 @@ bool LExists(const std::string& host) {
     return lstat(host.c_str(), &st) == 0;
 }
 
+// The listings of the live FolderIndex objects, by the identity of their directory.
+struct Listing {
+    dev_t dev;
+    ino_t ino;
+    std::multimap<std::string, std::string> names;  // folded -> as on disk
+};
+
+std::vector<Listing>& Listings() {
+    static std::vector<Listing> listings;
+    return listings;
+}
+
+Listing* ListingOf(const std::string& dir) {
+    if (Listings().empty())
+        return nullptr;
+    struct stat st;
+    if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0)
+        return nullptr;
+    for (Listing& l : Listings()) {
+        if (l.dev == st.st_dev && l.ino == st.st_ino)
+            return &l;
+    }
+    return nullptr;
+}
+
+// The directory part and the name of a host path.
+std::pair<std::string, std::string> SplitHost(const std::string& host) {
+    const size_t slash = host.find_last_of('/');
+    if (slash == std::string::npos)
+        return {".", host};
+    return {slash == 0 ? "/" : host.substr(0, slash), host.substr(slash + 1)};
+}
+
+void NoteHost(const std::string& host, bool added) {
+    if (Listings().empty())
+        return;
+    const auto [dir, name] = SplitHost(host);
+    Listing* l = ListingOf(dir);
+    if (l == nullptr)
+        return;
+    const std::string key = LowerCopy(name);
+    auto [first, last] = l->names.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == name) {
+            if (!added)
+                l->names.erase(it);
+            return;
+        }
+    }
+    if (added)
+        l->names.emplace(key, name);
+}
+
 // The name in directory `dir` that equals `name` without case, if any.
 std::optional<std::string> FindNoCase(const std::string& dir, std::string_view name) {
+    if (Listing* l = ListingOf(dir)) {
+        std::optional<std::string> found;
+        auto [first, last] = l->names.equal_range(LowerCopy(name));
+        for (auto it = first; it != last; ++it) {
+            if ((!found || LessNoCase(it->second, *found)) &&
+                LExists((dir.empty() ? std::string(".") : dir) + "/" + it->second))
+                found = it->second;
+        }
+        return found;
+    }
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d)
         return std::nullopt;
@@ -275,12 +341,47 @@ std::vector<DirEntry> ListDirectory(std::string_view dir, std::string_view patte
     return out;
 }
 
+FolderIndex::FolderIndex(std::string_view dir) {
+    const std::string host = dir.empty() ? std::string(".") : ToHostPath(dir);
+    struct stat st {};
+    DIR* d = stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? opendir(host.c_str()) : nullptr;
+    Listing listing{st.st_dev, st.st_ino, {}};
+    if (d != nullptr) {
+        while (dirent* e = readdir(d))
+            listing.names.emplace(LowerCopy(e->d_name), e->d_name);
+        closedir(d);
+    } else {
+        listing.dev = 0;
+        listing.ino = 0;  // no directory has inode 0: this index answers for none
+    }
+    Listings().push_back(std::move(listing));
+}
+
+FolderIndex::~FolderIndex() {
+    Listings().pop_back();  // indexes live and end in a nest
+}
+
+void NoteNewName(std::string_view path) {
+    if (!Listings().empty())
+        NoteHost(ToHostPath(path), true);
+}
+
 bool RemoveFile(std::string_view path) {
-    return unlink(ToHostPath(path).c_str()) == 0;
+    const std::string host = ToHostPath(path);
+    if (unlink(host.c_str()) != 0)
+        return false;
+    NoteHost(host, false);
+    return true;
 }
 
 bool RenameFile(std::string_view from, std::string_view to) {
-    return rename(ToHostPath(from).c_str(), ToHostPath(to).c_str()) == 0;
+    const std::string source = ToHostPath(from);
+    const std::string target = ToHostPath(to);
+    if (rename(source.c_str(), target.c_str()) != 0)
+        return false;
+    NoteHost(source, false);
+    NoteHost(target, true);
+    return true;
 }
 
 bool MakeDirectory(std::string_view path) {

@@ -43,6 +43,25 @@ std::string ToHostPath(std::string_view path);
 // opens an existing file can try it first and go through ToHostPath only when that fails.
 std::string AsWrittenHostPath(std::string_view path);
 
+// FolderIndex: while one lives, a name looked up without case in its directory (the search
+// ToHostPath makes when a name does not exist as written, and so every open, test and move of a
+// new name there) is found in a listing read once, not by reading the directory again. For a
+// run that makes many new files in one folder (the received files stored one by one), which
+// would otherwise read the whole folder for each. The directory is known by its identity
+// (device and inode), however a path spells it. The listing is kept in step with what this
+// layer renames or removes there and with the names the owner notes (NoteNewName); a name
+// another program makes meanwhile under another case than the one looked up is not seen.
+class FolderIndex {
+public:
+    explicit FolderIndex(std::string_view dir);  // nothing is indexed when it is no directory
+    ~FolderIndex();
+    FolderIndex(const FolderIndex&) = delete;
+    FolderIndex& operator=(const FolderIndex&) = delete;
+};
+
+// Tells the index of the path's directory, when one lives, of a file just made under that name.
+void NoteNewName(std::string_view path);
+
 bool Exists(std::string_view path);
 bool IsDirectory(std::string_view path);
 bool IsRegularFile(std::string_view path);

@@ -90,6 +90,34 @@ TEST_F(platform_DosTree, NamesThatExistAsWrittenAreTakenAsTheyAre) {
     EXPECT_EQ(Read(dos::ToHostPath("C:\\Tax\\Clients\\smith.t95")), "lower");
 }
 
+// While an index of a folder lives, its names are found without case in the listing it read
+// and in what was noted since; a file made there behind its back under a new name is seen once
+// the index is gone.
+TEST_F(platform_DosTree, FolderIndexAnswersForItsFolder) {
+    const std::string clients = root + "/Tax/Clients/";
+    {
+        dos::FolderIndex index("c:\\tax\\clients");
+        EXPECT_EQ(dos::ToHostPath("C:\\TAX\\CLIENTS\\SMITH.T95"), clients + "Smith.T95");
+        EXPECT_EQ(dos::ToHostPath("C:\\TAX\\CLIENTS\\New.T95"), clients + "New.T95");
+        Write(clients + "Noted.T95", "n");
+        dos::NoteNewName(clients + "Noted.T95");
+        Write(clients + "Hidden.T95", "h");  // made behind the index's back
+        EXPECT_EQ(dos::ToHostPath("C:\\TAX\\CLIENTS\\NOTED.T95"), clients + "Noted.T95");
+        EXPECT_EQ(dos::ToHostPath("C:\\TAX\\CLIENTS\\HIDDEN.T95"), clients + "HIDDEN.T95");
+        EXPECT_EQ(dos::ToHostPath("C:\\TAX\\CLIENTS\\Hidden.T95"), clients + "Hidden.T95");
+        ASSERT_TRUE(dos::RenameFile("C:\\TAX\\CLIENTS\\JONES.T95", "C:\\TAX\\CLIENTS\\Moved.T95"));
+        EXPECT_EQ(dos::ToHostPath("C:\\TAX\\CLIENTS\\JONES.T95"), clients + "JONES.T95");
+        EXPECT_EQ(dos::ToHostPath("C:\\TAX\\CLIENTS\\moved.t95"), clients + "Moved.T95");
+        ASSERT_TRUE(dos::RemoveFile("C:\\TAX\\CLIENTS\\smith.t95"));
+        EXPECT_FALSE(dos::Exists("C:\\TAX\\CLIENTS\\SMITH.T95"));
+        // Another folder is read as always.
+        EXPECT_EQ(dos::ToHostPath("C:\\TAX\\efile.INI"), root + "/Tax/EFile.ini");
+    }
+    EXPECT_EQ(dos::ToHostPath("C:\\TAX\\CLIENTS\\HIDDEN.T95"), clients + "Hidden.T95");
+    dos::FolderIndex none(root + "/Tax/EFile.ini");  // not a folder: answers for none
+    EXPECT_EQ(dos::ToHostPath("C:\\TAX\\CLIENTS\\MOVED.T95"), clients + "Moved.T95");
+}
+
 TEST_F(platform_DosTree, RenameAndRemoveGoThroughTheMapping) {
     ASSERT_TRUE(dos::RenameFile("C:\\TAX\\CLIENTS\\SMITH.T95", "C:\\TAX\\BATCH\\S.T95"));
     EXPECT_EQ(Read(root + "/Tax/batch/S.T95"), "smith");

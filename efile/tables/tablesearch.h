@@ -18,6 +18,23 @@
 
 class DbfTable;
 
+// While one lives, the searches find their records through an index of the values of each
+// table and field searched, made by one walk of the table at its first search and extended at
+// each search by the rows appended since, however they were appended; the index only proposes
+// records: each is read from the table and tested as the walk tests it (deleted rows passed
+// over), so the tables on disk stay the truth and a search answers and positions as the walk
+// does. What it cannot see is a searched field of an existing row changed while it lives: the
+// processing of received files, which makes one for its run, appends rows and changes marks
+// and status, never a number or a name it searches by. One lives inside another: the inner
+// one is the one used.
+class TableSearchIndex {
+public:
+    TableSearchIndex();
+    ~TableSearchIndex();
+    TableSearchIndex(const TableSearchIndex&) = delete;
+    TableSearchIndex& operator=(const TableSearchIndex&) = delete;
+};
+
 int FindRecordByLong(DbfTable& table, const char* field, int32_t value, bool fromTop);
 int FindRecordByString(DbfTable& table, const char* field, std::string_view text, bool fromTop);
 int FindLastRecordByLong(DbfTable& table, const char* field, int32_t value, bool fromTop);

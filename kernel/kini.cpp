@@ -133,29 +133,13 @@ int ReadIniKey(int section, int keyId, KString& out, const char* file) {
     return 0;
 }
 
-int WriteIniKey(int section, int keyId, const char* value, const char* file) {
-    KString header, key;
-    GetIniSectionName(header, section);
-    GetIniKeyName(key, keyId);
-    if (header.Length() == 0 || key.Length() == 0 || !file)
-        return 0;
-    if (value && std::strpbrk(value, "\r\n"))
-        return 0;
-    const std::string keyLine = value ? std::string(key) + "=" + value : std::string();
+namespace {
 
-    std::vector<std::string> old;
-    bool exists;
-    if (!ReadLines(file, &old, &exists) && exists)
-        return 0;
-    if (!exists && dos::Exists(file))
-        return 0;  // there but unreadable: never replaced blindly
+// The lines of the file with one key's line replaced, added or (value null) deleted.
+std::vector<std::string> WithKey(const std::vector<std::string>& old, const KString& header,
+                                 const KString& key, const char* value) {
+    const std::string keyLine = value ? std::string(key) + "=" + value : std::string();
     std::vector<std::string> lines;
-    if (!exists) {
-        lines.emplace_back(header);
-        if (value)
-            lines.push_back(keyLine);
-        return ReplaceFile(file, lines);
-    }
     bool inSection = false, found = false, done = false;
     for (const auto& line : old) {
         if (!done) {
@@ -182,6 +166,41 @@ int WriteIniKey(int section, int keyId, const char* value, const char* file) {
     }
     if (value && !done)
         lines.push_back(keyLine);
+    return lines;
+}
+
+}  // namespace
+
+int WriteIniKey(int section, int keyId, const char* value, const char* file) {
+    const std::pair<int, const char*> one[] = {{keyId, value}};
+    return WriteIniKeys(section, one, file);
+}
+
+int WriteIniKeys(int section, std::span<const std::pair<int, const char*>> values,
+                 const char* file) {
+    KString header;
+    GetIniSectionName(header, section);
+    if (header.Length() == 0 || !file)
+        return 0;
+    std::vector<std::pair<KString, const char*>> keys;
+    for (const auto& [keyId, value] : values) {
+        KString key;
+        GetIniKeyName(key, keyId);
+        if (key.Length() == 0 || (value && std::strpbrk(value, "\r\n")))
+            return 0;
+        keys.emplace_back(key, value);
+    }
+
+    std::vector<std::string> lines;
+    bool exists;
+    if (!ReadLines(file, &lines, &exists) && exists)
+        return 0;
+    if (!exists && dos::Exists(file))
+        return 0;  // there but unreadable: never replaced blindly
+    if (!exists)
+        lines.emplace_back(header);  // a new file begins with its section
+    for (const auto& [key, value] : keys)
+        lines = WithKey(lines, header, key, value);
     return ReplaceFile(file, lines);
 }
 

@@ -34,6 +34,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <utility>
 
 #include "kernel/kflagtype.h"
 
@@ -153,6 +155,10 @@ void GetIniKeyName(KString& out, int keyId);
 
 int ReadIniKey(int section, int keyId, KString& out, const char* file);
 int WriteIniKey(int section, int keyId, const char* value, const char* file);
+// Several keys of one section in one rewrite of the file, each as WriteIniKey writes it; 0, and
+// nothing written, when one of them cannot be.
+int WriteIniKeys(int section, std::span<const std::pair<int, const char*>> values,
+                 const char* file);
 int ReadIniString(int section, int keyId, KString& out, const char* file = nullptr);
 int WriteIniString(int section, int keyId, const char* value, const char* file = nullptr);
 int ReadIniInt(int section, int keyId, int16_t* out, const char* file = nullptr);

@@ -196,6 +196,20 @@ TEST(kernel_IniWrite, EditsInPlace) {
               0);
     EXPECT_EQ(WriteIniString(INI_SECTION_EFILE, INI_KEY_MODEM, "x\ny", file.c_str()), 0);
     EXPECT_EQ(ReadFile(file), before);
+
+    // Several keys in one rewrite, each as one write would make it; one refused value refuses
+    // them all.
+    const std::pair<int, const char*> keys[] = {
+        {INI_KEY_BATCH_NUMBER, "0x00000100"}, {INI_KEY_MODEM, "M"}, {INI_KEY_ISA_NUMBER, nullptr}};
+    EXPECT_EQ(WriteIniKeys(INI_SECTION_EFILE, keys, file.c_str()), 1);
+    EXPECT_EQ(ReadFile(file),
+              "[Application]\r\nColor_scheme=-5\r\n\r\n[EFile]\r\nBatch_Number=0x00000100\r\n"
+              "Modem=M\r\n");
+    const std::string kept = ReadFile(file);
+    const std::pair<int, const char*> refused[] = {{INI_KEY_BATCH_NUMBER, "1"},
+                                                   {INI_KEY_MODEM, "a\nb"}};
+    EXPECT_EQ(WriteIniKeys(INI_SECTION_EFILE, refused, file.c_str()), 0);
+    EXPECT_EQ(ReadFile(file), kept);
 }
 
 bool FailRename(const char*, const char*) {

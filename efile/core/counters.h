@@ -25,3 +25,23 @@ int IncrementEFileCounter(int keyId);
 // Raises the counter to atLeast when it is below (a number that was taken without it, such as
 // a name found free beyond it). 1 when the counter is at least atLeast afterwards.
 int RaiseEFileCounter(int keyId, uint32_t atLeast);
+
+// While one lives, the counters are read from efile.ini once and their changes held, then
+// written in one rewrite of the file (synced to the disk, as every rewrite is) at Flush or when
+// it ends: the processing of one received file advances up to three counters, which would
+// otherwise rewrite and sync efile.ini three times. Increment and Raise then answer 1; a rewrite
+// that fails answers 0 from Flush (the destructor's flush reports nothing: call Flush to know),
+// and the counters read as efile.ini holds them. One made while another lives adds nothing:
+// the outer one writes.
+class EFileCounterBatch {
+public:
+    EFileCounterBatch();
+    ~EFileCounterBatch();
+    EFileCounterBatch(const EFileCounterBatch&) = delete;
+    EFileCounterBatch& operator=(const EFileCounterBatch&) = delete;
+
+    [[nodiscard]] int Flush();
+
+private:
+    bool nested_ = false;
+};

@@ -4,6 +4,7 @@
 
 #include "efile/core/counters.h"
 #include "kernel/kfilehelp.h"
+#include "platform/dos/dospath.h"
 #include "tests/efile/efiling_test_util.h"
 
 namespace {
@@ -67,6 +68,52 @@ TEST_F(efile_Counters, FailedRewriteLeavesTheCounter) {
     EXPECT_EQ(IncrementEFileCounter(INI_KEY_BATCH_NUMBER), 0);
     SetRenameFunctionForTest(nullptr);
     EXPECT_EQ(ReadEFileCounter(INI_KEY_BATCH_NUMBER), 5u);
+}
+
+// A batch reads each counter once and writes every change in one rewrite, when it is flushed.
+TEST_F(efile_Counters, BatchWritesItsChangesOnce) {
+    WriteEfileIni({"[Path]", "Batch=batch", "[EFile]", "Batch_Number=0x00000005"});
+    int renames = 0;
+    static int* counted = nullptr;
+    counted = &renames;
+    SetRenameFunctionForTest([](const char* from, const char* to) {
+        ++*counted;
+        return dos::RenameFile(from, to);
+    });
+    {
+        EFileCounterBatch batch;
+        {
+            EFileCounterBatch inner;  // adds nothing: the outer one writes
+            ASSERT_EQ(IncrementEFileCounter(INI_KEY_BATCH_NUMBER), 1);
+        }
+        ASSERT_EQ(IncrementEFileCounter(INI_KEY_RECEPTION_NUMBER), 1);
+        ASSERT_EQ(IncrementEFileCounter(INI_KEY_RECEPTION_NUMBER), 1);
+        ASSERT_EQ(RaiseEFileCounter(INI_KEY_ESP_NUMBER, 9), 1);
+        EXPECT_EQ(ReadEFileCounter(INI_KEY_BATCH_NUMBER), 6u);
+        EXPECT_EQ(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER), 3u);
+        EXPECT_EQ(Crudini("Batch_Number"), "0x00000005") << "nothing written before the flush";
+        EXPECT_EQ(renames, 0);
+        ASSERT_EQ(batch.Flush(), 1);
+        EXPECT_EQ(renames, 1);
+        EXPECT_EQ(Crudini("Batch_Number"), "0x00000006");
+        EXPECT_EQ(Crudini("Reception_Number"), "0x00000003");
+        EXPECT_EQ(Crudini("ESP_Number"), "0x00000009");
+        ASSERT_EQ(batch.Flush(), 1);
+        EXPECT_EQ(renames, 1) << "nothing changed since";
+        ASSERT_EQ(IncrementEFileCounter(INI_KEY_BATCH_NUMBER), 1);
+    }
+    EXPECT_EQ(renames, 2) << "the end of the batch writes what changed";
+    EXPECT_EQ(Crudini("Batch_Number"), "0x00000007");
+    int status = 0;
+    EXPECT_EQ(ktest::RunCommand("crudini --get " + Path("efile.ini") + " Path Batch", &status),
+              "batch\n");
+    // A failed rewrite: Flush answers 0 and the counters read as the file holds them.
+    SetRenameFunctionForTest([](const char*, const char*) { return false; });
+    EFileCounterBatch failing;
+    ASSERT_EQ(IncrementEFileCounter(INI_KEY_BATCH_NUMBER), 1);
+    EXPECT_EQ(failing.Flush(), 0);
+    SetRenameFunctionForTest(nullptr);
+    EXPECT_EQ(ReadEFileCounter(INI_KEY_BATCH_NUMBER), 7u);
 }
 
 }  // namespace

@@ -316,6 +316,7 @@ int Process151File(const char* path) {
         KReportError(MSG_CANNOT_OPEN, {answerPath});
         return Unknown(path, nullptr, nullptr);
     }
+    dos::NoteNewName(static_cast<const char*>(answerPath));
     ProcessTables tables;
     if (!tables.Open({TABLE_BATCH, TABLE_RGS, TABLE_RISA, TABLE_RST, TABLE_TGS, TABLE_TISA,
                       TABLE_TST, TABLE_TRANSMIT}))

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "efile/core/counters.h"
+#include "efile/core/efileini.h"
+#include "efile/core/efilemsg.h"
 #include "efile/core/efilenames.h"
 #include "efile/core/filekind.h"
 #include "efile/core/filelists.h"
@@ -16,13 +19,14 @@
 #include "efile/received/received.h"
 #include "efile/received/receivedpath.h"
 #include "efile/received/receivemsg.h"
+#include "efile/tables/tablesearch.h"
 #include "kernel/kreport.h"
 #include "platform/dos/dospath.h"
 #include "platform/toolkit/strlist.h"
 
 namespace {
 
-void ProcessReceivedFile(const char* path) {
+void ProcessOne(const char* path) {
     const uint16_t kind = GetFileTypeFromContent(path);
     switch (kind) {
         case FILE_ACKNOWLEDGMENT:
@@ -72,6 +76,34 @@ void ProcessReceivedFile(const char* path) {
     }
 }
 
+// One file, its counters written once when it is done (every file that changes one).
+void ProcessReceivedFile(const char* path) {
+    EFileCounterBatch counters;
+    ProcessOne(path);
+    if (!counters.Flush())
+        KReportError(MSG_WRITE_ERROR, {EFILE_INI});
+}
+
+// What a run over many files looks up again and again, held for the run: the tables' rows by
+// the values searched, and the names in the Received and Batch folders (a stored file's or an
+// answer's new name is looked for there without regard to case).
+class RunIndexes {
+public:
+    RunIndexes()
+        : received_(Directory(GetReceivedDirectory)), batch_(Directory(GetBatchDirectory)) {}
+
+private:
+    static std::string Directory(void (*get)(KString&)) {
+        KString dir;
+        get(dir);
+        return dir.Length() > 0 ? std::string(dir) : std::string(".");
+    }
+
+    TableSearchIndex tables_;
+    dos::FolderIndex received_;
+    dos::FolderIndex batch_;
+};
+
 // The checks of the list's entries, made on the whole list before any file is moved (so that
 // an entry listed twice is not taken for a missing one once the first was stored). Each
 // returns the message of an entry that is not processed, or 0.
@@ -119,6 +151,7 @@ private:
 }  // namespace
 
 void ProcessReceivedFiles() {
+    RunIndexes indexes;
     tk::StringList list;
     ReadReceivedFileList(list);
     EntryChecks checks;
@@ -132,6 +165,7 @@ void ProcessReceivedFiles() {
 }
 
 void ProcessLeftoverDownloads() {
+    RunIndexes indexes;
     const std::string folder = GetDownloadDirectory();
     for (const dos::DirEntry& e : dos::ListDirectory(folder)) {
         const std::string path = dos::Join(folder, e.name);

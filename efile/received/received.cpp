@@ -19,6 +19,7 @@
 #include "kernel/kreplacefile.h"
 #include "kernel/kreport.h"
 #include "platform/charset/asciicase.h"
+#include "platform/dos/dospath.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ int MoveReceivedFile(const char* path, uint16_t kind, uint32_t number, KString& 
             KReportError(MSG_RECEIVED_NOT_STORED, {path, stored});
             return 0;
         }
+        dos::NoteNewName(static_cast<const char*>(stored));
         return 1;
     }
     uint32_t next = ReadEFileCounter(INI_KEY_RECEPTION_NUMBER);
@@ -81,6 +83,7 @@ int MoveReceivedFile(const char* path, uint16_t kind, uint32_t number, KString& 
         if (!MakeReceivedFileName(kind, stored, number))
             return 0;  // message 30200: no free number is left
     }
+    dos::NoteNewName(static_cast<const char*>(stored));
     if (searched && !RaiseEFileCounter(INI_KEY_RECEPTION_NUMBER, number))
         KReportError(MSG_WRITE_ERROR, {EFILE_INI});
     return 1;

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/readwhole.h"
 #include "efile/batches/batchcmd.h"
 #include "efile/batches/batchprogress.h"
 #include "efile/core/filekind.h"
@@ -152,15 +153,12 @@ void BM_ReadFilesWhole(benchmark::State& state) {
         size_t total = 0;
         for (const tk::StringList& batch : w.Batches()) {
             for (const tk::StringListEntry& e : batch) {
-                FILE* f = std::fopen(e.text.c_str(), "rb");
-                if (f == nullptr) {
+                const long n = ReadFileWhole(e.text.c_str(), buffer);
+                if (n < 0) {
                     state.SkipWithError("cannot open a document");
                     return;
                 }
-                size_t n;
-                while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0)
-                    total += n;
-                std::fclose(f);
+                total += static_cast<size_t>(n);
             }
         }
         benchmark::DoNotOptimize(total);

@@ -57,8 +57,7 @@ std::string Record(size_t length, std::initializer_list<std::pair<size_t, std::s
 }
 
 std::string Ack(uint32_t group) {
-    std::string out =
-        Record(137, {{4, "01"}, {28, Digits(group, 10)}, {67, "0002"}, {71, "0000"}});
+    std::string out = Record(137, {{4, "01"}, {28, Digits(group, 10)}, {67, "0002"}, {71, "0000"}});
     for (uint32_t nost = 1; nost <= kReturns; ++nost)
         out += Record(88, {{4, "05"}, {6, "12345"}, {11, Digits(nost, 8)}});
     return out + Record(18, {{4, "99"}});
@@ -82,8 +81,8 @@ std::string Answer997(uint32_t group, uint32_t control) {
            isa + "*0*T*:\rGS*FA*REVCAN*TRANSMITTER*030305*1407*" + std::to_string(control) +
            "*X*003041\rST*997*0001\rAK1*TF*" + std::to_string(group) + "\r" + sets + "AK9*A*" +
            std::to_string(kReturns) + "*" + std::to_string(kReturns) + "*" +
-           std::to_string(kReturns) + "\rSE*" + std::to_string(4 + 2 * kReturns) +
-           "*0001\rGE*1*" + std::to_string(control) + "\rIEA*1*" + isa + "\r";
+           std::to_string(kReturns) + "\rSE*" + std::to_string(4 + 2 * kReturns) + "*0001\rGE*1*" +
+           std::to_string(control) + "\rIEA*1*" + isa + "\r";
 }
 
 std::string Answer151(uint32_t group, uint32_t control) {
@@ -184,17 +183,17 @@ private:
 
     void Book() {
         DbfTable batch, transmit, tisa, tgs, tst;
-        if (!batch.Open(TABLE_BATCH) || !transmit.Open(TABLE_TRANSMIT) ||
-            !tisa.Open(TABLE_TISA) || !tgs.Open(TABLE_TGS) || !tst.Open(TABLE_TST))
+        if (!batch.Open(TABLE_BATCH) || !transmit.Open(TABLE_TRANSMIT) || !tisa.Open(TABLE_TISA) ||
+            !tgs.Open(TABLE_TGS) || !tst.Open(TABLE_TST))
             Fail("cannot open the tables");
         const std::string clients = dir_ + "/clients/";
         for (int i = 1; i <= files_; ++i) {
             char name[16];
             BatchName(i, name);
             for (int nost = 1; nost <= kReturns; ++nost) {
-                const std::string doc = "d" + std::to_string(i) + "_" + std::to_string(nost) + ".95";
-                AddRow(batch,
-                       {{FIELD_BATCH_NAME, name}, {FIELD_NAME, doc}, {FIELD_PATH, clients}},
+                const std::string doc =
+                    "d" + std::to_string(i) + "_" + std::to_string(nost) + ".95";
+                AddRow(batch, {{FIELD_BATCH_NAME, name}, {FIELD_NAME, doc}, {FIELD_PATH, clients}},
                        {{FIELD_NOGS, i}, {FIELD_NOGSL, 0}, {FIELD_NOST, nost}, {FIELD_TIME, 1}});
                 AddRow(tst, {}, {{FIELD_NOGS, i}, {FIELD_NOST, nost}});
                 if (i % 4 == 3) {

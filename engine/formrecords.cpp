@@ -188,6 +188,8 @@ void FormRecordTable::ClearArena(const FormRecord& r) {
 
 void FormRecordTable::ReadStored(DataHolder& holder, uint32_t position, const FormRecord& r) {
     std::vector<uint8_t> data(StoredSize(r), 0);
+    if (data.empty())  // an old record without cells (from the file's older local data)
+        return;
     FileStream* stream = holder.GetStream();
     if (stream && position < holder.Length()) {
         stream->Seek(static_cast<int32_t>(position), kSeekBegin);

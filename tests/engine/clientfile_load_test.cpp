@@ -14,6 +14,7 @@
 #include "engine/enginedims.h"
 #include "engine/tempname.h"
 #include "kernel/kbytes.h"
+#include "stormcodec.h"
 #include "testsupport.h"
 
 namespace engine {
@@ -201,6 +202,25 @@ TEST(engine_ClientFileLoad, PlainAndImplodedLoadTheSameCells) {
     }
     EXPECT_EQ(dumps[0], dumps[1]);
     EXPECT_EQ(dumps[0][1131 - 500], "12000");
+}
+
+TEST(engine_ClientFileLoad, BodyImplodedByLibstormLoads) {
+    LastYear y;
+    ASSERT_EQ(y.Opened(), 1);
+    const std::string file = y.Write("client", kCells);
+    ASSERT_FALSE(file.empty());
+    test::Bytes bytes = test::ReadFile(file);
+    const test::Bytes body(bytes.begin() + kClientHeaderSize, bytes.end());
+    const test::Bytes imploded = test::StormImplode(body);
+    ASSERT_GE(imploded.size(), 2u);
+    bytes.resize(kClientHeaderSize);
+    bytes[kHeaderFlags + 1] |= 0x80;
+    PutLE32(bytes.data() + kHeaderImplodedSize, static_cast<uint32_t>(imploded.size()));
+    bytes.insert(bytes.end(), imploded.begin(), imploded.end());
+    test::WriteFile(file, bytes);
+    ASSERT_EQ(y.Load(file), 1);
+    EXPECT_EQ(y.Text(500), "JOHN");
+    EXPECT_EQ(y.Text(1333), "-5.50");
 }
 
 TEST(engine_ClientFileLoad, GoldenFileTypedByHand) {

@@ -2,18 +2,20 @@
 // and damaged bodies.
 #include "engine/imploded.h"
 
-#include <StormLib.h>
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "platform/dcl/dcl.h"
+#include "stormcodec.h"
 #include "testsupport.h"
 
 namespace engine {
 namespace {
 
 using test::Bytes;
+using test::StormExplode;
+using test::StormImplode;
 
 Bytes Corpus(int kind, size_t size) {
     std::mt19937 random(static_cast<unsigned>(kind * 7919 + size));
@@ -35,26 +37,6 @@ Bytes Corpus(int kind, size_t size) {
         }
     }
     return b;
-}
-
-Bytes StormImplode(const Bytes& in) {
-    Bytes out(in.size() * 2 + 64);
-    int size = static_cast<int>(out.size());
-    EXPECT_NE(SCompImplode(out.data(), &size, const_cast<uint8_t*>(in.data()),
-                           static_cast<int>(in.size())),
-              0);
-    out.resize(static_cast<size_t>(size));
-    return out;
-}
-
-bool StormExplode(const Bytes& in, size_t expected, Bytes& out) {
-    // libstorm copies a body that is not smaller than its output buffer as stored data.
-    out.assign(std::max(expected, in.size()) + 4096, 0);
-    int size = static_cast<int>(out.size());
-    const int ok = SCompExplode(out.data(), &size, const_cast<uint8_t*>(in.data()),
-                                static_cast<int>(in.size()));
-    out.resize(static_cast<size_t>(size));
-    return ok != 0;
 }
 
 // Our implode, from memory to memory.

@@ -12,10 +12,15 @@
 #                                    documents written by tools/clientdoc
 #       datapac.tel                  the Datapac access numbers
 #       help/                        the help pages
+#   <OUT>/lastyear/                  last year's client files for the roll-forward, written by
+#                                    tools/oldclient from lastyear/*.txt (NAME.94), the model's
+#                                    resource libraries beside them, and tessaro.lst naming the
+#                                    files
 #
 # Variables: OUT, SRC (this folder), RESOURCES (folder of the compiled resource files),
-# HELP (folder of the help pages), FRMS_DB, DBF and CLIENTDOC (the tools).
-foreach(var OUT SRC RESOURCES HELP FRMS_DB DBF CLIENTDOC)
+# HELP (folder of the help pages), FRMS_DB, DBF, CLIENTDOC and OLDCLIENT (the tools), MODEL
+# (folder of the libraries generated from the return model).
+foreach(var OUT SRC RESOURCES HELP FRMS_DB DBF CLIENTDOC OLDCLIENT MODEL)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "make_workspace.cmake: ${var} is not set")
   endif()
@@ -46,6 +51,23 @@ foreach(doc ${docs})
     message(FATAL_ERROR "clientdoc write ${doc} failed (${rc})")
   endif()
 endforeach()
+
+set(old ${tmp}/lastyear)
+file(MAKE_DIRECTORY ${old})
+file(GLOB libraries ${MODEL}/*.RES)
+file(COPY ${libraries} DESTINATION ${old})
+file(GLOB descriptions ${SRC}/lastyear/*.txt)
+set(list "")
+foreach(description ${descriptions})
+  get_filename_component(name ${description} NAME_WE)
+  execute_process(COMMAND ${OLDCLIENT} --library ${MODEL}/QB1D.RES -o ${old}/${name}.94
+                          ${description} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "oldclient ${description} failed (${rc})")
+  endif()
+  string(APPEND list "${name}.94\n")
+endforeach()
+file(WRITE ${old}/tessaro.lst "${list}")
 
 # The finished workspace replaces the old one whole.
 file(REMOVE_RECURSE ${OUT})

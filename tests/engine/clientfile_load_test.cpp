@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -262,6 +263,23 @@ TEST(engine_ClientFileLoad, SelectFormPresentAndAbsent) {
     // Back to the first: its data was stored when it was left.
     ASSERT_EQ(c.SelectForm(50), kFormLoaded);
     EXPECT_EQ(y.Text(1), "X");
+}
+
+// The sample workspace's files of last year, as tessaro's list names them.
+TEST(engine_ClientFileLoad, SampleFilesLoad) {
+    const std::string dir = std::string(TAX_BINARY_DIR) + "/samples/workspace/lastyear";
+    std::ifstream list(dir + "/tessaro.lst");
+    std::string name;
+    int files = 0;
+    while (list >> name) {
+        SCOPED_TRACE(name);
+        LastYear y;
+        ASSERT_EQ(y.Opened(), 1);
+        EXPECT_EQ(y.Load(dir + "/" + name), 1);
+        EXPECT_FALSE(y.Text(500).empty()) << "the taxpayer's name";
+        ++files;
+    }
+    EXPECT_GE(files, 3);
 }
 
 // Damaged files: each a file written by oldclient, then cut or patched. None may crash or read

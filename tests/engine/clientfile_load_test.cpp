@@ -265,6 +265,34 @@ TEST(engine_ClientFileLoad, SelectFormPresentAndAbsent) {
     EXPECT_EQ(y.Text(1), "X");
 }
 
+TEST(engine_ClientFileLoad, TablesInsideTheFile) {
+    LastYear y;
+    ASSERT_EQ(y.Opened(), 1);
+    const std::string file = y.Write("client",
+                                     "record asset class \"10\" descrip \"Delivery van\" cost "
+                                     "1200.00\n"
+                                     "record asset class \"8\" descrip \"Desk\"\n"
+                                     "record cca pool \"P1\" class \"10\" ucc_beg 5000.00\n");
+    ASSERT_FALSE(file.empty());
+    ASSERT_EQ(y.Load(file), 1);
+    DbfCursor& asset = y.Client().Asset();
+    ASSERT_EQ(asset.GetRecordCount(), 2u);
+    char text[64];
+    ASSERT_EQ(asset.GotoRecord(1), 0);
+    asset.GetFieldText(text, sizeof text, "descrip");
+    EXPECT_STREQ(text, "Delivery van");
+    asset.GetFieldText(text, sizeof text, "cost");
+    EXPECT_STREQ(text, "     1200.00");
+    ASSERT_EQ(asset.GotoRecord(2), 0);
+    asset.GetFieldText(text, sizeof text, "class");
+    EXPECT_STREQ(text, "8");
+    DbfCursor& cca = y.Client().Cca();
+    ASSERT_EQ(cca.GetRecordCount(), 1u);
+    ASSERT_EQ(cca.GotoRecord(1), 0);
+    cca.GetFieldText(text, sizeof text, "pool");
+    EXPECT_STREQ(text, "P1");
+}
+
 // The sample workspace's files of last year, as tessaro's list names them.
 TEST(engine_ClientFileLoad, SampleFilesLoad) {
     const std::string dir = std::string(TAX_BINARY_DIR) + "/samples/workspace/lastyear";

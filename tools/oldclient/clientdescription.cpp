@@ -90,6 +90,19 @@ bool ParseDescription(const std::string& text, Description* out, std::string* er
                     return fail("token words are 16-bit numbers");
                 out->tokens.push_back(static_cast<uint16_t>(n));
             }
+        } else if (key == "record" && words.size() >= 2 && words.size() % 2 == 0) {
+            TableRecord r;
+            r.line = line;
+            r.table = words[1];
+            if (r.table != "asset" && r.table != "cca" && r.table != "tslips")
+                return fail("the tables are asset, cca and tslips");
+            for (size_t k = 2; k + 1 < words.size(); k += 2) {
+                std::string value;
+                if (!Value(words[k + 1], &value))
+                    return fail("a malformed quoted value");
+                r.fields.emplace_back(words[k], value);
+            }
+            out->records.push_back(r);
         } else {
             return fail("unknown or malformed setting \"" + key + "\"");
         }

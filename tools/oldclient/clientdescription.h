@@ -15,6 +15,8 @@
 //   cell N VALUE              a cell of last year's data by number
 //   form NAME K VALUE         cell K of the form's own data (NAME "TORCBA" or "RCBA")
 //   tokens W...               the form-token words (token-number order)
+//   record TABLE FIELD VALUE...  one record of the table asset, cca or tslips, its fields by
+//                             name (the others blank); values bare or quoted
 // A VALUE is a quoted text for a text cell, a whole number for an int6 cell, and an amount
 // ("-12.34", "5") for a DecimalCell.
 #pragma once
@@ -32,6 +34,12 @@ struct CellSetting {
     int line = 0;
 };
 
+struct TableRecord {
+    std::string table;
+    std::vector<std::pair<std::string, std::string>> fields;
+    int line = 0;
+};
+
 struct Description {
     std::string first, second;
     bool hasField80 = false;
@@ -46,6 +54,7 @@ struct Description {
     int16_t quebecMark = 0;
     std::vector<CellSetting> cells;
     std::vector<uint16_t> tokens;
+    std::vector<TableRecord> records;
 };
 
 // Reads a description: false with "line N: message" in `error`.

@@ -1,6 +1,7 @@
 #include "tools/oldclient/clientwriter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 
@@ -202,6 +203,71 @@ Bytes Implode(const Bytes& body, bool* ok) {
     return out;
 }
 
+// A table section: the table's 32-byte header (version 3, the record count, the layout's header
+// and record lengths), then its records as chunked packed data and the end mark 0x1A.
+bool TableSection(const std::string& table, const std::vector<const TableRecord*>& records,
+                  Bytes* out, std::string* error) {
+    Bytes layout;
+    if (!ReadResource(table.c_str(), "dbf ", &layout) || layout.size() < 33)
+        return *error = "the model has no table " + table, false;
+    struct Field {
+        std::string name;
+        char type;
+        size_t offset, length;
+    };
+    std::vector<Field> fields;
+    size_t offset = 1;
+    for (size_t at = 32; at + 32 <= layout.size() && layout[at] != 0x0D; at += 32) {
+        std::string name(reinterpret_cast<const char*>(&layout[at]), 11);
+        name = name.substr(0, name.find('\0'));
+        fields.push_back({name, static_cast<char>(layout[at + 11]), offset, layout[at + 16]});
+        offset += layout[at + 16];
+    }
+    const size_t recordLength = offset;
+    Bytes raw;
+    for (const TableRecord* r : records) {
+        Bytes record(recordLength, ' ');
+        for (const auto& [name, value] : r->fields) {
+            auto f = std::find_if(fields.begin(), fields.end(), [&](const Field& x) {
+                return x.name.size() == name.size() &&
+                       std::equal(name.begin(), name.end(), x.name.begin(), [](char a, char b) {
+                           return std::tolower(a) == std::tolower(b);
+                       });
+            });
+            if (f == fields.end())
+                return *error = "line " + std::to_string(r->line) + ": the table " + table +
+                                " has no field " + name,
+                       false;
+            if (value.size() > f->length)
+                return *error = "line " + std::to_string(r->line) + ": the field " + name +
+                                " holds " + std::to_string(f->length) + " characters",
+                       false;
+            // Numbers stand to the right of their field, everything else to the left.
+            const size_t at = f->offset + (f->type == 'N' ? f->length - value.size() : 0);
+            std::copy(value.begin(), value.end(), record.begin() + static_cast<long>(at));
+        }
+        raw.insert(raw.end(), record.begin(), record.end());
+    }
+    raw.push_back(0x1A);
+    Bytes section(32, 0);
+    section[0] = 3;
+    fixtures::PatchU32(section, 4, static_cast<uint32_t>(records.size()));
+    section[8] = layout[8];
+    section[9] = layout[9];
+    fixtures::PatchU16(section, 10, static_cast<uint32_t>(recordLength));
+    for (size_t at = 0; at < raw.size(); at += engine::kTableChunkSize) {
+        const size_t n = std::min<size_t>(engine::kTableChunkSize, raw.size() - at);
+        Bytes run = Run(raw, at, n);
+        fixtures::PutU16(section, static_cast<uint32_t>(n));
+        fixtures::PutU16(section, static_cast<uint32_t>(run.size()));
+        section.insert(section.end(), run.begin(), run.end());
+    }
+    if (section.size() > 0xFFFF)
+        return *error = "the table " + table + " does not fit its section", false;
+    *out = std::move(section);
+    return true;
+}
+
 }  // namespace
 
 bool WriteClientFile(const Model& model, const Description& d, Bytes* out, std::string* error) {
@@ -329,6 +395,20 @@ bool WriteClientFile(const Model& model, const Description& d, Bytes* out, std::
         engine::SectionEntry s = engine::ReadSectionEntry(file.data() + kTokenSection);
         s.length = static_cast<uint16_t>(d.tokens.size());  // counted in words
         engine::WriteSectionEntry(file.data() + kTokenSection, s);
+    }
+    for (const auto& [table, entry] :
+         {std::pair<const char*, size_t>{"asset", 98}, {"cca", 106}, {"tslips", 122}}) {
+        std::vector<const TableRecord*> records;
+        for (const TableRecord& r : d.records) {
+            if (r.table == table)
+                records.push_back(&r);
+        }
+        if (records.empty())
+            continue;
+        Bytes section;
+        if (!TableSection(table, records, &section, error))
+            return false;
+        Section(file, entry, section);
     }
     if (d.hasQuebecMark)
         fixtures::PatchU16(file, kQuebecSevenSection + 4, static_cast<uint16_t>(d.quebecMark));

@@ -5,7 +5,8 @@
 // (each one packed run of the storage's image from its first data slot), the Quebec three (and
 // for data version 301 the second run of 7-byte cells), the form data positions (one u32 per
 // form record), the form data (chunked packed data of the data holder's image: one pad byte,
-// then each set form's int6 cells, text bytes and 7-byte cells), the form tokens. An imploded
+// then each set form's int6 cells, text bytes and 7-byte cells), the form tokens, the tables
+// (each its 32-byte header, then its records packed in chunks of 3000 bytes). An imploded
 // file holds everything after the header block imploded (binary, 4096-byte dictionary), the
 // compressed size at offset 304; positions count in the expanded file.
 #pragma once

@@ -320,7 +320,7 @@ int CompileNamedModel(const test::TempDir& dir, const std::string& names8) {
     std::ifstream in(std::string(TAX_SOURCE_DIR) + "/resources/model/lastyear-forms.model");
     std::ostringstream forms;
     std::string line;
-    const std::map<std::string, std::string> named = {{"1", "RCBA"}, {"2", "wfaa"}, {"8", names8}};
+    const std::map<std::string, std::string> named = {{"1", "RCBA"}, {"2", "wbxy"}, {"8", names8}};
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string number, name;
@@ -343,12 +343,12 @@ TEST(engine_FormsDirectory, TheModelNamesTheForms) {
     ResetFormBaseTable();
     ASSERT_EQ(OpenResourceLibrary((dir / "TEST.RES").c_str()), 1);
     EXPECT_EQ(FormIndexByName("TORCBA"), 1);
-    EXPECT_EQ(FormIndexByName("towfaa"), 2);
+    EXPECT_EQ(FormIndexByName("towbxy"), 2);
     int16_t token = -1;
     EXPECT_EQ(FormNumberByName("TOT1XX", &token), 8);
     EXPECT_EQ(token, 8);
     EXPECT_EQ(BaseCellByName("TORCBA"), BaseCellOfForm(1));
-    EXPECT_EQ(NameOf(2), "TOwfaa");
+    EXPECT_EQ(NameOf(2), "TOwbxy");
     EXPECT_EQ(NameOf(3), "failed");
     // Two forms of one name (without regard to case) are refused.
     test::TempDir twice;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -254,6 +256,39 @@ TEST(engine_ReturnModel, CompilerRefusesWhatDoesNotFit) {
             EXPECT_NE(status, 0) << row.model;
             EXPECT_NE(out.find(row.message), std::string::npos) << row.model << out;
         }
+    }
+}
+
+// A form named as one of the cell field maps that the roll-forward opens by name would be taken
+// for the map's form: the compiler refuses such a name.
+TEST(engine_ReturnModel, CompilerRefusesFormsNamedAsMaps) {
+    std::ifstream in(std::string(TAX_SOURCE_DIR) + "/resources/model/lastyear-forms.model");
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    for (const char* name : {"WFA", "WFAA", "WCLS", "WPV", "WLI", "WCON", "wcon"}) {
+        SCOPED_TRACE(name);
+        std::string text;
+        for (const std::string& l : lines) {
+            // Form 8 gets the name.
+            if (l.rfind("  8  -  ", 0) == 0)
+                text += "  8  " + std::string(name) + l.substr(6) + "\n";
+            else
+                text += l + "\n";
+        }
+        test::TempDir dir;
+        test::WriteFile(dir / "forms.model", test::Text(text));
+        test::WriteFile(dir / "lib.model", test::Text("[library TEST.RES]\n$TO\n"));
+        const std::string command = std::string(TAX_MODELC) + " --libraries " + dir.path() + " " +
+                                    (dir / "forms.model") + " " + (dir / "lib.model") + " 2>&1";
+        int status = -1;
+        const std::string out = RunCommand(command, &status);
+        EXPECT_NE(status, 0);
+        // Three letters are no form name at all; four are refused as a map's.
+        const char* message = std::strlen(name) == 4 ? "is the name of a cell field map"
+                                                     : "a form name has four characters";
+        EXPECT_NE(out.find(message), std::string::npos) << out;
     }
 }
 

@@ -369,6 +369,12 @@ void CheckForms(const Model& model) {
             if (names.count(folded))
                 Fail(f.where, "the form name " + f.name + " is already at " + names[folded]);
             names[folded] = f.where;
+            // The roll-forward opens the cell field maps by these names and takes a map for a
+            // form only when the name is no form's; a form of such a name would hide its map.
+            for (const char* map : {"WFA", "WFAA", "WCLS", "WPV", "WLI", "WCON"}) {
+                if (folded == map)
+                    Fail(f.where, "the form name TO" + f.name + " is the name of a cell field map");
+            }
         }
         if (f.base == 0) {
             if (f.cells != 0)

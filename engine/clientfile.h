@@ -29,6 +29,9 @@ class ScriptContext;
 inline constexpr int kClientHeaderSize = 572;
 inline constexpr int kClientAliasSize = 7;  // six characters and a NUL
 // Offsets in the header block.
+inline constexpr int kHeaderField80 = 80;
+inline constexpr int kHeaderField80Size = 10;
+inline constexpr int kHeaderWord90 = 90;
 inline constexpr int kHeaderFlags = 92;
 inline constexpr int kHeaderDataVersion = 94;
 inline constexpr int kHeaderFileVersion = 96;
@@ -90,6 +93,28 @@ public:
     TokenArray& GetTokenArray() { return tokens_; }
     // A new temporary file opened for writing under a fresh name: 1 / 0.
     int MakeTempStream(FileStream& stream, EngineString& name);
+    // An empty client file instead of a loaded one: the default texts, every token 290, the
+    // three tables with their resources' layouts and default records, the cell engine bound,
+    // the set-up rules run: 1 when the three tables were made.
+    int OpenTables();
+
+    // The header's fields this program carries unchanged: the second text (40 bytes), the
+    // field at offset 80 (a byte and 7 characters, 10 bytes in all), the word at offset 90.
+    const char* SecondText() const { return reinterpret_cast<const char*>(header_ + 40); }
+    const uint8_t* Field80(int& size) const {
+        size = kHeaderField80Size;
+        return header_ + kHeaderField80;
+    }
+    // The byte, then the characters (cut at 7; NUL-padded).
+    void SetField80(uint8_t byte, const char* chars);
+    uint16_t GetWord90() const;
+    // word90 = bits | (word90 & 0x8e07), as for the flags.
+    void SetWord90Bits(uint16_t bits);
+    // Forgets the extra pointer when it is `extra`.
+    void ClearExtraIf(const void* extra) {
+        if (extra_ == extra)
+            extra_ = nullptr;
+    }
 
     // Empty record table and data holder, alias name empty, no current form.
     void InitBase();

@@ -218,6 +218,32 @@ int ClientFile::SelectForm(int number, void* extra) {
     return 0;
 }
 
+int ClientFile::OpenTables() {
+    if (!InitFromResources())
+        return 0;
+    cells_.LoadDefaults();
+    tokens_.Reset();
+    const int made = LoadTables(nullptr);
+    cells_.BindEngine();
+    RunSetupRules();
+    return made;
+}
+
+void ClientFile::SetField80(uint8_t byte, const char* chars) {
+    header_[kHeaderField80] = byte;
+    std::memset(header_ + kHeaderField80 + 1, 0, 7);
+    if (chars)
+        std::memcpy(header_ + kHeaderField80 + 1, chars, strnlen(chars, 7));
+}
+
+uint16_t ClientFile::GetWord90() const {
+    return GetLE16(header_ + kHeaderWord90);
+}
+
+void ClientFile::SetWord90Bits(uint16_t bits) {
+    PutLE16(header_ + kHeaderWord90, static_cast<uint16_t>(bits | (GetWord90() & kKeptFlagBits)));
+}
+
 uint16_t ClientFile::GetFlags2() const {
     return GetLE16(header_ + kHeaderFlags2);
 }

@@ -293,6 +293,39 @@ TEST(engine_ClientFileLoad, TablesInsideTheFile) {
     EXPECT_STREQ(text, "P1");
 }
 
+TEST(engine_ClientFileLoad, HeaderFieldsCarriedUnchanged) {
+    LastYear y;
+    ASSERT_EQ(y.Opened(), 1);
+    const std::string file =
+        y.Write("client", "second \"TREMBLAY\"\nfield80 7 \"ABCDEFG\"\nword90 0x1234\n");
+    ASSERT_FALSE(file.empty());
+    ASSERT_EQ(y.Load(file), 1);
+    ClientFile& c = y.Client();
+    EXPECT_STREQ(c.SecondText(), "TREMBLAY");
+    int size = 0;
+    const uint8_t* field = c.Field80(size);
+    EXPECT_EQ(size, 10);
+    EXPECT_EQ(field[0], 7);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(field + 1), 7), "ABCDEFG");
+    EXPECT_EQ(c.GetWord90(), 0x1234);
+    c.SetWord90Bits(0x0100);
+    EXPECT_EQ(c.GetWord90(), 0x0304);  // 0x0100 | (0x1234 & 0x8e07 = 0x0204)
+    c.SetField80(1, "XY");
+    EXPECT_EQ(field[0], 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(field + 1), 7),
+              std::string("XY\0\0\0\0\0", 7));
+}
+
+TEST(engine_ClientFileLoad, OpenTablesMakesAnEmptyClientFile) {
+    LastYear y;
+    ASSERT_EQ(y.Opened(), 1);
+    ClientFile& c = y.Client();
+    ASSERT_EQ(c.OpenTables(), 1);
+    EXPECT_EQ(c.GetTokenArray().Word(0), kTokensDefaults);
+    EXPECT_EQ(y.Text(1131), "0");
+    EXPECT_GE(c.Asset().FieldIndex("descrip"), 0) << "the asset table has its layout";
+}
+
 // The sample workspace's files of last year, as tessaro's list names them.
 TEST(engine_ClientFileLoad, SampleFilesLoad) {
     const std::string dir = std::string(TAX_BINARY_DIR) + "/samples/workspace/lastyear";

@@ -44,6 +44,8 @@ KFormCopy::KFormCopy(KFormCopy* next) : wCopy(0xFFFF), pNext(next), wForm(0xFFFF
 
 KFormCopy::~KFormCopy() {
     delete pRelationNode;
+    if (pElem == nullptr)  // a copy of no elements has no block
+        return;
     KFlagType* const* made = Made();
     const uint16_t* strings = Strings();
     for (uint16_t i = 0; i < stringsMade_; ++i)

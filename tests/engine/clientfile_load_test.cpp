@@ -2,6 +2,7 @@
 // (the golden one excepted, typed by hand from the header block's layout).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -362,7 +363,8 @@ TEST(engine_ClientFileLoad, DamagedFilesAreRefusedCleanly) {
         {"empty file", false, [](test::Bytes& b) { b.clear(); }, 0},
         {"header cut at 571", false, [](test::Bytes& b) { b.resize(571); }, 0},
         {"header cut at 100", false, [](test::Bytes& b) { b.resize(100); }, 0},
-        {"imploded body cut short", true, [](test::Bytes& b) { b.resize(b.size() - 8); }, 0},
+        {"imploded body cut short", true,
+         [](test::Bytes& b) { b.resize(std::max<size_t>(b.size(), 8) - 8); }, 0},
         {"imploded body cut to two bytes", true, [](test::Bytes& b) { b.resize(574); }, 0},
         {"imploded size past the end", true,
          [&](test::Bytes& b) { put16(b, kHeaderImplodedSize + 2, 0x7fff); }, 1},

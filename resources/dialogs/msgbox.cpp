@@ -3,6 +3,7 @@
 // message and the icon place 5 becomes the icon. Items: the dialog, the buttons, static
 // text 6, icon place 5 (the message box relies on this order).
 #include "resources/dialogs/dialogs.h"
+#include "resources/gui/msgboxids.h"
 
 namespace resources {
 namespace {
@@ -16,39 +17,39 @@ constexpr uint32_t kBoxFlags =
     tk::kFlagCaption | tk::kFlagCloseBox | tk::kFlagModalFrame | tk::kFlagHidden;
 
 const ItemSpec k3Button[] = {
-    {WinType::kDialog, 104, 0, 0, 136, 47, "MsgBox3Button", kBoxFlags, 0, 0},
-    {WinType::kPushButton, 1, 4, 30, 37, 12, "", tk::kFlagDefault, 0, 0},
-    {WinType::kPushButton, 4, 51, 30, 37, 12, "", 0, 0, 0},
-    {WinType::kPushButton, 2, 94, 30, 37, 12, "", 0, 0, 0},
-    {WinType::kStatic, 6, 33, 9, 95, 9, "", 0, 0, 0},
-    {WinType::kFrame, 5, 7, 7, 16, 16, "", 0, 0, 0},
+    {WinType::kDialog, MSGBOX_3BUTTON, 0, 0, 136, 47, "MsgBox3Button", kBoxFlags, 0, 0},
+    {WinType::kPushButton, tk::kIdOk, 4, 30, 37, 12, "", tk::kFlagDefault, 0, 0},
+    {WinType::kPushButton, tk::kIdNo, 51, 30, 37, 12, "", 0, 0, 0},
+    {WinType::kPushButton, tk::kIdCancel, 94, 30, 37, 12, "", 0, 0, 0},
+    {WinType::kStatic, MSGBOX_TEXT, 33, 9, 95, 9, "", 0, 0, 0},
+    {WinType::kFrame, MSGBOX_ICON, 7, 7, 16, 16, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
 const ItemSpec k2Button[] = {
-    {WinType::kDialog, 105, 0, 0, 115, 47, "MsgBox2Button", kBoxFlags, 0, 0},
-    {WinType::kPushButton, 1, 15, 30, 37, 12, "", tk::kFlagDefault, 0, 0},
-    {WinType::kPushButton, 2, 62, 30, 37, 12, "", 0, 0, 0},
-    {WinType::kStatic, 6, 33, 9, 74, 9, "", 0, 0, 0},
-    {WinType::kFrame, 5, 7, 7, 16, 16, "", 0, 0, 0},
+    {WinType::kDialog, MSGBOX_2BUTTON, 0, 0, 115, 47, "MsgBox2Button", kBoxFlags, 0, 0},
+    {WinType::kPushButton, tk::kIdOk, 15, 30, 37, 12, "", tk::kFlagDefault, 0, 0},
+    {WinType::kPushButton, tk::kIdCancel, 62, 30, 37, 12, "", 0, 0, 0},
+    {WinType::kStatic, MSGBOX_TEXT, 33, 9, 74, 9, "", 0, 0, 0},
+    {WinType::kFrame, MSGBOX_ICON, 7, 7, 16, 16, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
 const ItemSpec k1Button[] = {
-    {WinType::kDialog, 106, 0, 0, 115, 47, "MsgBox1Button", kBoxFlags, 0, 0},
-    {WinType::kPushButton, 2, 38, 30, 37, 12, "", tk::kFlagDefault, 0, 0},
-    {WinType::kStatic, 6, 33, 9, 74, 9, "", 0, 0, 0},
-    {WinType::kFrame, 5, 7, 7, 16, 16, "", 0, 0, 0},
+    {WinType::kDialog, MSGBOX_1BUTTON, 0, 0, 115, 47, "MsgBox1Button", kBoxFlags, 0, 0},
+    {WinType::kPushButton, tk::kIdCancel, 38, 30, 37, 12, "", tk::kFlagDefault, 0, 0},
+    {WinType::kStatic, MSGBOX_TEXT, 33, 9, 74, 9, "", 0, 0, 0},
+    {WinType::kFrame, MSGBOX_ICON, 7, 7, 16, 16, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
 }  // namespace
 
-const tk::ResourceSpec kMsgBox3Button{tk::ResourceKind::kDialog, 104, tk::Units::kDialogUnits,
-                                      k3Button};
-const tk::ResourceSpec kMsgBox2Button{tk::ResourceKind::kDialog, 105, tk::Units::kDialogUnits,
-                                      k2Button};
-const tk::ResourceSpec kMsgBox1Button{tk::ResourceKind::kDialog, 106, tk::Units::kDialogUnits,
-                                      k1Button};
+const tk::ResourceSpec kMsgBox3Button{tk::ResourceKind::kDialog, MSGBOX_3BUTTON,
+                                      tk::Units::kDialogUnits, k3Button};
+const tk::ResourceSpec kMsgBox2Button{tk::ResourceKind::kDialog, MSGBOX_2BUTTON,
+                                      tk::Units::kDialogUnits, k2Button};
+const tk::ResourceSpec kMsgBox1Button{tk::ResourceKind::kDialog, MSGBOX_1BUTTON,
+                                      tk::Units::kDialogUnits, k1Button};
 
 }  // namespace resources

@@ -3,6 +3,7 @@
 // A top-level window with a caption and no close box, made hidden: XProgress centres it on
 // the screen and shows it itself once its controls are set.
 #include "platform/toolkit/windef.h"
+#include "resources/gui/progressids.h"
 
 namespace resources {
 namespace {
@@ -11,20 +12,20 @@ using tk::ItemSpec;
 using tk::WinType;
 
 const ItemSpec kItems[] = {
-    {WinType::kTopLevel, 121, 0, 0, 180, 74, "Progress",
+    {WinType::kTopLevel, WIN_PROGRESS, 0, 0, 180, 74, "Progress",
      tk::kFlagCaption | tk::kFlagModalFrame | tk::kFlagHidden, 0, 0},
-    {WinType::kPushButton, 1, 70, 54, 40, 14, "Cancel", tk::kFlagDefault, 0, 0},
-    {WinType::kStatic, 2, 30, 8, 142, 10, "Status Text", 0, 0, 0},
-    {WinType::kFrame, 3, 30, 24, 142, 10, "", 0, 0, 0},
-    {WinType::kStatic, 4, 30, 38, 40, 10, "0%", 0, 0, 0},
-    {WinType::kFrame, 5, 6, 8, 16, 16, "", 0, 0, 0},
+    {WinType::kPushButton, PROGRESS_CANCEL, 70, 54, 40, 14, "Cancel", tk::kFlagDefault, 0, 0},
+    {WinType::kStatic, PROGRESS_TEXT, 30, 8, 142, 10, "Status Text", 0, 0, 0},
+    {WinType::kFrame, PROGRESS_BAR, 30, 24, 142, 10, "", 0, 0, 0},
+    {WinType::kStatic, PROGRESS_PERCENT, 30, 38, 40, 10, "0%", 0, 0, 0},
+    {WinType::kFrame, PROGRESS_ICON, 6, 8, 16, 16, "", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
 }  // namespace
 
 extern const tk::ResourceSpec kProgressWindow;
-const tk::ResourceSpec kProgressWindow{tk::ResourceKind::kWindow, 121, tk::Units::kDialogUnits,
-                                       kItems};
+const tk::ResourceSpec kProgressWindow{tk::ResourceKind::kWindow, WIN_PROGRESS,
+                                       tk::Units::kDialogUnits, kItems};
 
 }  // namespace resources

@@ -2,6 +2,7 @@
 // Cancel 2. The caption and the prompt are set at run time. The French text record
 // (1200, 132) in resources/gui follows this item order.
 #include "resources/dialogs/dialogs.h"
+#include "resources/gui/promptids.h"
 
 namespace resources {
 namespace {
@@ -10,18 +11,18 @@ using tk::ItemSpec;
 using tk::WinType;
 
 const ItemSpec kItems[] = {
-    {WinType::kDialog, 132, 0, 0, 200, 62, "Prompt",
+    {WinType::kDialog, DLG_PROMPT, 0, 0, 200, 62, "Prompt",
      tk::kFlagCaption | tk::kFlagCloseBox | tk::kFlagModalFrame, 0, 0},
-    {WinType::kStatic, 4, 7, 6, 186, 18, "", 0, 0, 0},
-    {WinType::kEdit, 3, 7, 26, 186, 12, "", 0, 0, 0},
-    {WinType::kPushButton, 1, 52, 44, 44, 14, "OK", tk::kFlagDefault, 0, 0},
-    {WinType::kPushButton, 2, 104, 44, 44, 14, "Cancel", 0, 0, 0},
+    {WinType::kStatic, PROMPT_TEXT, 7, 6, 186, 18, "", 0, 0, 0},
+    {WinType::kEdit, PROMPT_EDIT, 7, 26, 186, 12, "", 0, 0, 0},
+    {WinType::kPushButton, tk::kIdOk, 52, 44, 44, 14, "OK", tk::kFlagDefault, 0, 0},
+    {WinType::kPushButton, tk::kIdCancel, 104, 44, 44, 14, "Cancel", 0, 0, 0},
     {WinType::kNone, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
 };
 
 }  // namespace
 
-const tk::ResourceSpec kStringPrompt{tk::ResourceKind::kDialog, 132, tk::Units::kDialogUnits,
+const tk::ResourceSpec kStringPrompt{tk::ResourceKind::kDialog, DLG_PROMPT, tk::Units::kDialogUnits,
                                      kItems};
 
 }  // namespace resources

@@ -1,5 +1,6 @@
 #include "gui_util/msgbox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -180,7 +181,9 @@ void MsgBoxLayout(tk::Window box, int16_t lines, int16_t widest) {
         tk::Window line = tk::GetControl(box, MSGBOX_TEXT - 1 + i);
         tk::Rect r = tk::GetOuterRect(line);
         int32_t down = (i - 1) * lineHeight;
-        tk::Move(line, {r.left, r.top + down, r.right + dw, r.bottom + down});
+        // One line high at most, so that the lines below meet it without overlapping.
+        int32_t height = std::min(r.Height(), lineHeight);
+        tk::Move(line, {r.left, r.top + down, r.right + dw, r.top + down + height});
     }
     for (tk::Window c : tk::GetControls(box)) {
         if (tk::GetType(c) == tk::WinType::kPushButton)

@@ -92,19 +92,19 @@ constexpr size_t kSetupItems = 40;
 constexpr std::array<ItemSpec, kSetupItems> Setup(int32_t id, const SetupTexts& t) {
     std::array<ItemSpec, kSetupItems> items{};
     size_t n = 0;
-    items[n++] = Item(WinType::kDialog, id, 0, 0, 266, 184, t.caption, kDialogFlags);
-    items[n++] = Item(WinType::kGroupBox, SETUP_DEST_GROUP, 6, 4, 254, 58, t.destination);
+    items[n++] = Item(WinType::kDialog, id, 0, 0, 282, 184, t.caption, kDialogFlags);
+    items[n++] = Item(WinType::kGroupBox, SETUP_DEST_GROUP, 6, 4, 270, 58, t.destination);
     items[n++] = Item(WinType::kRadioButton, SETUP_RADIO_ESP, 14, 16, 50, 10, t.esp);
     items[n++] = Item(WinType::kRadioButton, SETUP_RADIO_FEDERAL, 68, 16, 60, 10, t.federal);
     items[n++] =
         Item(WinType::kRadioButton, SETUP_RADIO_QUEBEC, 132, 16, 60, 10, t.quebec, tk::kFlagHidden);
-    items[n++] = Item(WinType::kComboList, SETUP_DEST_COMBO, 14, 30, 178, 60, "");
-    items[n++] = Item(WinType::kPushButton, SETUP_DEST_DEFAULT, 198, 29, 50, 14, t.deflt);
-    items[n++] = Item(WinType::kCheckBox, SETUP_ZERBIN, 14, 46, 80, 10, t.zerbin);
+    items[n++] = Item(WinType::kComboList, SETUP_DEST_COMBO, 14, 29, 254, 60, "");
+    items[n++] = Item(WinType::kPushButton, SETUP_DEST_DEFAULT, 218, 45, 50, 14, t.deflt);
+    items[n++] = Item(WinType::kCheckBox, SETUP_ZERBIN, 14, 47, 80, 10, t.zerbin);
     items[n++] = Item(WinType::kStatic, SETUP_MODEM_LABEL, 6, 70, 40, 9, t.modem);
-    items[n++] = Item(WinType::kComboList, SETUP_MODEM_COMBO, 48, 68, 144, 60, "");
+    items[n++] = Item(WinType::kComboList, SETUP_MODEM_COMBO, 48, 68, 154, 60, "");
     items[n++] =
-        Item(WinType::kPushButton, SETUP_MODEM_DEFAULT, 198, 67, 50, 14, t.deflt, tk::kFlagHidden);
+        Item(WinType::kPushButton, SETUP_MODEM_DEFAULT, 206, 67, 50, 14, t.deflt, tk::kFlagHidden);
     items[n++] = Item(WinType::kGroupBox, SETUP_PORT_GROUP, 6, 86, 50, 62, t.port);
     const char* ports[] = {"1", "2", "3", "4"};
     for (int32_t i = 0; i < 4; ++i)
@@ -126,8 +126,8 @@ constexpr std::array<ItemSpec, kSetupItems> Setup(int32_t id, const SetupTexts& 
     items[n++] = Item(WinType::kGroupBox, SETUP_TYPE_GROUP, 6, 152, 160, 26, t.type);
     items[n++] = Item(WinType::kRadioButton, SETUP_TYPE_PRODUCTION, 12, 163, 70, 10, t.production);
     items[n++] = Item(WinType::kRadioButton, SETUP_TYPE_TEST, 86, 163, 70, 10, t.test);
-    items[n++] = Item(WinType::kPushButton, tk::kIdOk, 176, 160, 40, 14, t.ok, tk::kFlagDefault);
-    items[n++] = Item(WinType::kPushButton, tk::kIdCancel, 220, 160, 40, 14, t.cancel);
+    items[n++] = Item(WinType::kPushButton, tk::kIdOk, 192, 160, 40, 14, t.ok, tk::kFlagDefault);
+    items[n++] = Item(WinType::kPushButton, tk::kIdCancel, 236, 160, 40, 14, t.cancel);
     items[n] = Item(WinType::kNone, 0, 0, 0, 0, 0, nullptr);
     return items;
 }

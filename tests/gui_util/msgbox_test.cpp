@@ -125,6 +125,8 @@ TEST_F(gui_util_MsgBox, LayoutWidensForTheWidestLineAndGrowsByLines) {
         EXPECT_EQ(l.caption1, "Yes");
         if (c.lines > 1) {
             EXPECT_EQ(l.text7.top, textTop + kStaticTextLineHeight) << c.arg;
+            // Each line is one line high: the next one meets it without overlapping.
+            EXPECT_EQ(l.text6.bottom, l.text7.top) << c.arg;
         }
     }
     EXPECT_EQ(MsgBoxWrapText(longText).widest, 55);

@@ -248,6 +248,10 @@ bool HasOwnCaption(const Node* n) {
            (n->flags & kFlagCaption) != 0;
 }
 
+int OwnCaptionHeight(const Node* n) {
+    return HasOwnCaption(n) ? kCaption : 0;
+}
+
 int MenuHeight(const Node* n) {
     return n != nullptr && n->type == WinType::kTask ? kMenuBar : 0;
 }
@@ -255,7 +259,7 @@ int MenuHeight(const Node* n) {
 // What lies above the client area inside a top-level FLTK window: the own caption, then the
 // menu bar.
 int ClientTop(const Node* n) {
-    return (HasOwnCaption(n) ? kCaption : 0) + MenuHeight(n);
+    return OwnCaptionHeight(n) + MenuHeight(n);
 }
 
 bool IsInsideOf(Window w, Window ancestor) {
@@ -381,12 +385,23 @@ public:
 
     // A top-level window keeps its minimum size. The window system's own sizes are not sent
     // back by FLTK, so a size below the minimum is taken and then undone from the program.
+    // Otherwise a place or size the window system gave (a window manager, the user, a test's
+    // xdotool) becomes the model's, with E_SIZE when the size changed.
     void resize(int x, int y, int w, int h) override {
         Base::resize(x, y, w, h);
         if constexpr (kIsWindow) {
             Node* n = Find(IdOf(this));
-            if (n != nullptr && (w < n->minWidth || h < n->minHeight))
+            if (n == nullptr)
+                return;
+            if (w < n->minWidth || h < n->minHeight + OwnCaptionHeight(n)) {
                 Fl::add_timeout(0.0, Regrow, this);
+                return;
+            }
+            Rect client{x, y + clientTop, x + w, y + h};
+            if (n->rect.left != client.left || n->rect.top != client.top)
+                n->rect = OffsetRect(n->rect, client.left - n->rect.left, client.top - n->rect.top);
+            if (n->rect.Width() != client.Width() || n->rect.Height() != client.Height())
+                core::InputSize(n->id, client.Width(), client.Height());
         }
     }
 
@@ -541,8 +556,9 @@ private:
         Node* n = Find(IdOf(self));
         if (n == nullptr)
             return;
-        self->Base::resize(self->x(), self->y(), std::max(self->w(), static_cast<int>(n->minWidth)),
-                           std::max(self->h(), static_cast<int>(n->minHeight)));
+        self->Base::resize(
+            self->x(), self->y(), std::max(self->w(), static_cast<int>(n->minWidth)),
+            std::max(self->h(), static_cast<int>(n->minHeight) + OwnCaptionHeight(n)));
     }
     Point Local() const {
         return {Fl::event_x() - (kIsWindow ? 0 : Base::x()) - clientLeft,
@@ -792,7 +808,7 @@ public:
                     if (n->minWidth > 0 || n->minHeight > 0) {
                         static_cast<Fl_Window*>(w)->size_range(
                             std::max(1, static_cast<int>(n->minWidth)),
-                            std::max(1, static_cast<int>(n->minHeight)));
+                            std::max(1, static_cast<int>(n->minHeight) + OwnCaptionHeight(n)));
                     }
                     w->resize(n->rect.left, n->rect.top - mh, std::max(1, n->rect.Width()),
                               std::max(1, n->rect.Height() + mh));

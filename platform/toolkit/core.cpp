@@ -239,6 +239,7 @@ void KeepInside(Node* n) {
         return;
     n->rect = OffsetRect(n->rect, dx, dy);
     Notify(n->id, Change::kGeometry);
+    screenlog::Placed(n->id);
 }
 
 // A document or top-level window shown exactly over another visible one of its kind (the
@@ -267,6 +268,7 @@ void Cascade(Node* n) {
             return;
         n->rect = OffsetRect(n->rect, step, step);
         Notify(n->id, Change::kGeometry);
+        screenlog::Placed(n->id);
     }
 }
 

@@ -46,6 +46,14 @@ std::string Name(const core::Node* n) {
     return std::to_string(n->resId) + " \"" + n->title + "\"";
 }
 
+// x y width height of w's client area on the screen.
+std::string Where(Window w) {
+    Point at = core::ClientToScreen(w, {0, 0});
+    Rect r = core::ClientRect(w);
+    return std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(r.Width()) +
+           " " + std::to_string(r.Height());
+}
+
 void Line(const std::string& text) {
     if (FILE* f = Log()) {
         std::fprintf(f, "%s\n", text.c_str());
@@ -64,8 +72,31 @@ void Shown(Window w) {
     core::Node* n = core::Find(w);
     if (Log() == nullptr || n == nullptr || !IsLogged(n))
         return;
-    Line("shown " + Name(n));
+    Line("shown " + Name(n) + " " + Where(w));
+    for (Window c : n->children) {
+        core::Node* k = core::Find(c);
+        if (k == nullptr || !IsControlType(k->type) || !k->visible)
+            continue;
+        const int32_t width =
+            core::GetBackend().TextWidth(core::ControlFont(k), ShownText(k->title));
+        Line("ctl " + std::to_string(n->resId) + " " + std::to_string(k->ctlId) + " " + Where(c) +
+             " " + std::to_string(width) + " \"" + k->title + "\"");
+    }
     Layout(n);
+}
+
+void Placed(Window w) {
+    core::Node* n = core::Find(w);
+    if (Log() != nullptr && n != nullptr && IsLogged(n) && n->visible)
+        Line("placed " + Name(n) + " " + Where(w));
+}
+
+void Titled(Window ctl) {
+    core::Node* k = core::Find(ctl);
+    core::Node* n = k != nullptr ? core::Find(k->parent) : nullptr;
+    if (Log() != nullptr && n != nullptr && IsControlType(k->type) && IsLogged(n) && n->visible)
+        Line("title " + std::to_string(n->resId) + " " + std::to_string(k->ctlId) + " \"" +
+             k->title + "\"");
 }
 
 void Closing(Window w) {

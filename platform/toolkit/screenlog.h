@@ -17,6 +17,8 @@
 namespace tk::screenlog {
 
 void Shown(Window w);
+void Placed(Window w);
+void Titled(Window ctl);
 void Closing(Window w);
 void Focused(Window w);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/toolkit/core.h"
+#include "platform/toolkit/screenlog.h"
 
 namespace tk {
 
@@ -311,6 +312,7 @@ void SetTitle(Window w, std::string_view text) {
         return;
     n->title = std::string(text);
     core::Notify(w, Change::kTitle);
+    screenlog::Titled(w);
 }
 
 std::string GetTitle(Window w) {

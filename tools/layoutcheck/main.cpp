@@ -1,4 +1,5 @@
 // layoutcheck RESOURCE_DIR
+// layoutcheck --width dialog|system TEXT
 //
 // The layout check (platform/toolkit/layoutcheck.h) over every dialog and window definition
 // that the e-filing program registers, in English and then in French, measured by the
@@ -16,6 +17,10 @@
 // Prints one line per problem and exits 1 when there is any:
 //   fr 30012 "Destination : valeurs par défaut" control 100 "...": text 150 x 13 in 129 x 14
 // Exits 2 when the display cannot be opened or the resource files cannot be read.
+//
+// With --width it prints the width in pixels of TEXT (UTF-8) drawn in the shared dialog font or
+// the system font: the measure the on-screen tests compare the widths the screen log gives for
+// the controls' texts with.
 #include <cstdio>
 #include <set>
 #include <string>
@@ -145,13 +150,25 @@ int CheckOne(const tk::ResourceSpec& spec, const DefIds& ids, bool french) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: layoutcheck RESOURCE_DIR\n");
+    const bool width = argc == 4 && std::string(argv[1]) == "--width";
+    if (argc != 2 && !width) {
+        std::fprintf(stderr,
+                     "usage: layoutcheck RESOURCE_DIR\n       layoutcheck --width dialog|system "
+                     "TEXT\n");
         return 2;
     }
     if (!tk::StartBackend() || !tk::IsOnScreen()) {
         std::fprintf(stderr, "layoutcheck: the on-screen backend is needed (set DISPLAY)\n");
         return 2;
+    }
+    if (width) {
+        std::string text;
+        charset::Utf8ToAnsi(argv[3], &text);
+        const bool dialog = std::string(argv[2]) == "dialog";
+        std::printf("%d\n",
+                    static_cast<int>(tk::TextWidth(dialog ? gDialogFont.Font() : tk::FontDesc{},
+                                                   tk::ShownText(text))));
+        return 0;
     }
     RegisterEverything();
     DefIds ids;

@@ -48,7 +48,7 @@ void LoadAppOptions(const char* ini, KAppOptions* o) {
     o->dirty = false;
 }
 
-void SaveAppOptions(KAppOptions* o) {
+int SaveAppOptions(KAppOptions* o) {
     const struct {
         int key;
         int value;
@@ -62,10 +62,14 @@ void SaveAppOptions(KAppOptions* o) {
         {INI_KEY_FILE_MAX_OPEN, o->fileMaxOpen},
         {INI_KEY_FILE_LIMIT, o->fileLimit},
     };
-    for (const auto& k : keys)
-        WriteIniInt(INI_SECTION_APPLICATION, k.key, k.value);
-    WriteIniString(INI_SECTION_PRINT, INI_KEY_DEFAULTPRINTFORMAT, o->DefaultPrintFormat);
+    for (const auto& k : keys) {
+        if (!WriteIniInt(INI_SECTION_APPLICATION, k.key, k.value))
+            return 0;
+    }
+    if (!WriteIniString(INI_SECTION_PRINT, INI_KEY_DEFAULTPRINTFORMAT, o->DefaultPrintFormat))
+        return 0;
     o->dirty = false;
+    return 1;
 }
 
 void SetPrintFormatName(const char* name, KAppOptions* o) {

@@ -9,7 +9,8 @@
 // dirty bit is cleared.
 //
 // SaveAppOptions writes the same keys to the user INI (the 1-bit fields as 0 or 1, the others as
-// their signed values) and clears the dirty bit. GetPrintFormatSpec turns [Path] Fmts into the
+// their signed values) and clears the dirty bit: 1. When a key cannot be written it stops there,
+// keeps the dirty bit and answers 0. GetPrintFormatSpec turns [Path] Fmts into the
 // file name record's directory (fatal message 43 with the path when that fails), with type ".fmt"
 // and the name DefaultPrintFormat, and sets the dirty bit.
 //
@@ -41,6 +42,6 @@ KAppOptions& TheAppOptions();
 void ResetAppOptions();
 
 void LoadAppOptions(const char* ini, KAppOptions* options);
-void SaveAppOptions(KAppOptions* options);
+[[nodiscard]] int SaveAppOptions(KAppOptions* options);
 void SetPrintFormatName(const char* name, KAppOptions* options);
 void GetPrintFormatSpec(KFileSpec* fileSpec, KAppOptions* options);

@@ -24,8 +24,8 @@
 int CanOpenFile(const char* path);
 int64_t GetStreamLength(FILE* f);
 int64_t GetFileSize(const char* path);
-int MoveOrCopyFile(const char* from, const char* to);
-int CopyStreamBytes(FILE* to, FILE* from, int64_t n);
+[[nodiscard]] int MoveOrCopyFile(const char* from, const char* to);
+[[nodiscard]] int CopyStreamBytes(FILE* to, FILE* from, int64_t n);
 
 // Every line of a text file (DOS or host path), whole whatever its length: CR LF, LF and a
 // lone CR end lines (KTextFile), and a last piece without a line end is a line. 1 when the
@@ -35,7 +35,7 @@ int ReadTextLines(const char* path, std::vector<std::string>* lines, bool* exist
 
 // Renames a file (DOS or host paths), replacing an existing target: 1 on success. Every rename
 // of the kernel goes through it (MoveOrCopyFile, KReplaceFile, the temporary files).
-int KRenameFile(const char* from, const char* to);
+[[nodiscard]] int KRenameFile(const char* from, const char* to);
 
 // For tests: replaces the rename step of KRenameFile (null restores the real one). The
 // function returns true when it renamed.

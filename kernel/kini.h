@@ -154,17 +154,18 @@ void GetIniSectionName(KString& out, int section);
 void GetIniKeyName(KString& out, int keyId);
 
 int ReadIniKey(int section, int keyId, KString& out, const char* file);
-int WriteIniKey(int section, int keyId, const char* value, const char* file);
+[[nodiscard]] int WriteIniKey(int section, int keyId, const char* value, const char* file);
 // Several keys of one section in one rewrite of the file, each as WriteIniKey writes it; 0, and
 // nothing written, when one of them cannot be.
-int WriteIniKeys(int section, std::span<const std::pair<int, const char*>> values,
-                 const char* file);
+[[nodiscard]] int WriteIniKeys(int section, std::span<const std::pair<int, const char*>> values,
+                               const char* file);
 int ReadIniString(int section, int keyId, KString& out, const char* file = nullptr);
-int WriteIniString(int section, int keyId, const char* value, const char* file = nullptr);
+[[nodiscard]] int WriteIniString(int section, int keyId, const char* value,
+                                 const char* file = nullptr);
 int ReadIniInt(int section, int keyId, int16_t* out, const char* file = nullptr);
-int WriteIniInt(int section, int keyId, int value, const char* file = nullptr);
+[[nodiscard]] int WriteIniInt(int section, int keyId, int value, const char* file = nullptr);
 int ReadIniHex(int section, int keyId, int32_t* out, const char* file = nullptr);
-int WriteIniHex(int section, int keyId, int32_t value, const char* file = nullptr);
+[[nodiscard]] int WriteIniHex(int section, int keyId, int32_t value, const char* file = nullptr);
 
 // Cuts line at its first ';' and removes trailing blanks and tabs, in place.
 void TrimIniLine(char* line);

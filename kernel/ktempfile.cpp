@@ -64,10 +64,6 @@ void ReadTempDir() {
         TempDir() = static_cast<const char*>(value);
 }
 
-void WriteTempDir() {
-    WriteIniString(INI_SECTION_PATH, INI_KEY_TEMPFILES, TempDir().c_str());
-}
-
 const std::string& GetTempDir() {
     return TempDir();
 }

@@ -30,14 +30,13 @@ struct KTempFile {
 };
 
 void ReadTempDir();
-void WriteTempDir();
 const std::string& GetTempDir();
 void SetTempDir(const std::string& dir);
 
 KTempFile* NewTempFile();
 FILE* OpenTempFile(KTempFile* p);
 int CloseTempFile(KTempFile* p);
-int CommitTempFile(KTempFile* p, const char* target);
+[[nodiscard]] int CommitTempFile(KTempFile* p, const char* target);
 void DeleteTempFile(KTempFile* pToDelete);
 void DeleteAllTempFiles();
 int64_t GetTempFileSize(KTempFile* p);

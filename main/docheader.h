@@ -70,7 +70,7 @@ void SetPlainPassword(KDocHeader* pHeader, const char* pszPlain);
 // 1 when the next 6 bytes are the magic and the stream is still good.
 int ReadDocMagic(KVios& stream);
 // Writes the magic; 1 when the stream is not bad.
-int WriteDocMagic(KVios& stream);
+[[nodiscard]] int WriteDocMagic(KVios& stream);
 
 // Reads the header that follows the magic.  Every text field is terminated
 // inside its width.  The tail is read when at least 14 header bytes remain
@@ -82,7 +82,7 @@ int ReadDocHeader(KVios& stream, KDocHeader* pHeader);
 // Writes the header: a length word, the fields up to status byte 3, the tail
 // when bTail; then back-patches the length word (364, or 378 with the tail)
 // and returns to the end of the header.  1 when the stream is not bad.
-int WriteDocHeader(KVios& stream, const KDocHeader& header, bool bTail);
+[[nodiscard]] int WriteDocHeader(KVios& stream, const KDocHeader& header, bool bTail);
 
 // Opens the document and reads its magic and header; no message.  1 as
 // ReadDocHeader, 0 when the file cannot be opened.
@@ -94,7 +94,7 @@ int ReadDocHeaderFile(const char* pszPath, KDocHeader* pHeader);
 // sections stay where they are.  A file that is missing, shorter than its
 // header or has a header length below 364 is not touched.  1 when the stream
 // is good at the end.
-int WriteDocHeaderFile(const char* pszPath, const KDocHeader& header);
+[[nodiscard]] int WriteDocHeaderFile(const char* pszPath, const KDocHeader& header);
 
 // Reads the header of a document (as ReadDocHeaderFile), lets change alter it and rewrites it in
 // place (as WriteDocHeaderFile), through one open of the file for update. 1 when the header was

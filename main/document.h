@@ -89,15 +89,16 @@ struct KDocReadContext {
 
 // Writes a whole document of one person's database with the given header
 // (version and flags as they are in it, no tail).  1 on success.
-int WriteDocument(const KDatabase& database, const char* pszPath, const KDocHeader& header);
+[[nodiscard]] int WriteDocument(const KDatabase& database, const char* pszPath,
+                                const KDocHeader& header);
 
-int WriteDocHeader(KDocWriteContext& context);
+[[nodiscard]] int WriteDocHeader(KDocWriteContext& context);
 // Every named, non-application form in ascending number: its copies in list
 // order with their non-empty elements (an element whose flags byte is set is
 // never empty), then the end mark.
-int WriteFormRecords(KDocWriteContext& context);
+[[nodiscard]] int WriteFormRecords(KDocWriteContext& context);
 // Every link of the database's copy nodes whose two forms have names.
-int WriteLinkTable(KDocWriteContext& context);
+[[nodiscard]] int WriteLinkTable(KDocWriteContext& context);
 
 // Opens and reads one document into the context.  1 ok, 0 refused or failed
 // (the context then holds no database and no links).
@@ -127,6 +128,6 @@ constexpr uint16_t PROFILE_FORM = 217;
 // form 217 then keeps what it had.
 int ReadProfileFile(KDatabase& database, const char* pszPath = "Q7K.pro");
 // Writes the non-empty elements of form 217 of the database.  1 ok.
-int WriteProfileFile(const KDatabase& database, const char* pszPath = "Q7K.pro");
+[[nodiscard]] int WriteProfileFile(const KDatabase& database, const char* pszPath = "Q7K.pro");
 
 #endif

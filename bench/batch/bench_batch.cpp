@@ -191,7 +191,11 @@ void BM_CreateFederalBatch(benchmark::State& state) {
         std::filesystem::remove(table);
         std::filesystem::remove_all(w.Dir() + "/batch");
         std::filesystem::create_directories(w.Dir() + "/batch");
-        CreateTable(*FindTableSchema(TABLE_BATCH), table);
+        if (!CreateTable(*FindTableSchema(TABLE_BATCH), table)) {
+            state.ResumeTiming();
+            state.SkipWithError("batch.dbf cannot be made");
+            return;
+        }
         std::vector<tk::StringList> lists = w.Batches();
         NoBatchProgress progress;
         state.ResumeTiming();

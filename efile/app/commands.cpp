@@ -73,10 +73,6 @@ void CollectIds(const tk::MenuBar& items, std::vector<int32_t>* out) {
 
 }  // namespace
 
-std::span<const TaskCommand> TaskCommands() {
-    return kTaskCommands;
-}
-
 const TaskCommand* FindTaskCommand(int32_t id) {
     for (const TaskCommand& c : Table()) {
         if (c.id == id)

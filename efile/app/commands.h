@@ -53,9 +53,6 @@ void RunDialog(XWindowBase&) {
     dialog.DoModal();
 }
 
-// The commands that exist.
-std::span<const TaskCommand> TaskCommands();
-
 // The table entry of id, or null when the program has no such command.
 const TaskCommand* FindTaskCommand(int32_t id);
 

@@ -65,11 +65,11 @@ int ReadPrefixRule(RecordContext& context) {
     return 1;
 }
 
-// After the message: the rows appended are marked deleted.
+// After the message: the rows appended are marked deleted, as far as the table can be written.
 int RowFailed(DbfTable& table, const std::vector<int32_t>& appended) {
     for (int32_t n : appended)
         if (table.Go(n))
-            table.Delete();
+            (void)table.Delete();
     table.Close();
     return 0;
 }

@@ -79,6 +79,5 @@ int DiscardBatchRows(const std::vector<int32_t>& rows);
 int32_t ReturnSequenceNumber(const std::string& id);
 
 // The drive and directory part of a client file path (up to and with its last '\' or '/', or
-// its drive "X:"), and the name part after it.
+// its drive "X:").
 std::string ClientFileDirectory(const std::string& path);
-std::string ClientFileName(const std::string& path);

@@ -97,7 +97,7 @@ int AppendEspRow(const std::string& batchName, const std::string& delivered,
                PutRowDateTime(t, now) && t.PutLong(FIELD_CRYPTED, 0);
     });
     if (appended && !written)
-        table.Delete();
+        (void)table.Delete();  // as far as the table can be written; the message is shown
     const bool closed = table.Close();
     if (!written || !closed) {
         // A row that could not be filled has had its message.
@@ -118,8 +118,9 @@ int AdvanceCounters(uint32_t espNumber) {
         return 0;
     }
     if (!IncrementEFileCounter(INI_KEY_BATCH_NUMBER)) {
-        WriteIniHex(INI_SECTION_EFILE, INI_KEY_ESP_NUMBER, static_cast<int32_t>(espNumber),
-                    EFILE_INI);
+        // As far as efile.ini can be written: message 25 follows either way.
+        (void)WriteIniHex(INI_SECTION_EFILE, INI_KEY_ESP_NUMBER, static_cast<int32_t>(espNumber),
+                          EFILE_INI);
         KReportError(MSG_WRITE_ERROR, {EFILE_INI});
         return 0;
     }

@@ -20,7 +20,7 @@ uint32_t ReadEFileCounter(int keyId);
 
 // Reads the counter (1 when missing), adds 1 and writes it back. 1 when efile.ini was
 // rewritten, 0 when it could not be (the counter is then unchanged).
-int IncrementEFileCounter(int keyId);
+[[nodiscard]] int IncrementEFileCounter(int keyId);
 
 // Raises the counter to atLeast when it is below (a number that was taken without it, such as
 // a name found free beyond it). 1 when the counter is at least atLeast afterwards.

@@ -102,7 +102,7 @@ public:
 
     // Writes every field over its record in place. 1 when every record was written; 0 when a
     // record is missing, has another length, or cannot be opened for update or written.
-    int Save() const;
+    [[nodiscard]] int Save() const;
 
 private:
     bool mbLoaded = false;
@@ -144,7 +144,7 @@ public:
 
     // Writes the buffer over the record, as many bytes as the record's size. 1, or 0 when the
     // record is missing, has changed size, or cannot be opened for update or written.
-    int Save() const;
+    [[nodiscard]] int Save() const;
 
 private:
     std::string mBuffer;

@@ -35,7 +35,7 @@ int ReadTransmission(DbfTable& transmit, Transmission& out) {
 }  // namespace
 
 ProcessTables::~ProcessTables() {
-    Close();
+    (void)Close();  // a table that cannot be written back has shown its message
 }
 
 int ProcessTables::Open(std::initializer_list<const char*> names) {

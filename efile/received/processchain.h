@@ -39,7 +39,7 @@ public:
     // table answers).
     DbfTable& operator[](const char* name);
     // Closes every table; the first that cannot be written back: message 30010, 0.
-    int Close();
+    [[nodiscard]] int Close();
 
 private:
     std::vector<std::pair<const char*, std::unique_ptr<DbfTable>>> tables_;
@@ -48,8 +48,8 @@ private:
 
 // Appends a row of whole numbers to an opened table; message 30010 with its name, 0, when it
 // cannot be appended or filled.
-int AppendRow(ProcessTables& tables, const char* table,
-              std::initializer_list<std::pair<const char*, int32_t>> values);
+[[nodiscard]] int AppendRow(ProcessTables& tables, const char* table,
+                            std::initializer_list<std::pair<const char*, int32_t>> values);
 
 // The transmission an acknowledgment or report is about.
 struct Transmission {
@@ -68,11 +68,12 @@ int FindInterchangeTransmission(ProcessTables& tables, int32_t noisa, bool lastR
 // The transmit.dbf row of the last transmission of a batch (its BATCH_NAME).
 int FindBatchTransmission(ProcessTables& tables, const std::string& batchName, Transmission& out);
 // Writes STATUS into the transmission's row (and into out.status).
-int WriteTransmissionStatus(ProcessTables& tables, Transmission& t, int32_t status);
+[[nodiscard]] int WriteTransmissionStatus(ProcessTables& tables, Transmission& t, int32_t status);
 
 // The tgs.dbf row of the group gets ACKREC 1 and ACKANSWER = accepted. The row must be
 // current (FindGroupTransmission), or is found by NOGS when find is set.
-int MarkGroupAcknowledged(ProcessTables& tables, int32_t nogs, int accepted, bool find);
+[[nodiscard]] int MarkGroupAcknowledged(ProcessTables& tables, int32_t nogs, int accepted,
+                                        bool find);
 
 // One return of an acknowledgment.
 struct AckReturn {
@@ -86,7 +87,8 @@ const AckReturn* FindAckReturn(const AckReturnList& list, int32_t nost);
 
 // Every tst.dbf row of the group whose NOST the list holds: ACK 1, ACKANSWER = the entry's
 // accepted flag. Rows the list does not hold are left as they are.
-int MarkGroupReturns(DbfTable& tst, int32_t nogs, const AckReturnList& list, bool skipDeleted);
+[[nodiscard]] int MarkGroupReturns(DbfTable& tst, int32_t nogs, const AckReturnList& list,
+                                   bool skipDeleted);
 
 // Calls fn(row) for every row of the group in table (the walk above); 0 when fn answers 0 or
 // a field cannot be read (message 30009 with the table's name).

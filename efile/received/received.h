@@ -33,12 +33,14 @@ int32_t AddReceivedRow(const char* storedPath, int32_t transmission);
 // the Received directory; stored gets the target path. 1, or 0 after message 30017 (the file
 // and the target path) or 30200 (a number too large for a name); the file then stays where it
 // was.
-int MoveReceivedFile(const char* path, uint16_t kind, uint32_t number, KString& stored);
+[[nodiscard]] int MoveReceivedFile(const char* path, uint16_t kind, uint32_t number,
+                                   KString& stored);
 
 // Stores the file under kind and number and books it with the transmission number. When the
 // move fails, a file of kinds 7-11 and 20-22 is stored as unknown instead; other kinds stay
 // where they were. 1 when stored under its own name, else 0.
-int StoreReceivedFile(const char* path, uint16_t kind, uint32_t number, int32_t transmission);
+[[nodiscard]] int StoreReceivedFile(const char* path, uint16_t kind, uint32_t number,
+                                    int32_t transmission);
 
 // Stores the file as R<Reception_Number>.UNK, booked with transmission number 0. 1, or 0 when
 // it cannot be moved (message 30017; the file stays where it was). stored (when given) gets the

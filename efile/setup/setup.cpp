@@ -2,8 +2,10 @@
 
 #include "efile/core/dest.h"
 #include "efile/core/efileini.h"
+#include "efile/core/efilemsg.h"
 #include "efile/core/transmissiontype.h"
 #include "kernel/kini.h"
+#include "kernel/kreport.h"
 
 namespace {
 
@@ -16,8 +18,8 @@ int ReadSetting(int keyId, int low, int high, int fallback) {
     return value;
 }
 
-void WriteSetting(int keyId, int value) {
-    WriteIniInt(INI_SECTION_EFILE, keyId, value, EFILE_INI);
+[[nodiscard]] int WriteSetting(int keyId, int value) {
+    return WriteIniInt(INI_SECTION_EFILE, keyId, value, EFILE_INI);
 }
 
 struct RadioGroup {
@@ -55,8 +57,9 @@ void TransmitSetupDialog::OnCreate() {
     const int advanced = ReadSetting(INI_KEY_ADVANCED_USER, -0x8000, kMaxId, 0);
     if (advanced != 0) {
         tk::SetVisible(GetCtl(SETUP_MODEM_DEFAULT), true);
+        // The button shows once; when the 0 cannot be written it shows again next time.
         if (advanced == 1)
-            WriteSetting(INI_KEY_ADVANCED_USER, 0);
+            (void)WriteSetting(INI_KEY_ADVANCED_USER, 0);
     }
 
     SetCheck(SETUP_ZERBIN, ReadSetting(INI_KEY_ZERBIN, 0, 1, 0) == 1);
@@ -136,23 +139,29 @@ void TransmitSetupDialog::FillDestinations() {
     }
 }
 
-void TransmitSetupDialog::StoreSettings() {
-    WriteSetting(INI_KEY_FEDERAL_DEST, wFederalDest);
-    WriteSetting(INI_KEY_EPS_DEST, wEspDest);
-    WriteSetting(INI_KEY_ZERBIN, IsChecked(SETUP_ZERBIN) ? 1 : 0);
-    WriteSetting(INI_KEY_MODEM, wModem);
+int TransmitSetupDialog::StoreSettings() {
+    if (!WriteSetting(INI_KEY_FEDERAL_DEST, wFederalDest) ||
+        !WriteSetting(INI_KEY_EPS_DEST, wEspDest) ||
+        !WriteSetting(INI_KEY_ZERBIN, IsChecked(SETUP_ZERBIN) ? 1 : 0) ||
+        !WriteSetting(INI_KEY_MODEM, wModem))
+        return 0;
     for (const RadioGroup& g : kGroups) {
         const int32_t checked = GetCheckedRadio(g.first, g.last);
-        if (checked != -1)
-            WriteSetting(g.keyId, checked);
+        if (checked != -1 && !WriteSetting(g.keyId, checked))
+            return 0;
     }
+    return 1;
 }
 
 void TransmitSetupDialog::OnControl(int32_t id, tk::ControlInfo info) {
     auto inGroup = [id](const RadioGroup& g) { return id >= g.first && id <= g.last; };
     switch (id) {
         case tk::kIdOk:
-            StoreSettings();
+            if (!StoreSettings()) {
+                // The dialog stays open with the user's choices.
+                KReportError(MSG_WRITE_ERROR, {EFILE_INI});
+                return;
+            }
             XDialog::OnOk();
             return;
         case tk::kIdCancel:

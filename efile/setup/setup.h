@@ -2,8 +2,9 @@
 //
 // TransmitSetupDialog (dialog 30011, French 31011) chooses the Federal and ESP destinations,
 // the modem and the settings that XMIT.INI hands the communication program. It reads the
-// [EFile] keys of efile.ini when it is made and writes them only with OK; Cancel writes
-// nothing. The radio settings are stored as the control ids of the chosen buttons:
+// [EFile] keys of efile.ini when it is made and writes them only with OK (when efile.ini cannot
+// be written: message 25 with its name, and the dialog stays open); Cancel writes nothing. The
+// radio settings are stored as the control ids of the chosen buttons:
 //
 //   key                 controls            default (when missing or out of range)
 //   Federal_Dest  124   combo 105, radio 102   15 (0 = none)
@@ -59,7 +60,8 @@ public:
     uint16_t Modem() const { return wModem; }
 
 private:
-    void StoreSettings();
+    // Writes the choices into efile.ini; 0 when a key cannot be written.
+    [[nodiscard]] int StoreSettings();
     uint16_t& CurrentDest();
 
     uint16_t wFederalDest = 15;

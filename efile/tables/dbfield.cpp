@@ -9,10 +9,6 @@ DbfFieldList::DbfFieldList(uint8_t capacity)
 
 DbfFieldList::~DbfFieldList() = default;
 
-uint32_t DbfFieldList::Add(const uint8_t* descriptor) {
-    return Add(DbfParseDescriptor(descriptor));
-}
-
 uint32_t DbfFieldList::Add(const DbfDescriptor& descriptor) {
     // The table's open never offers more fields than it counted.
     if (!KCHECK(m_bNumberOfField < m_bMaxNumberOfField)) {

@@ -21,9 +21,8 @@ public:
     DbfFieldList(const DbfFieldList&) = delete;
     DbfFieldList& operator=(const DbfFieldList&) = delete;
 
-    // Appends the field of a 32-byte descriptor and returns its offset in the record (0 when the
+    // Appends the field of a parsed descriptor and returns its offset in the record (0 when the
     // list is full).
-    uint32_t Add(const uint8_t* descriptor);
     uint32_t Add(const DbfDescriptor& descriptor);
 
     // The first field whose name equals `name` exactly (case-sensitive): 1 and its index.

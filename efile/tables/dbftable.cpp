@@ -64,10 +64,6 @@ DbfTable::DbfTable() {
     std::memset(m_header, 0, sizeof m_header);
 }
 
-DbfTable::DbfTable(const char* pszName) : DbfTable() {
-    Open(pszName);
-}
-
 DbfTable::~DbfTable() {
     Close();
 }
@@ -527,34 +523,6 @@ int DbfTable::PutString(std::string_view name, std::string_view text) {
 
 int DbfTable::PutLong(std::string_view name, int32_t value) {
     return PutFieldByIndex(FieldOf(name), value);
-}
-
-int DbfTable::PutInt(std::string_view name, int16_t value) {
-    return PutFieldByIndex(FieldOf(name), static_cast<int32_t>(value));
-}
-
-int DbfTable::PutUInt(std::string_view name, uint16_t value) {
-    return PutFieldByIndex(FieldOf(name), static_cast<int32_t>(value));
-}
-
-int DbfTable::PutByte(std::string_view name, uint8_t value) {
-    return PutFieldByIndex(FieldOf(name), static_cast<int32_t>(value));
-}
-
-int DbfTable::PutLongByIndex(int index, int32_t value) {
-    return PutFieldByIndex(index, value);
-}
-
-int DbfTable::PutIntByIndex(int index, int16_t value) {
-    return PutFieldByIndex(index, static_cast<int32_t>(value));
-}
-
-int DbfTable::PutUIntByIndex(int index, uint16_t value) {
-    return PutFieldByIndex(index, static_cast<int32_t>(value));
-}
-
-int DbfTable::PutByteByIndex(int index, uint8_t value) {
-    return PutFieldByIndex(index, static_cast<int32_t>(value));
 }
 
 int DbfTable::PutFieldByIndex(int index, std::string_view text) {

@@ -52,18 +52,17 @@
 class DbfTable {
 public:
     DbfTable();
-    explicit DbfTable(const char* pszName);
     ~DbfTable();
     DbfTable(const DbfTable&) = delete;
     DbfTable& operator=(const DbfTable&) = delete;
 
     // Opens an existing table for reading and writing, in place; the current record becomes 1
     // (0 for an empty table). The name goes through the DOS path layer.
-    virtual int Open(const char* pszName);
+    [[nodiscard]] virtual int Open(const char* pszName);
     // Writes a new empty table of nFields fields from nFields 32-byte descriptors (header length
     // 32n + 34: descriptors, then 0x0D 0x00); a file of that name is replaced only once the new
     // table is whole (KReplaceFile). The table object stays closed.
-    virtual int Create(const char* pszName, int nFields, const uint8_t* pDescriptors);
+    [[nodiscard]] virtual int Create(const char* pszName, int nFields, const uint8_t* pDescriptors);
     // Writes back what changed and releases the file; 0 on a closed table or a failed write.
     virtual int Close();
     virtual int FileEof();
@@ -86,14 +85,14 @@ public:
     // Moves record n from the file into the buffer (a changed record is written back first) /
     // from the buffer into the file (nothing to do when the buffer is unchanged).
     int ReadRecord(int32_t n);
-    int WriteRecord(int32_t n);
+    [[nodiscard]] int WriteRecord(int32_t n);
     int32_t RecordOffset(int32_t n) const;
     int CheckLength();
 
     // Records.
-    int AppendBlank();
-    int Delete();
-    int Recall();
+    [[nodiscard]] int AppendBlank();
+    [[nodiscard]] int Delete();
+    [[nodiscard]] int Recall();
     int IsDeleted();
     void BlankRecord();
     void SetRecordDirty(int flag);
@@ -110,25 +109,18 @@ public:
     int GetFieldByIndex(int index, int32_t& out);
     int GetFieldByIndex(int index, double& out);
 
-    int PutString(std::string_view name, std::string_view text);
-    int PutLong(std::string_view name, int32_t value);
-    int PutInt(std::string_view name, int16_t value);
-    int PutUInt(std::string_view name, uint16_t value);
-    int PutByte(std::string_view name, uint8_t value);
-    int PutFieldByIndex(int index, std::string_view text);
-    int PutFieldByIndex(int index, int32_t value);
-    int PutFieldByIndex(int index, double value);
-    int PutLongByIndex(int index, int32_t value);
-    int PutIntByIndex(int index, int16_t value);
-    int PutUIntByIndex(int index, uint16_t value);
-    int PutByteByIndex(int index, uint8_t value);
+    [[nodiscard]] int PutString(std::string_view name, std::string_view text);
+    [[nodiscard]] int PutLong(std::string_view name, int32_t value);
+    [[nodiscard]] int PutFieldByIndex(int index, std::string_view text);
+    [[nodiscard]] int PutFieldByIndex(int index, int32_t value);
+    [[nodiscard]] int PutFieldByIndex(int index, double value);
 
     // The field's bytes as stored / replaced by the first field-length bytes of `bytes` (fails
     // when fewer are given).
     int GetFieldRaw(std::string_view name, std::string& out);
     int GetFieldRaw(int index, std::string& out);
-    int PutFieldRaw(std::string_view name, std::string_view bytes);
-    int PutFieldRaw(int index, std::string_view bytes);
+    [[nodiscard]] int PutFieldRaw(std::string_view name, std::string_view bytes);
+    [[nodiscard]] int PutFieldRaw(int index, std::string_view bytes);
 
 private:
     bool HasCurrentRecord() const;

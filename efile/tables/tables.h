@@ -139,7 +139,7 @@ std::string TablePath(std::string_view name);
 
 // Opens a table of the data directory; when it cannot be opened shows message 30008 with the
 // table's name and answers 0.
-int OpenTable(DbfTable& table, const char* name);
+[[nodiscard]] int OpenTable(DbfTable& table, const char* name);
 // Shows message 30008, 30009 or 30010 with the table's name.
 void ReportTableError(int messageId, const char* name);
 
@@ -150,4 +150,4 @@ using RowFill = std::function<bool(DbfTable& row)>;
 [[nodiscard]] int AppendRow(DbfTable& table, const char* name, const RowFill& fill);
 
 // Writes a new empty table of the schema at `path`. 1 on success.
-int CreateTable(const TableSchema& schema, const std::string& path);
+[[nodiscard]] int CreateTable(const TableSchema& schema, const std::string& path);

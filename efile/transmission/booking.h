@@ -25,21 +25,21 @@ class DbfTable;
 
 // The counter's value, the counter then advanced. 1, or 0 after message 25 with "efile.ini"
 // when the advanced value cannot be stored (the value is then not taken).
-int TakeCounter(int keyId, uint32_t* value);
+[[nodiscard]] int TakeCounter(int keyId, uint32_t* value);
 
 // Appends the transmit.dbf row of a file; *record (when given) gets its record number.
-int AppendTransmitRow(DbfTable& transmit, uint32_t notransmit, const char* path,
-                      int32_t* record = nullptr);
-int AppendTisaRow(DbfTable& tisa, uint32_t notransmit, uint32_t noisa);
-int AppendTgsRow(DbfTable& tgs, uint32_t noisa, uint32_t nogs);
-int AppendTstRow(DbfTable& tst, uint32_t nogs, uint32_t nost);
+[[nodiscard]] int AppendTransmitRow(DbfTable& transmit, uint32_t notransmit, const char* path,
+                                    int32_t* record = nullptr);
+[[nodiscard]] int AppendTisaRow(DbfTable& tisa, uint32_t notransmit, uint32_t noisa);
+[[nodiscard]] int AppendTgsRow(DbfTable& tgs, uint32_t noisa, uint32_t nogs);
+[[nodiscard]] int AppendTstRow(DbfTable& tst, uint32_t nogs, uint32_t nost);
 
 // Sets STATUS 99 (not sent) on a transmit.dbf record booked for a file that then could not be
 // prepared. Record 0 does nothing. 1, or 0 after message 30010.
 int MarkNotSent(DbfTable& transmit, int32_t record);
 
 // An ESP file: its transmit.dbf row under a new Transmission_Number. 1, or 0 after a message.
-int BookEspFile(const char* file, DbfTable& transmit);
+[[nodiscard]] int BookEspFile(const char* file, DbfTable& transmit);
 // Another file to send (.OTR): nothing to prepare, nothing booked. 1.
 int BookOtherFile(const char* file);
 

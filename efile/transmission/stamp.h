@@ -53,16 +53,16 @@ struct SendTables {
     // (the ones already open are closed).
     int Open();
     // Closes the open ones; 0 after message 30010 when one could not be written back.
-    int Close();
+    [[nodiscard]] int Close();
 };
 
 // The largest control number of the nine-character X12 elements.
 constexpr uint32_t MAX_X12_CONTROL_NUMBER = 999999999;
 
 // *transmitRecord gets the record of the transmit.dbf row (0 when none was appended).
-int StampFixedBatch(const char* file, SendTables& tables, int32_t* transmitRecord);
-int StampEdiBatch(const char* file, SendTables& tables);
-int StampAckFile(const char* file, SendTables& tables);
+[[nodiscard]] int StampFixedBatch(const char* file, SendTables& tables, int32_t* transmitRecord);
+[[nodiscard]] int StampEdiBatch(const char* file, SendTables& tables);
+[[nodiscard]] int StampAckFile(const char* file, SendTables& tables);
 
 // After the encryption step has replaced a fixed batch: CRYPTED = 1 on every undeleted
 // batch.dbf row of the batch, then the documents' status 3 (sent). 1, or 0 after a message

@@ -108,7 +108,7 @@ std::array<TableEntry, 9> Entries(SendTables& t) {
 int SendTables::Open() {
     for (const TableEntry& e : Entries(*this)) {
         if (!OpenTable(*e.table, e.name)) {
-            Close();
+            (void)Close();  // nothing written yet
             return 0;
         }
     }

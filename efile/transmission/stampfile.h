@@ -16,7 +16,7 @@ int ReadFileForUpdate(const char* path, KFile& file, std::string& bytes);
 
 // Writes bytes (as long as what was read) over the file from its start and flushes. 1, or 0
 // after message 25 with the path.
-int WriteFileInPlace(const char* path, KFile& file, const std::string& bytes);
+[[nodiscard]] int WriteFileInPlace(const char* path, KFile& file, const std::string& bytes);
 
 // Calls row(table) for every undeleted batch.dbf row whose BATCH_NAME is the file's name part
 // (without regard to case), in table order, each made the current record. A BATCH_NAME that
@@ -26,7 +26,7 @@ int ForEachBatchRow(DbfTable& batch, const char* file, const std::function<int(D
 
 // Writes batch.dbf's changed current record back, so that another reader of the file (the
 // documents' status walk) sees it. 1, or 0 after message 30010 with "batch.dbf".
-int FlushBatchTable(DbfTable& batch);
+[[nodiscard]] int FlushBatchTable(DbfTable& batch);
 
 // YYMMDD (the year's last two digits) and HHMM of a clock reading.
 std::string X12Date(const KClockTime& now);

@@ -189,7 +189,8 @@ int PrepareFilesToSend(tk::StringList& list) {
         else if (result == 0)
             KReportError(MSG_NOT_PREPARED, {e.text});
     }
-    tables.Close();
+    // A table that cannot be written back has shown message 30010; the prepared files go.
+    (void)tables.Close();
     list = std::move(prepared);
     return 1;
 }

@@ -87,4 +87,4 @@ int BuildXmitIni(const tk::StringList& list, int transmit, std::string& text);
 
 // BuildXmitIni, then the file: 1, or 0 after a message (25 with "XMIT.INI" when it cannot be
 // written; nothing is then left under that name).
-int WriteXmitIni(const tk::StringList& list, int transmit);
+[[nodiscard]] int WriteXmitIni(const tk::StringList& list, int transmit);

@@ -22,7 +22,7 @@ class BatchContentList : public ReportTextLister {};
 
 // Writes the documents of batch `name` to `out` as above. 1; or 0 after message 30008 (the
 // table cannot be opened; *opened false) or 30009 (a field cannot be read; *opened true).
-int WriteBatchContent(const std::string& name, KVios& out, bool* opened = nullptr);
+[[nodiscard]] int WriteBatchContent(const std::string& name, KVios& out, bool* opened = nullptr);
 
 class BatchContentWindow : public XWindow {
 public:

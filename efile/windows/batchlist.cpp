@@ -86,17 +86,24 @@ int DeleteBatchRows(const std::string& name) {
     DbfTable table;
     if (!OpenTable(table, TABLE_BATCH))
         return 0;
-    for (table.Go(1); !table.Eof(); table.Skip()) {
+    for (table.Go(1); !table.Eof();) {
         std::string row;
         if (!table.GetField(FIELD_BATCH_NAME, row)) {
             table.Close();
             ReportTableError(MSG_TABLE_READ, TABLE_BATCH);
             return 0;
         }
-        if (row == name)
-            table.Delete();
+        // A mark that cannot be written back stops the walk (Skip would not move on).
+        if ((row == name && !table.Delete()) || !table.Skip()) {
+            table.Close();
+            ReportTableError(MSG_TABLE_WRITE, TABLE_BATCH);
+            return 0;
+        }
     }
-    table.Close();
+    if (!table.Close()) {
+        ReportTableError(MSG_TABLE_WRITE, TABLE_BATCH);
+        return 0;
+    }
     return 1;
 }
 

@@ -46,8 +46,9 @@ int BuildBatchListLines(tk::StringList& lines);
 std::string FormatBatchListLine(const std::string& name, const std::string& date, int32_t time);
 
 // Marks deleted every row of batch.dbf whose BATCH_NAME is `name` (exactly). 1; or 0 after
-// message 30008 or 30009 (rows marked before a read failure stay marked).
-int DeleteBatchRows(const std::string& name);
+// message 30008, 30009, or 30010 when a mark cannot be written back (rows marked before a
+// failure stay marked).
+[[nodiscard]] int DeleteBatchRows(const std::string& name);
 
 // Removes the batch file [Path] Batch + name; the result is not reported. A name holding a
 // path separator, a drive colon, or naming "." or "..", is not a batch file name and removes

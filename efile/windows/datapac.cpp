@@ -29,8 +29,9 @@ void DatapacList::OnChar(int32_t ch, bool shift, bool control) {
     szTyped[4] = '\0';
     int year = 0, month = 0, day = 0;
     GetToday(&year, &month, &day);
+    // The switch is silent: when efile.ini cannot be written it simply stays off.
     if (AdvancedUserCode(year, month, day) == std::string(szTyped, 4))
-        WriteIniInt(INI_SECTION_EFILE, INI_KEY_ADVANCED_USER, 1, EFILE_INI);
+        (void)WriteIniInt(INI_SECTION_EFILE, INI_KEY_ADVANCED_USER, 1, EFILE_INI);
     XLister::OnChar(ch, shift, control);
 }
 

@@ -83,7 +83,8 @@ std::vector<DirEntry> ListDirectory(std::string_view dir, std::string_view patte
 
 // Thin wrappers that go through ToHostPath. All return true on success.
 bool RemoveFile(std::string_view path);
-bool RenameFile(std::string_view from, std::string_view to);  // replaces an existing target
+[[nodiscard]] bool RenameFile(std::string_view from,
+                              std::string_view to);  // replaces an existing target
 bool MakeDirectory(std::string_view path);
 
 // The last component of a path (after the last '\', '/' or drive colon).

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "kernel/kfilehelp.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
 #include "kernel/xcollectnode.h"
@@ -44,13 +45,20 @@ TEST(kernel_AppOptions, LoadFromDefaultFiles) {
     EXPECT_FALSE(o.dirty);
 
     o.dirty = true;
-    SaveAppOptions(&o);
+    EXPECT_EQ(SaveAppOptions(&o), 1);
     EXPECT_FALSE(o.dirty);
     const std::string user = ReadFile(dir / "Q7K_USR.ini");
     EXPECT_NE(user.find("Color_scheme=-28\r\n"), std::string::npos);
     EXPECT_NE(user.find("File_limit=-24\r\n"), std::string::npos);
     EXPECT_NE(user.find("Close_F5=0\r\n"), std::string::npos);
     EXPECT_NE(user.find("Use_French=1\r\n"), std::string::npos);
+    // A user INI that cannot be rewritten keeps the options dirty.
+    SetRenameFunctionForTest([](const char*, const char*) { return false; });
+    o.dirty = true;
+    EXPECT_EQ(SaveAppOptions(&o), 0);
+    SetRenameFunctionForTest(nullptr);
+    EXPECT_TRUE(o.dirty);
+    EXPECT_EQ(ReadFile(dir / "Q7K_USR.ini"), user);
 
     // A given file is read for [Application] only; [Print] still comes from the default files.
     ASSERT_TRUE(

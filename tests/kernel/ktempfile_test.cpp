@@ -140,7 +140,8 @@ TEST_F(kernel_TempFiles, ChecksAbort) {
     EXPECT_DEATH(OpenTempFile(p), "Assertion failed: p->pF == NULL");
     EXPECT_DEATH(DeleteTempFile(p), "Assertion failed: pToDelete->pF == NULL");
     KTempFile stray;
-    EXPECT_DEATH(CommitTempFile(&stray, "x"), "Assertion failed: \"TEMP FILE NO FOUND\" == NULL");
+    EXPECT_DEATH((void)CommitTempFile(&stray, "x"),
+                 "Assertion failed: \"TEMP FILE NO FOUND\" == NULL");
     SetTempDir(dir_ / "missing");
     KTempFile* q = NewTempFile();
     EXPECT_DEATH(OpenTempFile(q), "Assertion failed: p->pF != NULL");

@@ -44,7 +44,7 @@ TEST_F(efile_Counters, MissingReadsOneAndIncrementsAreStoredInHex) {
     }
     // Each counter moves alone.
     for (int i = 0; i < 9; ++i)
-        IncrementEFileCounter(INI_KEY_GS_NUMBER);
+        ASSERT_EQ(IncrementEFileCounter(INI_KEY_GS_NUMBER), 1);
     EXPECT_EQ(Crudini("GS_Number"), "0x0000000B");
     EXPECT_EQ(Crudini("ISA_Number"), "0x00000002");
 }

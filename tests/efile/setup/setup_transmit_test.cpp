@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "efile/core/efilemsg.h"
+#include "kernel/kfilehelp.h"
 #include "tests/efile/setup/setup_test_util.h"
 
 namespace {
@@ -137,6 +139,26 @@ TEST_F(efile_TransmitSetup, CancelLeavesEfileIniByteIdentical) {
         Press(d, tk::kIdCancel);
     });
     EXPECT_EQ(result, tk::kIdCancel);
+    EXPECT_EQ(Read("efile.ini"), before);
+}
+
+TEST_F(efile_TransmitSetup, OkThatCannotWriteEfileIniSaysSoAndStaysOpen) {
+    WriteEfileIni({"[EFile]", "Federal_Dest=13", "Port=116"});
+    const std::string before = Read("efile.ini");
+    SetRenameFunctionForTest([](const char*, const char*) { return false; });
+    bool stillOpen = false;
+    const int32_t result = Run([&](tk::Window d) {
+        Press(d, SETUP_PORT_FIRST);
+        Press(d, tk::kIdOk);
+        stillOpen = Checked(d, SETUP_PORT_FIRST);
+        Press(d, tk::kIdCancel);
+    });
+    SetRenameFunctionForTest(nullptr);
+    EXPECT_EQ(result, tk::kIdCancel);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(reporter_.entries().size(), 1u);
+    EXPECT_EQ(reporter_.entries()[0].id, MSG_WRITE_ERROR);
+    EXPECT_EQ(reporter_.entries()[0].args, KFormatArgs{"efile.ini"});
     EXPECT_EQ(Read("efile.ini"), before);
 }
 

@@ -21,8 +21,8 @@ namespace {
             _exit(4);
         if (write(fd, &row, sizeof row) != sizeof row)
             _exit(5);
-        t.PutLong(FIELD_NOGS, row);
-        t.PutLong(FIELD_NOST, row * 2);
+        if (!t.PutLong(FIELD_NOGS, row) || !t.PutLong(FIELD_NOST, row * 2))
+            _exit(6);
         if (row == pauseAfter) {
             for (;;)
                 pause();

@@ -85,15 +85,15 @@ protected:
         DbfTable t;
         ASSERT_TRUE(t.Open(Path(TABLE_BATCH).c_str()));
         ASSERT_TRUE(t.AppendBlank());
-        t.PutString(FIELD_BATCH_NAME, batchName);
-        t.PutLong(FIELD_NOGS, 0);
-        t.PutLong(FIELD_NOGSL, 1);
-        t.PutLong(FIELD_NOST, nost);
-        t.PutString(FIELD_NAME, name);
-        t.PutString(FIELD_PATH, path);
-        t.PutString(FIELD_DATE, "20010304");
-        t.PutLong(FIELD_TIME, 100);
-        t.PutLong(FIELD_CRYPTED, crypted);
+        ASSERT_TRUE(t.PutString(FIELD_BATCH_NAME, batchName));
+        ASSERT_TRUE(t.PutLong(FIELD_NOGS, 0));
+        ASSERT_TRUE(t.PutLong(FIELD_NOGSL, 1));
+        ASSERT_TRUE(t.PutLong(FIELD_NOST, nost));
+        ASSERT_TRUE(t.PutString(FIELD_NAME, name));
+        ASSERT_TRUE(t.PutString(FIELD_PATH, path));
+        ASSERT_TRUE(t.PutString(FIELD_DATE, "20010304"));
+        ASSERT_TRUE(t.PutLong(FIELD_TIME, 100));
+        ASSERT_TRUE(t.PutLong(FIELD_CRYPTED, crypted));
         ASSERT_TRUE(t.Close());
     }
 
@@ -152,11 +152,11 @@ protected:
         DbfTable t;
         ASSERT_TRUE(t.Open(Path(TABLE_RGS).c_str()));
         ASSERT_TRUE(t.AppendBlank());
-        t.PutLong(FIELD_NOISA, 7);
-        t.PutLong(FIELD_NOGS, nogs);
-        t.PutLong(FIELD_ACKGEN, 1);
-        t.PutLong(FIELD_ACKSENT, 0);
-        t.PutLong(FIELD_ACKANSWER, 1);
+        ASSERT_TRUE(t.PutLong(FIELD_NOISA, 7));
+        ASSERT_TRUE(t.PutLong(FIELD_NOGS, nogs));
+        ASSERT_TRUE(t.PutLong(FIELD_ACKGEN, 1));
+        ASSERT_TRUE(t.PutLong(FIELD_ACKSENT, 0));
+        ASSERT_TRUE(t.PutLong(FIELD_ACKANSWER, 1));
         ASSERT_TRUE(t.Close());
     }
 

@@ -1,5 +1,7 @@
 // The Batch List and Batch Content windows over a batch.dbf of the test's own.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -236,6 +238,35 @@ TEST_F(efile_BatchWindows, DeletingTheLastLineMarksRowsRemovesFileAndMovesSelect
     auto* again = new BatchListWindow;
     EXPECT_EQ(Lines(again->pList).size(), 1u);
     tk::Destroy(again->mWin);
+}
+
+using efile_BatchWindowsDeathTest = efile_BatchWindows;
+
+// In a child under a file-size limit that ends inside the second row: its mark cannot be
+// written back.
+[[noreturn]] void DeleteUnderSizeLimit(const KRecordingReporter& reporter, const char* name,
+                                       rlim_t limit) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim;
+    lim.rlim_cur = lim.rlim_max = limit;
+    setrlimit(RLIMIT_FSIZE, &lim);
+    const int r = DeleteBatchRows(name);
+    const bool reported = reporter.entries().size() == 1 &&
+                          reporter.entries()[0].id == MSG_TABLE_WRITE &&
+                          reporter.entries()[0].args == KFormatArgs{"batch.dbf"};
+    std::exit(r == 0 && reported ? 7 : 8);
+}
+
+TEST_F(efile_BatchWindowsDeathTest, MarkThatCannotBeWrittenIsReportedAndStopsTheWalk) {
+    AddRows(kThree);
+    const uint32_t at = static_cast<uint32_t>(std::filesystem::file_size(Path(TABLE_BATCH)));
+    DbfTable t;
+    ASSERT_EQ(t.Open(Path(TABLE_BATCH).c_str()), 1);
+    const rlim_t limit = t.RecordOffset(2) + 5;
+    t.Close();
+    ASSERT_LT(limit, at);
+    EXPECT_EXIT(DeleteUnderSizeLimit(reporter_, "F0000001.EDI", limit), testing::ExitedWithCode(7),
+                "");
 }
 
 TEST_F(efile_BatchWindows, BatchNameFromTheTableNeverLeavesTheBatchDirectory) {

@@ -5,6 +5,7 @@
 
 #include "engine/resourcelibrary.h"
 #include "kernel/kbytes.h"
+#include "kernel/kreplacefile.h"
 
 namespace engine {
 
@@ -72,17 +73,8 @@ std::vector<uint8_t> ResourceLibraryWriter::Image() const {
 
 int ResourceLibraryWriter::WriteFile(const std::string& path, std::string* error) const {
     const std::vector<uint8_t> image = Image();
-    const std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        if (error)
-            *error = "cannot create " + temporary;
-        return 0;
-    }
-    const bool written = std::fwrite(image.data(), 1, image.size(), file) == image.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+    if (!KReplaceFileBytes(path.c_str(), bytes)) {
         if (error)
             *error = "cannot write " + path;
         return 0;

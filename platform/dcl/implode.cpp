@@ -29,8 +29,11 @@ using namespace codes;
 constexpr uint32_t kUnreached = 0x7FFFFFFF;
 constexpr size_t kNiceLength = 24;
 constexpr int kMaxDepth = 12;
-// A chain head that leads nowhere: far more than a dictionary before any position of a call.
-constexpr uint32_t kNowhere = 0x80000000u;
+// Positions of successive calls lie this far apart at least, so that every table entry left by
+// an earlier call is farther back than any dictionary reaches: no table is cleared per call.
+constexpr uint32_t kCallGap = WorkspaceData::kHistory + 1;
+// Positions restart from 0, with the tables cleared, once they pass this.
+constexpr uint32_t kRestartAfter = 0x80000000u;
 
 class BitWriter {
 public:
@@ -105,6 +108,34 @@ inline uint32_t Load32(const uint8_t* p) {
     return v;
 }
 
+// The exact cost in bits of every literal (in either mode), copy length and distance symbol,
+// made once for all calls.
+struct Costs {
+    uint32_t literal[2][256];  // [binary, ASCII][byte]
+    uint32_t length[kMaxCopy + 1];
+    uint32_t distance2[kDistanceSymbols];    // after a copy of length 2
+    uint32_t distance[3][kDistanceSymbols];  // [dictionary bits - 4]
+};
+
+const Costs& TheCosts() {
+    static const Costs costs = [] {
+        Costs c{};
+        for (int b = 0; b < 256; ++b) {
+            c.literal[0][b] = 9;
+            c.literal[1][b] = 1 + kLiteralCodes[b].length;
+        }
+        for (int length = kMinCopy; length <= kMaxCopy; ++length)
+            c.length[length] = 1 + kLengthEncode[length].count;
+        for (int s = 0; s < kDistanceSymbols; ++s) {
+            c.distance2[s] = kDistanceCodes[s].length + 2;
+            for (int bits = 4; bits <= 6; ++bits)
+                c.distance[bits - 4][s] = kDistanceCodes[s].length + bits;
+        }
+        return c;
+    }();
+    return costs;
+}
+
 class Imploder {
 public:
     Imploder(ReadFn read, WriteFn write, void* param, WorkspaceData& w, uint32_t mode, int dictBits)
@@ -114,28 +145,22 @@ public:
           ascii_(mode == kAscii),
           dictBits_(dictBits),
           dictSize_(64u << dictBits),
-          out_(w.output, write, param) {
-        for (int c = 0; c < 256; ++c) {
-            literalCost_[c] = ascii_ ? 1 + kLiteralCodes[c].length : 9;
-        }
-        for (int length = kMinCopy; length <= kMaxCopy; ++length) {
-            lengthCost_[length] = 1 + kLengthEncode[length].count;
-        }
-        for (int s = 0; s < kDistanceSymbols; ++s) {
-            distanceCost2_[s] = kDistanceCodes[s].length + 2;
-            distanceCost_[s] = kDistanceCodes[s].length + dictBits;
-        }
-    }
+          out_(w.output, write, param),
+          literalCost_(TheCosts().literal[ascii_ ? 1 : 0]),
+          lengthCost_(TheCosts().length),
+          distanceCost2_(TheCosts().distance2),
+          distanceCost_(TheCosts().distance[dictBits - 4]) {}
 
     int Run();
 
 private:
+    int Compress();
     static constexpr size_t kHistory = WorkspaceData::kHistory;
     static constexpr size_t kSegment = WorkspaceData::kSegment;
     static constexpr int kHashShift = 32 - WorkspaceData::kHashBits;
 
     bool Fill();
-    uint32_t Position(size_t i) const { return static_cast<uint32_t>(base_ + i); }
+    uint32_t Position(size_t i) const { return static_cast<uint32_t>(first_ + base_ + i); }
     uint32_t Reach(size_t i) const {
         const uint64_t before = base_ + i;
         return before < dictSize_ ? static_cast<uint32_t>(before) : dictSize_;
@@ -149,11 +174,9 @@ private:
     void Search(size_t start, size_t n);
     void Emit(size_t start, size_t n);
     void Arrive(size_t at, uint32_t cost, uint16_t length, uint16_t distance) {
-        if (cost < w_.cost[at]) {
-            w_.cost[at] = cost;
-            w_.fromLength[at] = length;
-            w_.fromDistance[at] = distance;
-        }
+        WorkspaceData::Node& node = w_.nodes[at];
+        if (cost < node.cost)
+            node = {cost, length, distance};
     }
 
     ReadFn read_;
@@ -164,14 +187,15 @@ private:
     uint32_t dictSize_;
     BitWriter out_;
 
-    uint64_t base_ = 0;  // stream position of window[0]
-    size_t end_ = 0;     // bytes of the window that hold data
+    uint64_t first_ = 0;  // the table position of the call's first byte
+    uint64_t base_ = 0;   // stream position of window[0]
+    size_t end_ = 0;      // bytes of the window that hold data
     bool eof_ = false;
 
-    uint32_t literalCost_[256];
-    uint32_t lengthCost_[kMaxCopy + 1] = {};
-    uint32_t distanceCost2_[kDistanceSymbols];
-    uint32_t distanceCost_[kDistanceSymbols];
+    const uint32_t* literalCost_;
+    const uint32_t* lengthCost_;
+    const uint32_t* distanceCost2_;
+    const uint32_t* distanceCost_;
 };
 
 // Reads until the window is full or the source ends; false on a read error.
@@ -205,10 +229,11 @@ void Imploder::Enter(size_t i) {
     }
 }
 
-// The cheapest coding of window[start, start + n): fills cost/fromLength/fromDistance.
+// The cheapest coding of window[start, start + n): fills the nodes.
 void Imploder::Search(size_t start, size_t n) {
-    w_.cost[0] = 0;
-    std::fill(w_.cost + 1, w_.cost + n + 1, kUnreached);
+    w_.nodes[0].cost = 0;
+    for (size_t k = 1; k <= n; ++k)
+        w_.nodes[k].cost = kUnreached;
     size_t skipTo = 0;
     for (size_t k = 0; k < n; ++k) {
         const size_t i = start + k;
@@ -217,7 +242,7 @@ void Imploder::Search(size_t start, size_t n) {
             Enter(i);
             continue;
         }
-        const uint32_t here = w_.cost[k];
+        const uint32_t here = w_.nodes[k].cost;
         Arrive(k + 1, here + literalCost_[cur[0]], 1, 0);
         const size_t maxLength = std::min<size_t>(kMaxCopy, n - k);
         if (maxLength < 2) {
@@ -310,8 +335,8 @@ void Imploder::Search(size_t start, size_t n) {
 void Imploder::Emit(size_t start, size_t n) {
     size_t count = 0;
     for (size_t k = n; k > 0;) {
-        const uint32_t length = w_.fromLength[k];
-        w_.steps[count++] = length | static_cast<uint32_t>(w_.fromDistance[k]) << 10;
+        const uint32_t length = w_.nodes[k].length;
+        w_.steps[count++] = length | static_cast<uint32_t>(w_.nodes[k].distance) << 10;
         k -= length;
     }
     size_t i = start;
@@ -340,7 +365,20 @@ void Imploder::Emit(size_t start, size_t n) {
 }
 
 int Imploder::Run() {
-    std::fill(std::begin(w_.head), std::end(w_.head), 0u - kNowhere);
+    // A new workspace (all zero) starts the count too.
+    if (w_.nextPosition < kCallGap || w_.nextPosition >= kRestartAfter) {
+        std::fill(std::begin(w_.head), std::end(w_.head), 0u);
+        std::fill(std::begin(w_.last3), std::end(w_.last3), 0u);
+        w_.nextPosition = kCallGap;
+    }
+    first_ = w_.nextPosition;
+    const int result = Compress();
+    w_.nextPosition =
+        static_cast<uint32_t>(std::min<uint64_t>(first_ + base_ + end_ + kCallGap, kRestartAfter));
+    return result;
+}
+
+int Imploder::Compress() {
     out_.PutByte(ascii_ ? kAscii : kBinary);
     out_.PutByte(static_cast<uint8_t>(dictBits_));
     if (!Fill())

@@ -5,9 +5,11 @@
 // of every 2-byte pair, and the arrays of the cost search over one segment. Explode keeps its
 // input buffer and its output buffer, whose first 4096 bytes are the history that copies
 // refer to.
-// Table entries hold stream positions modulo 2^32 (modulo 2^16 for pairs). Every candidate is
-// checked against the real bytes before use, and the chain heads are cleared by each call, so
-// nothing left by an earlier call changes a result.
+// Table entries hold positions modulo 2^32 (modulo 2^16 for pairs), counted across calls: each
+// call's positions begin more than a dictionary after the last position of the call before, so
+// an entry an earlier call left is always out of reach; the tables are cleared only when the
+// count restarts. Every candidate is also checked against the real bytes before use, so nothing
+// left by an earlier call changes a result.
 #pragma once
 
 #include <cstddef>
@@ -33,11 +35,17 @@ struct WorkspaceData {
     uint32_t chain[kHistory];        // the next older position of the same hash
     uint32_t last3[1 << kHashBits];  // newest position of each 3-byte prefix hash
     uint16_t last2[1 << 16];         // newest position of each 2-byte pair
-    uint32_t cost[kSegment + 1];
-    uint16_t fromLength[kSegment + 1];
-    uint16_t fromDistance[kSegment + 1];
+    // The cheapest way found to each position of a segment: its cost in bits and its last step
+    // (a literal, length 1, or a copy), kept together so that each arrival touches one place.
+    struct Node {
+        uint32_t cost;
+        uint16_t length;
+        uint16_t distance;
+    };
+    Node nodes[kSegment + 1];
     uint32_t steps[kSegment + 1];
     uint8_t output[kOutput + kSlack];
+    uint32_t nextPosition;  // the table position of the next call's first byte
 
     // Explode.
     static constexpr int kInput = 32768;

@@ -1,15 +1,23 @@
-// Implode and explode of our codec and of the oracle (Debian's libstorm) on the same corpus in
-// the same run: text, structured binary records, incompressible bytes and zeros, 16 MiB in
-// all, binary mode with the 4096-byte dictionary as the program uses it (and ASCII mode on the
-// text). Each benchmark reports throughput over the uncompressed size and the compressed size;
-// a summary of the ratios ours/oracle follows the table.
+// Implode and explode of our codec and of the oracle (Debian's libstorm) on the same inputs in
+// the same run, with each of the three dictionaries (1024, 2048, 4096 bytes):
+//   - synthetic parts: text (binary and ASCII mode), structured binary records, incompressible
+//     bytes and zeros, each at 1 KB, 16 KB and 256 KB (what the program compresses: single
+//     files of a few kilobytes) and at 2 to 8 MiB;
+//   - real files of this machine: manual pages (uncompressed with gzip), a tar of the system's
+//     C headers, and programs of /usr/bin, about 1 MiB each (a part whose files are missing is
+//     left out).
+// Each codec keeps its work memory from call to call, as the program does. Each benchmark
+// reports throughput over the uncompressed size and the compressed size; a summary of the
+// ratios ours/oracle follows the table, one line per part and dictionary.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "dcl_test_support.h"
 
@@ -58,24 +66,75 @@ struct Part {
     uint32_t mode;
 };
 
+// The bytes a command writes on its standard output, at most `limit` of them.
+Bytes CommandOutput(const std::string& command, size_t limit) {
+    Bytes out;
+    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
+    if (p == nullptr)
+        return out;
+    uint8_t buffer[65536];
+    size_t n;
+    while (out.size() < limit && (n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+        out.insert(out.end(), buffer, buffer + n);
+    pclose(p);
+    if (out.size() > limit)
+        out.resize(limit);
+    return out;
+}
+
+constexpr size_t kRealSize = 1 << 20;
+const size_t kSizes[] = {1 << 10, 16 << 10, 256 << 10};
+const uint32_t kDictionaries[] = {1024, 2048, 4096};
+
 const std::vector<Part>& Corpus() {
-    static const std::vector<Part> parts = {
-        {"text", dcltest::Text(8 << 20, 1), dcl::kBinary},
-        {"text_ascii", dcltest::Text(8 << 20, 1), dcl::kAscii},
-        {"records", Records(4 << 20, 2), dcl::kBinary},
-        {"random", dcltest::Random(2 << 20, 3), dcl::kBinary},
-        {"zeros", dcltest::Repeat(2 << 20, 0), dcl::kBinary},
-    };
+    static const std::vector<Part> parts = [] {
+        const std::vector<Part> whole = {
+            {"text", dcltest::Text(8 << 20, 1), dcl::kBinary},
+            {"text_ascii", dcltest::Text(8 << 20, 1), dcl::kAscii},
+            {"records", Records(4 << 20, 2), dcl::kBinary},
+            {"random", dcltest::Random(2 << 20, 3), dcl::kBinary},
+            {"zeros", dcltest::Repeat(2 << 20, 0), dcl::kBinary},
+        };
+        std::vector<Part> out;
+        for (const size_t size : kSizes) {
+            for (const Part& p : whole) {
+                const std::string label = std::to_string(size >> 10) + "k";
+                out.push_back(
+                    {p.name + "_" + label, Bytes(p.data.begin(), p.data.begin() + size), p.mode});
+            }
+        }
+        out.insert(out.end(), whole.begin(), whole.end());
+        const Part real[] = {
+            {"man", CommandOutput("gzip -dc /usr/share/man/man1/*.1.gz", kRealSize), dcl::kAscii},
+            {"headers_tar", CommandOutput("tar -cf - -C /usr/include .", kRealSize), dcl::kBinary},
+            {"binaries", CommandOutput("cat /usr/bin/bash /usr/bin/ls /usr/bin/tar", kRealSize),
+             dcl::kBinary},
+        };
+        for (const Part& p : real) {
+            if (p.data.size() == kRealSize)
+                out.push_back(p);
+            else
+                std::fprintf(stderr, "bench_dcl: part %s left out\n", p.name.c_str());
+        }
+        return out;
+    }();
     return parts;
 }
 
-constexpr uint32_t kDict = 4096;
+// The name of a benchmark: operation, codec, part and dictionary.
+std::string Name(const char* op, const char* codec, const Part& part, uint32_t dict) {
+    return std::string(op) + "/" + codec + "/" + part.name + "/" + std::to_string(dict);
+}
+
+uint32_t Dict(const benchmark::State& state) {
+    return static_cast<uint32_t>(state.range(0));
+}
 
 void ImplodeOurs(benchmark::State& state, const Part* part) {
     Bytes packed;
     for (auto _ : state) {
         int r = 0;
-        packed = dcltest::Implode(part->data, part->mode, kDict, &r);
+        packed = dcltest::Implode(part->data, part->mode, Dict(state), &r);
         if (r != dcl::kOk)
             state.SkipWithError("implode failed");
     }
@@ -88,7 +147,7 @@ void ImplodeOracle(benchmark::State& state, const Part* part) {
     Bytes packed;
     for (auto _ : state) {
         unsigned r = 0;
-        packed = Oracle::Get().Implode(part->data, part->mode, kDict, &r);
+        packed = Oracle::Get().Implode(part->data, part->mode, Dict(state), &r);
         if (r != 0)
             state.SkipWithError("oracle implode failed");
     }
@@ -100,7 +159,7 @@ void ImplodeOracle(benchmark::State& state, const Part* part) {
 // Both explode the oracle's compressed form, so that they expand the same bytes.
 void ExplodeOurs(benchmark::State& state, const Part* part) {
     unsigned r0 = 0;
-    const Bytes packed = Oracle::Get().Implode(part->data, part->mode, kDict, &r0);
+    const Bytes packed = Oracle::Get().Implode(part->data, part->mode, Dict(state), &r0);
     for (auto _ : state) {
         int r = 0;
         const Bytes back = dcltest::Explode(packed, &r);
@@ -112,7 +171,7 @@ void ExplodeOurs(benchmark::State& state, const Part* part) {
 
 void ExplodeOracle(benchmark::State& state, const Part* part) {
     unsigned r0 = 0;
-    const Bytes packed = Oracle::Get().Implode(part->data, part->mode, kDict, &r0);
+    const Bytes packed = Oracle::Get().Implode(part->data, part->mode, Dict(state), &r0);
     for (auto _ : state) {
         unsigned r = 0;
         const Bytes back = Oracle::Get().Explode(packed, &r);
@@ -131,7 +190,7 @@ public:
             if (run.error_occurred || run.run_type != Run::RT_Iteration)
                 continue;
             Figure& f = figures_[run.run_name.function_name];
-            f.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            f.times.push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
             auto packed = run.counters.find("packed");
             if (packed != run.counters.end())
                 f.packed = packed->second.value;
@@ -140,54 +199,46 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-8s %-11s %12s %12s %8s %14s %14s %8s\n", "op", "part", "ours MB/s",
-                    "oracle MB/s", "speed", "ours bytes", "oracle bytes", "size");
-        size_t totalIn = 0;
-        double totalOurs = 0, totalTheirs = 0, sumOurs[2] = {0, 0}, sumTheirs[2] = {0, 0};
-        for (const Part& part : Corpus()) {
-            const double mb = static_cast<double>(part.data.size()) / 1e6;
-            totalIn += part.data.size();
-            const char* ops[] = {"Implode", "Explode"};
-            for (int op = 0; op < 2; ++op) {
-                const Figure& ours = figures_[std::string(ops[op]) + "/ours/" + part.name];
-                const Figure& theirs = figures_[std::string(ops[op]) + "/oracle/" + part.name];
-                if (ours.seconds <= 0 || theirs.seconds <= 0)
-                    continue;
-                sumOurs[op] += ours.seconds;
-                sumTheirs[op] += theirs.seconds;
-                if (op == 0) {
-                    totalOurs += ours.packed;
-                    totalTheirs += theirs.packed;
-                    std::printf("%-8s %-11s %12.1f %12.1f %7.2fx %14.0f %14.0f %8.4f\n", ops[op],
-                                part.name.c_str(), mb / ours.seconds, mb / theirs.seconds,
-                                theirs.seconds / ours.seconds, ours.packed, theirs.packed,
-                                ours.packed / theirs.packed);
-                } else {
-                    std::printf("%-8s %-11s %12.1f %12.1f %7.2fx\n", ops[op], part.name.c_str(),
-                                mb / ours.seconds, mb / theirs.seconds,
-                                theirs.seconds / ours.seconds);
+        std::printf("\n%-8s %-16s %5s %10s %10s %7s %6s %6s %11s %11s %7s\n", "op", "part", "dict",
+                    "ours MB/s", "oracle MB/s", "speed", "ours±", "orac±", "ours bytes",
+                    "oracle bytes", "size");
+        const char* ops[] = {"Implode", "Explode"};
+        for (int op = 0; op < 2; ++op) {
+            for (const Part& part : Corpus()) {
+                const double mb = static_cast<double>(part.data.size()) / 1e6;
+                for (const uint32_t dict : kDictionaries) {
+                    Figure& ours = figures_[Name(ops[op], "ours", part, dict)];
+                    Figure& theirs = figures_[Name(ops[op], "oracle", part, dict)];
+                    if (ours.times.empty() || theirs.times.empty())
+                        continue;
+                    const double mine = ours.Median(), other = theirs.Median();
+                    std::printf("%-8s %-16s %5u %10.1f %10.1f %6.2fx %5.1f%% %5.1f%%", ops[op],
+                                part.name.c_str(), dict, mb / mine, mb / other, other / mine,
+                                ours.Spread(), theirs.Spread());
+                    if (op == 0) {
+                        std::printf(" %11.0f %11.0f %7.4f", ours.packed, theirs.packed,
+                                    ours.packed / theirs.packed);
+                    }
+                    std::printf("\n");
                 }
             }
         }
-        const double mb = static_cast<double>(totalIn) / 1e6;
-        if (sumOurs[0] > 0 && sumTheirs[0] > 0) {
-            std::printf("%-8s %-11s %12.1f %12.1f %7.2fx %14.0f %14.0f %8.4f\n", "Implode", "all",
-                        mb / sumOurs[0], mb / sumTheirs[0], sumTheirs[0] / sumOurs[0], totalOurs,
-                        totalTheirs, totalOurs / totalTheirs);
-        }
-        if (sumOurs[1] > 0 && sumTheirs[1] > 0) {
-            std::printf("%-8s %-11s %12.1f %12.1f %7.2fx\n", "Explode", "all", mb / sumOurs[1],
-                        mb / sumTheirs[1], sumTheirs[1] / sumOurs[1]);
-        }
         std::printf(
-            "(speed: oracle time / our time, above 1 means ours is faster; size: our "
-            "bytes / oracle bytes)\n");
+            "(medians of the repetitions; speed: oracle time / our time, above 1 means ours is "
+            "faster; ±: spread of the times, (max - min) / median; size: our bytes / oracle "
+            "bytes)\n");
     }
 
 private:
     struct Figure {
-        double seconds = 0;
+        std::vector<double> times;  // seconds per iteration, one per repetition
         double packed = 0;
+
+        double Median() {
+            std::sort(times.begin(), times.end());
+            return times[times.size() / 2];
+        }
+        double Spread() { return 100.0 * (times.back() - times.front()) / Median(); }
     };
     std::map<std::string, Figure> figures_;
 };
@@ -200,14 +251,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const Part& part : Corpus()) {
-        benchmark::RegisterBenchmark(("Implode/ours/" + part.name).c_str(), ImplodeOurs, &part)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Implode/oracle/" + part.name).c_str(), ImplodeOracle, &part)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Explode/ours/" + part.name).c_str(), ExplodeOurs, &part)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Explode/oracle/" + part.name).c_str(), ExplodeOracle, &part)
-            ->Unit(benchmark::kMillisecond);
+        for (const uint32_t dict : kDictionaries) {
+            const struct {
+                const char* op;
+                const char* codec;
+                void (*fn)(benchmark::State&, const Part*);
+            } runs[] = {{"Implode", "ours", ImplodeOurs},
+                        {"Implode", "oracle", ImplodeOracle},
+                        {"Explode", "ours", ExplodeOurs},
+                        {"Explode", "oracle", ExplodeOracle}};
+            for (const auto& r : runs) {
+                benchmark::RegisterBenchmark(Name(r.op, r.codec, part, dict).c_str(), r.fn, &part)
+                    ->Arg(dict)
+                    ->MinTime(0.1)
+                    ->Unit(benchmark::kMicrosecond);
+            }
+        }
     }
     benchmark::Initialize(&argc, argv);
     SummaryReporter reporter;

@@ -144,7 +144,7 @@ Oracle& Oracle::Get() {
     return oracle;
 }
 
-Oracle::Oracle() {
+Oracle::Oracle() : work_(kOracleWork) {
     void* lib = dlopen("libstorm.so.9", RTLD_NOW | RTLD_LOCAL);
     if (lib == nullptr)
         lib = dlopen("libstorm.so", RTLD_NOW | RTLD_LOCAL);
@@ -161,17 +161,15 @@ Oracle::Oracle() {
 }
 
 Bytes Oracle::Implode(const Bytes& in, uint32_t mode, uint32_t dictSize, unsigned* result) {
-    std::vector<char> work(kOracleWork);
     OracleIo io{&in, 0, {}};
     unsigned type = mode, dsize = dictSize;
-    *result = implode_(OracleRead, OracleWrite, work.data(), &io, &type, &dsize);
+    *result = implode_(OracleRead, OracleWrite, work_.data(), &io, &type, &dsize);
     return io.out;
 }
 
 Bytes Oracle::Explode(const Bytes& in, unsigned* result) {
-    std::vector<char> work(kOracleWork);
     OracleIo io{&in, 0, {}};
-    *result = explode_(OracleRead, OracleWrite, work.data(), &io);
+    *result = explode_(OracleRead, OracleWrite, work_.data(), &io);
     return io.out;
 }
 

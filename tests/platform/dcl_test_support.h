@@ -54,6 +54,8 @@ private:
     unsigned (*implode_)(ReadBuf, WriteBuf, char*, void*, unsigned*, unsigned*) = nullptr;
     unsigned (*explode_)(ReadBuf, WriteBuf, char*, void*) = nullptr;
     std::string error_;
+    // The library's work buffer, allocated once as a program allocates it.
+    std::vector<char> work_;
 };
 
 }  // namespace dcltest

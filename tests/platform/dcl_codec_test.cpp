@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dcl_test_support.h"
+#include "platform/dcl/workspace.h"
 
 using dcltest::Bytes;
 using dcltest::MemoryIo;
@@ -137,6 +138,41 @@ TEST(platform_DclCodec, ResultDoesNotDependOnReadSizes) {
         back.chunk = chunk;
         ASSERT_EQ(dcl::Explode(MemoryIo::Read, MemoryIo::Write, &back, *work), dcl::kOk);
         EXPECT_TRUE(back.out == input);
+    }
+}
+
+// A workspace used before changes no result: the same input gives the same bytes whatever was
+// compressed with it earlier, and when its count of positions starts again.
+TEST(platform_DclCodec, ResultDoesNotDependOnEarlierCalls) {
+    const Bytes text = dcltest::Text(20000, 7);
+    const Bytes other = dcltest::Text(50000, 8);
+    auto fresh = [](const Bytes& in, uint32_t dict) {
+        auto work = dcl::Workspace::Create();
+        MemoryIo io;
+        io.in = &in;
+        EXPECT_EQ(dcl::Implode(MemoryIo::Read, MemoryIo::Write, &io, *work, dcl::kBinary, dict),
+                  dcl::kOk);
+        return io.out;
+    };
+    auto work = dcl::Workspace::Create();
+    ASSERT_NE(work, nullptr);
+    for (const uint32_t dict : {1024u, 2048u, 4096u}) {
+        SCOPED_TRACE(dict);
+        const Bytes reference = fresh(text, dict);
+        for (int round = 0; round < 4; ++round) {
+            if (round == 3)
+                work->data().nextPosition = 0x7FFFFFF0u;  // the count restarts in this call
+            for (const Bytes* in : {&other, &text}) {
+                MemoryIo io;
+                io.in = in;
+                ASSERT_EQ(
+                    dcl::Implode(MemoryIo::Read, MemoryIo::Write, &io, *work, dcl::kBinary, dict),
+                    dcl::kOk);
+                if (in == &text) {
+                    EXPECT_TRUE(io.out == reference) << round;
+                }
+            }
+        }
     }
 }
 

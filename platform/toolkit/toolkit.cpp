@@ -244,6 +244,7 @@ void Move(Window w, const Rect& r) {
         n->rect = r;
     core::ResizeSurface(n);
     core::Notify(w, Change::kGeometry);
+    screenlog::Placed(w);
     if (resized && !IsControlType(n->type)) {
         Event ev;
         ev.type = E_SIZE;

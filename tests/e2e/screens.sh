@@ -6,7 +6,8 @@
 # it opens every dialog and window of the main road and checks, from the screen log the
 # toolkit writes (TAX_TOOLKIT_LOG, platform/toolkit/screenlog.h), where the keyboard goes:
 #   - Esc in the task window leaves the program running;
-#   - the transmission set-up takes Tab once per radio group and the arrows within one, its
+#   - the transmission set-up moves when its caption (drawn by the toolkit) is dragged; it
+#     takes Tab once per radio group and the arrows within one, its
 #     combo box's list opens and closes, its Destination Default dialog shows its labels with
 #     their accents (each label's text, and its width as the screen draws it, against
 #     LAYOUTCHECK's measure of the expected text);
@@ -18,8 +19,8 @@
 #     its Print, with no printer to print to, says why in a message box;
 #   - the batch list, the batch content window (placed beside it, not over it), the
 #     acknowledgment, statistics, transmission list, news and Datapac windows take the focus
-#     when shown, Tab between their list and buttons, and close on Esc; made smaller, the task
-#     window keeps the inner window inside;
+#     when shown, Tab between their list and buttons, and close on Esc; the batch list moves
+#     when its caption is dragged; made smaller, the task window keeps it inside;
 #   - Alt+F4 ends the program with exit status 0;
 # and no window shown reports a layout problem (a control outside its window, two controls
 # overlapping, a text that does not fit). Screenshots of every window go to SHOTDIR as
@@ -128,6 +129,18 @@ run() {
   expect "^shown $setup "
   focus "$setup .* control 102"
   shot setup
+  # Without a window manager the dialog's caption is drawn for it, and dragging it moves it.
+  local dlg X Y
+  dlg=$(xdotool search --onlyvisible --name "^$setuptitle\$" | head -1)
+  [ -n "$dlg" ] || fail "no dialog titled '$setuptitle'"
+  eval "$(xdotool getwindowgeometry --shell "$dlg")"
+  local x0=$X y0=$Y
+  xdotool mousemove $((x0 + 60)) $((y0 + 10)) mousedown 1 mousemove $((x0 + 110)) $((y0 + 30)) \
+    mousemove $((x0 + 160)) $((y0 + 50)) mouseup 1
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$dlg")"
+  [ "$X" -eq $((x0 + 100)) ] && [ "$Y" -eq $((y0 + 40)) ] ||
+    fail "dragging the caption moved the dialog from $x0,$y0 to $X,$Y"
   seq=$(tabs "$setup" 12)
   [ "$seq" = "105 106 109 111 115 119 124 126 133 1 2 102" ] || fail "Tab order in the set-up: $seq"
   step Tab Tab Tab Tab Tab
@@ -263,6 +276,13 @@ run() {
   step Escape
   expect "^closed $batchcontent "
   focus "$batchlist .* list"
+  # Its caption dragged, the batch list moves inside the task window.
+  read -r x y < <(recent | grep -E "^(shown|placed) $batchlist " | tail -1 | awk '{print $(NF-3), $(NF-2)}')
+  [ -n "${x:-}" ] || read -r x y < <(grep -aE "^(shown|placed) $batchlist " "$log" | tail -1 | awk '{print $(NF-3), $(NF-2)}')
+  since=$(wc -l < "$log")
+  xdotool mousemove $((x + 60)) $((y - 12)) mousedown 1 mousemove $((x + 100)) $((y + 8)) \
+    mousemove $((x + 140)) $((y + 28)) mouseup 1
+  expect "^placed $batchlist .* $((x + 80)) $((y + 40)) "
   # Made smaller, the task window keeps the batch list inside.
   since=$(wc -l < "$log")
   xdotool windowsize "$win" 640 480
@@ -341,7 +361,7 @@ run() {
   echo "$title: every window by keyboard, no layout problem; screenshots $shots/*-$lang.png"
 }
 
-setupkey=s espkey=e batchkey=b ackkeys=(a) newskey=r helpkey=h
+setupkey=s espkey=e batchkey=b ackkeys=(a) newskey=r helpkey=h setuptitle="EFile Transmit Setup"
 setup=30011 esp=30003 send=30000 federal=30001 transmit=30002 xmiterr=30014
 batchlist=30004 batchcontent=30005 acklist=30010 stats=30008 xmitlist=30006 news=30009
 destlabels="Telephone number:
@@ -352,6 +372,7 @@ Mailbox password:"
 run en 0 "Sendora - Electronic Filing"
 
 setupkey=c espkey=t batchkey=l ackkeys=(Down Down Return) newskey=n helpkey=a
+setuptitle="Configuration de la transmission"
 setup=31011 esp=31003 send=31000 federal=31001 transmit=31002 xmiterr=31014
 batchlist=31004 batchcontent=31005 acklist=31010 stats=31008 xmitlist=31006 news=31009
 destlabels="Numéro de téléphone :

@@ -524,7 +524,11 @@ private:
                 core::FocusInto(id);
             return 1;
         }
-        if (event == FL_DRAG && dragging_) {
+        if ((event == FL_DRAG || event == FL_RELEASE) && dragging_) {
+            // The release ends the drag where the pointer is (its last motions may have been
+            // folded into it).
+            if (event == FL_RELEASE)
+                dragging_ = false;
             int dx = Fl::event_x_root() - dragX_, dy = Fl::event_y_root() - dragY_;
             Rect to = OffsetRect(dragFrom_, dx, dy);
             if constexpr (!kIsWindow) {
@@ -538,16 +542,12 @@ private:
             } else {
                 to = OffsetRect(to, 0, std::max(0, ClientTop(n) - to.top));
             }
-            tk::Move(id, to);
+            if (to != n->rect)
+                tk::Move(id, to);
             return 1;
         }
-        if (event == FL_RELEASE) {
-            bool wasDragging = dragging_;
-            dragging_ = false;
-            if (!wasDragging && onClose)
-                core::InputClose(id);
-            return 1;
-        }
+        if (event == FL_RELEASE && onClose)
+            core::InputClose(id);
         return 1;
     }
 

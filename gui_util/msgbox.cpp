@@ -8,7 +8,7 @@
 #include "kernel/kassert.h"
 #include "kernel/kflagtype.h"
 #include "kernel/kreport.h"
-#include "resources/dialogs/dialogs.h"
+#include "resources/gui/guidialogs.h"
 #include "resources/gui/msgboxids.h"
 #include "resources/gui/promptids.h"
 
@@ -131,7 +131,7 @@ MsgBoxWrapResult MsgBoxWrapText(const std::string& text) {
 }
 
 tk::WinDef MsgBoxBuildDef(int16_t buttons, const std::vector<std::string>& lines, int16_t icon) {
-    resources::RegisterProgramResources();
+    resources::RegisterGuiDialogs();
     int32_t templateId = buttons <= 1   ? MSGBOX_1BUTTON
                          : buttons == 2 ? MSGBOX_2BUTTON
                                         : MSGBOX_3BUTTON;
@@ -283,9 +283,18 @@ int16_t MsgBoxCustom(uint16_t id, uint16_t caption1, uint16_t caption2, uint16_t
 
 // ---- the text prompt ----
 
+namespace {
+
+int16_t RegisteredPromptDialog() {
+    resources::RegisterGuiDialogs();
+    return DLG_PROMPT;
+}
+
+}  // namespace
+
 XStringPrompt::XStringPrompt(KString* target, int16_t titleId, int16_t promptId, int16_t resType,
                              const KFormatArgs& args, bool password)
-    : XDialog(DLG_PROMPT),
+    : XDialog(RegisteredPromptDialog()),
       mpTarget(target),
       mnTitleId(titleId),
       mnResType(resType),

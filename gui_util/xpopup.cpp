@@ -7,10 +7,7 @@
 #include "kernel/datamask.h"
 #include "kernel/kflagtype.h"
 #include "resources/gui/choiceids.h"
-
-namespace resources {
-extern const tk::ResourceSpec kChoiceDialog;  // resources/dialogs/popup.cpp
-}
+#include "resources/gui/guidialogs.h"
 
 namespace {
 
@@ -28,8 +25,7 @@ int16_t gnCharWidth = 0;
 int16_t gnCharHeight = 0;
 
 int16_t RegisteredChoiceDialog() {
-    static const tk::ResourceSpec* const specs[] = {&resources::kChoiceDialog};
-    tk::RegisterResources(specs, 1);
+    resources::RegisterGuiDialogs();
     return DLG_CHOICES;
 }
 

@@ -4,29 +4,13 @@
 
 #include "kernel/kassert.h"
 #include "platform/toolkit/draw.h"
+#include "resources/gui/guidialogs.h"
 #include "resources/gui/progressids.h"
-
-namespace resources {
-extern const tk::ResourceSpec kProgressWindow;  // resources/dialogs/progress.cpp
-}
 
 XProgress* gpCurrentProgress = nullptr;
 
-namespace {
-
-void RegisterProgressWindow() {
-    static const bool done = [] {
-        static const tk::ResourceSpec* const specs[] = {&resources::kProgressWindow};
-        tk::RegisterResources(specs, 1);
-        return true;
-    }();
-    (void)done;
-}
-
-}  // namespace
-
 XProgress::XProgress() {
-    RegisterProgressWindow();
+    resources::RegisterGuiDialogs();
 }
 
 XProgress::~XProgress() {

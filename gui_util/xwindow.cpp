@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "resources/dialogs/dialogs.h"
-
 XWindowBase* gpWindowList = nullptr;
 XDialogFont gDialogFont;
 
@@ -19,7 +17,6 @@ void XRtlAssertFailed(const char* expression, const char* file, int line) {
 // ---- the window list ----
 
 XWindowBase::XWindowBase() {
-    resources::RegisterProgramResources();
     if (gpWindowList == nullptr) {
         gpWindowList = this;
         return;

@@ -14,6 +14,7 @@
 #include "kernel/kresource.h"
 #include "kernel/ktempfile.h"
 #include "platform/toolkit/toolkit.h"
+#include "resources/dialogs/dialogs.h"
 #include "resources/dialogs/menus.h"
 
 namespace {
@@ -70,6 +71,7 @@ int SendoraMain(int, char**) {
     ReadTempDir();
     AllocCompressBuffer();
 
+    resources::RegisterProgramResources();
     resources::RegisterMenuBars();
     tk::AppConfig config;
     config.menuBarId = MENU_BAR_ENGLISH;

@@ -8,9 +8,11 @@
 //      the plain error box and ends the program with exit code 1);
 //   4. reads the temporary-file directory;
 //   5. allocates the compression work buffer;
-//   6. runs the application: menu bar 1000, the names "Sendora", the title text (1500, 0)
+//   6. registers the program's dialog and window definitions and its menu bars with the
+//      toolkit (resources/dialogs);
+//   7. runs the application: menu bar 1000, the names "Sendora", the title text (1500, 0)
 //      and TaskEventHandler; the event loop runs until the application is destroyed;
-//   7. returns 0.
+//   8. returns 0.
 // Before step 1 it makes the message boxes the kernel's reporting seam, with ErrorMessageBox
 // as its plain error box.
 //

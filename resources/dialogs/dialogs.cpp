@@ -4,31 +4,13 @@ namespace resources {
 
 void RegisterProgramResources() {
     static const tk::ResourceSpec* const kAll[] = {
-        &kMsgBox3Button,
-        &kMsgBox2Button,
-        &kMsgBox1Button,
-        &kStringPrompt,
-        &kTransmitSetup,
-        &kTransmitSetupFrench,
-        &kDestinationDefault,
-        &kModemDefault,
-        &kDirectoryDialog,
-        &kBatchListWindow,
-        &kBatchListWindowFrench,
-        &kBatchContentWindow,
-        &kBatchContentWindowFrench,
-        &kAckListWindow,
-        &kAckListWindowFrench,
-        &kXmitErrorWindow,
-        &kXmitErrorWindowFrench,
-        &kStatisticsWindow,
-        &kStatisticsWindowFrench,
-        &kXmitListWindow,
-        &kXmitListWindowFrench,
-        &kXmitReportWindow,
-        &kXmitReportWindowFrench,
-        &kNewsWindow,
-        &kNewsWindowFrench,
+        &kTransmitSetup,          &kTransmitSetupFrench,  &kDestinationDefault,
+        &kModemDefault,           &kDirectoryDialog,      &kBatchListWindow,
+        &kBatchListWindowFrench,  &kBatchContentWindow,   &kBatchContentWindowFrench,
+        &kAckListWindow,          &kAckListWindowFrench,  &kXmitErrorWindow,
+        &kXmitErrorWindowFrench,  &kStatisticsWindow,     &kStatisticsWindowFrench,
+        &kXmitListWindow,         &kXmitListWindowFrench, &kXmitReportWindow,
+        &kXmitReportWindowFrench, &kNewsWindow,           &kNewsWindowFrench,
     };
     static const bool done = [] {
         tk::RegisterResources(kAll, sizeof kAll / sizeof kAll[0]);

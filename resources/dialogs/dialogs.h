@@ -2,8 +2,10 @@
 //
 // Each definition is a constant table in its own file of this folder (item 0 the dialog or
 // window, then the controls in order, then the end item); this module lists them all.
-// RegisterProgramResources hands them to the toolkit once, after which LoadDialogDef,
-// LoadWindowDef and LoadMenuBar find them by id. Calling it again does nothing.
+// RegisterProgramResources hands them to the toolkit once, after which LoadDialogDef and
+// LoadWindowDef find them by id; the program calls it at start-up (calling it again does
+// nothing). The window utilities' own dialogs (message boxes, prompt, progress, choice list)
+// are theirs, in resources/gui.
 #pragma once
 
 #include "platform/toolkit/windef.h"
@@ -13,10 +15,6 @@ namespace resources {
 void RegisterProgramResources();
 
 // The tables, one per definition (defined in the files of this folder).
-extern const tk::ResourceSpec kMsgBox3Button;             // 104
-extern const tk::ResourceSpec kMsgBox2Button;             // 105
-extern const tk::ResourceSpec kMsgBox1Button;             // 106
-extern const tk::ResourceSpec kStringPrompt;              // 132
 extern const tk::ResourceSpec kTransmitSetup;             // 30011 (setup.cpp)
 extern const tk::ResourceSpec kTransmitSetupFrench;       // 31011
 extern const tk::ResourceSpec kDestinationDefault;        // 30012

@@ -37,11 +37,7 @@
 #include "platform/toolkit/toolkit.h"
 #include "resources/dialogs/dialogs.h"
 #include "resources/dialogs/pickers.h"
-
-namespace resources {
-extern const tk::ResourceSpec kChoiceDialog;
-extern const tk::ResourceSpec kProgressWindow;
-}  // namespace resources
+#include "resources/gui/guidialogs.h"
 
 namespace {
 
@@ -49,11 +45,9 @@ constexpr int32_t kFrenchOffset = 1000;
 constexpr int32_t kProgressWindowId = 121;
 
 void RegisterEverything() {
+    resources::RegisterGuiDialogs();
     resources::RegisterProgramResources();
     resources::RegisterPickerDialogs();
-    static const tk::ResourceSpec* const gui[] = {&resources::kChoiceDialog,
-                                                  &resources::kProgressWindow};
-    tk::RegisterResources(gui, 2);
 }
 
 bool IsMessageBoxTemplate(int32_t id) {

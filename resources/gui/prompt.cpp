@@ -1,7 +1,7 @@
 // Dialog 132, the one-line text prompt: static prompt text 4, edit 3, OK 1 (default) and
 // Cancel 2. The caption and the prompt are set at run time. The French text record
 // (1200, 132) in resources/gui follows this item order.
-#include "resources/dialogs/dialogs.h"
+#include "resources/gui/guidialogs.h"
 #include "resources/gui/promptids.h"
 
 namespace resources {

@@ -2,7 +2,7 @@
 // outer rectangle the bar fills, the percentage text 4 and the place 5 of the animation icon.
 // A top-level window with a caption and no close box, made hidden: XProgress centres it on
 // the screen and shows it itself once its controls are set.
-#include "platform/toolkit/windef.h"
+#include "resources/gui/guidialogs.h"
 #include "resources/gui/progressids.h"
 
 namespace resources {
@@ -24,7 +24,6 @@ const ItemSpec kItems[] = {
 
 }  // namespace
 
-extern const tk::ResourceSpec kProgressWindow;
 const tk::ResourceSpec kProgressWindow{tk::ResourceKind::kWindow, WIN_PROGRESS,
                                        tk::Units::kDialogUnits, kItems};
 

@@ -2,7 +2,7 @@
 // dialog and of its buttons at run time; the static text 6 is copied once per line of the
 // message and the icon place 5 becomes the icon. Items: the dialog, the buttons, static
 // text 6, icon place 5 (the message box relies on this order).
-#include "resources/dialogs/dialogs.h"
+#include "resources/gui/guidialogs.h"
 #include "resources/gui/msgboxids.h"
 
 namespace resources {

@@ -2,8 +2,8 @@
 // is fixed (the dialog, button 1, button 2, list box 3): XPopup grows the dialog, moves the
 // buttons and lengthens the list by these indexes, and sets the caption to the list's title
 // at run time. The French text record (1200, 107) in resources/choices follows this order.
-#include "platform/toolkit/windef.h"
 #include "resources/gui/choiceids.h"
+#include "resources/gui/guidialogs.h"
 
 namespace resources {
 namespace {
@@ -22,7 +22,6 @@ const ItemSpec kItems[] = {
 
 }  // namespace
 
-extern const tk::ResourceSpec kChoiceDialog;
 const tk::ResourceSpec kChoiceDialog{tk::ResourceKind::kDialog, DLG_CHOICES,
                                      tk::Units::kDialogUnits, kItems};
 

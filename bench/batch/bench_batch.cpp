@@ -36,6 +36,7 @@
 #include "kernel/kreport.h"
 #include "kernel/kresource.h"
 #include "main/docforms.h"
+#include "platform/toolkit/headless.h"
 #include "platform/toolkit/strlist.h"
 #include "tools/fixtures/docfile.h"
 
@@ -84,6 +85,7 @@ class Workspace {
 public:
     Workspace(int documents, int size) : documents_(documents) {
         SetKernelProgram(KProgram::Sendora);
+        tk::headless::Install();  // the batch shows its busy cursor: no screen here
         std::string pattern =
             (std::filesystem::temp_directory_path() / "bench-batch-XXXXXX").string();
         dir_ = mkdtemp(pattern.data()) ? pattern : "";

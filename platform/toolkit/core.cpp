@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
-#include "platform/toolkit/headless.h"
 #include "platform/toolkit/screenlog.h"
 #include "platform/toolkit/windef.h"
 
@@ -368,11 +368,19 @@ void SetBackend(std::unique_ptr<Backend> backend) {
         screen->rect = S().backend->ScreenRect();
 }
 
+bool HasBackend() {
+    return S().backend != nullptr;
+}
+
 Backend& GetBackend() {
     State& s = S();
     if (!s.backend) {
-        s.backend = headless::MakeBackend();
-        s.recording = s.backend->RecordsDrawing();
+        // The core has no backend of its own to fall back on: using windows before the
+        // program chose one is a programming error.
+        std::fprintf(stderr,
+                     "toolkit: no backend chosen (a program calls tk::StartBackend at start-up, "
+                     "a test tk::headless::Install or tk::headless::Reset)\n");
+        std::abort();
     }
     return *s.backend;
 }

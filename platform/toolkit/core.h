@@ -138,7 +138,10 @@ struct Node {
 
 // ---- the model ----
 
+// The backend is the program's choice (tk::StartBackend, tk::headless::Install): the core
+// has none of its own, and GetBackend before one was set ends the process with a message.
 void SetBackend(std::unique_ptr<Backend> backend);
+bool HasBackend();
 Backend& GetBackend();
 // Destroys every window (without events), drops timers, hooks and logs and gives a fresh
 // model: the screen window only. Tests call it between cases.

@@ -163,6 +163,8 @@ void Install() {
 
 void Reset() {
     H() = HState();
+    if (!core::HasBackend())
+        Install();
     core::Reset();
 }
 

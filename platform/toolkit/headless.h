@@ -24,9 +24,10 @@
 namespace tk::headless {
 
 std::unique_ptr<Backend> MakeBackend();
-// Makes the headless backend the current one (it is the default when none was chosen).
+// Makes the headless backend the current one.
 void Install();
-// A fresh model, clock at 0, no hooks, empty logs and counters.
+// A fresh model, clock at 0, no hooks, empty logs and counters; the headless backend becomes
+// the current one when none was chosen.
 void Reset();
 
 // ---- clock ----

@@ -97,7 +97,7 @@ Window TaskWindow() {
 }
 
 bool IsOnScreen() {
-    return std::strcmp(core::GetBackend().Name(), "headless") != 0;
+    return core::HasBackend() && std::strcmp(core::GetBackend().Name(), "headless") != 0;
 }
 
 Window ScreenWindow() {

@@ -2,7 +2,8 @@
 //
 // The programs run on screen by default. The environment variable TAX_TOOLKIT=headless
 // selects the headless backend (tests and scripted runs); TAX_TOOLKIT=fltk insists on the
-// screen. Tests that link only platform_toolkit are headless without asking.
+// screen. The toolkit core has no backend of its own: tests choose the headless one
+// themselves (tk::headless::Install, or tk::headless::Reset when none was chosen).
 #pragma once
 
 namespace tk {

@@ -5,7 +5,6 @@
 #include "kernel/kassert.h"
 #include "kernel/kbytes.h"
 #include "kernel/kfilehelp.h"
-#include "kernel/kini.h"
 #include "kernel/ktempfile.h"
 #include "platform/dos/dospath.h"
 
@@ -23,13 +22,9 @@ KFile::KFile(FILE* f, int own) : mode_(0), file_(f), own_(own) {
 }
 
 KFile::KFile(int mode) : mode_(mode), file_(nullptr), own_(1) {
-    std::string dir = "temp";
-    if (!IsTessaro()) {
-        KString value;
-        dir = ReadIniString(INI_SECTION_PATH, INI_KEY_TEMPFILES, value)
-                  ? static_cast<const char*>(value)
-                  : "";
-    }
+    // The stream sits below the INI files: Sendora hands the folder of [Path] TempFiles to the
+    // temporary files at start-up (ReadTempDir, ktempdir.h).
+    const std::string dir = IsTessaro() ? "temp" : GetTempDir();
     if (!KCHECK((mode & inandout) != 0))
         return;
     std::string name;

@@ -21,8 +21,9 @@
 // the typed reads and writes included, moves raw bytes.
 //
 // The temporary stream KFile(mode) is created under a new name in the temporary directory
-// ([Path] TempFiles in Sendora, "temp" in Tessaro), exclusively and readable by the user only;
-// its name is then the stream's name.
+// (in Sendora the one of the temporary files, GetTempDir, which start-up reads from [Path]
+// TempFiles; "temp" in Tessaro), exclusively and readable by the user only; its name is then
+// the stream's name.
 #pragma once
 
 #include <cstdio>

@@ -6,7 +6,6 @@
 
 #include "kernel/kassert.h"
 #include "kernel/kfilehelp.h"
-#include "kernel/kini.h"
 #include "kernel/kreport.h"
 #include "platform/dos/dospath.h"
 
@@ -56,12 +55,6 @@ FILE* CreateExclusiveFile(const std::string& dir, const char* prefix, const char
     }
     *name = tmpl;
     return f;
-}
-
-void ReadTempDir() {
-    KString value;
-    if (ReadIniString(INI_SECTION_PATH, INI_KEY_TEMPFILES, value))
-        TempDir() = static_cast<const char*>(value);
 }
 
 const std::string& GetTempDir() {

@@ -7,8 +7,9 @@
 // DeleteAllTempFiles. In Sendora DeleteAllTempFiles also runs on the fatal-exit path
 // (KExitProgram, kreport.h); Tessaro does not call it.
 //
-// The temporary directory is [Path] TempFiles (key 107) of the default INI files, read by
-// ReadTempDir; while it is empty (Tessaro never reads it) the files go to $TMPDIR or /tmp.
+// The temporary directory is set at start-up (SetTempDir; Sendora reads it from [Path]
+// TempFiles with ReadTempDir, ktempdir.h); while it is empty (Tessaro never sets it) the files
+// go to $TMPDIR or /tmp. The module stays below the INI files, which are written through it.
 //
 // Checks (the run time's assertion report in Sendora): OpenTempFile wants a closed record and a
 // file that opens; CommitTempFile wants a record of the list; DeleteTempFile a closed record.
@@ -29,7 +30,6 @@ struct KTempFile {
     KTempFile* next = nullptr;
 };
 
-void ReadTempDir();
 const std::string& GetTempDir();
 void SetTempDir(const std::string& dir);
 

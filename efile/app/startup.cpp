@@ -12,7 +12,7 @@
 #include "kernel/kappoptions.h"
 #include "kernel/kreport.h"
 #include "kernel/kresource.h"
-#include "kernel/ktempfile.h"
+#include "kernel/ktempdir.h"
 #include "platform/toolkit/toolkit.h"
 #include "resources/dialogs/dialogs.h"
 #include "resources/dialogs/menus.h"

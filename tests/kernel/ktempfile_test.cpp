@@ -9,6 +9,7 @@
 #include "kernel/kfile.h"
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
+#include "kernel/ktempdir.h"
 #include "kernel_test_util.h"
 
 namespace {

@@ -52,7 +52,7 @@
 class DbfTable {
 public:
     DbfTable();
-    ~DbfTable();
+    virtual ~DbfTable();
     DbfTable(const DbfTable&) = delete;
     DbfTable& operator=(const DbfTable&) = delete;
 

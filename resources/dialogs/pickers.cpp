@@ -41,24 +41,24 @@ struct PickerTexts {
     const char* status;
 };
 
-const PickerTexts kEnglish{"Batch",   "Directory:", "Files:",     "Directories:",  "Add",
-                           "Add All", "Remove",     "Remove All", "Chosen files:", "OK",
-                           "Cancel",  "Name:",      "SIN:",       "Name 2:",       "Status:"};
-const PickerTexts kFrench{"Lot",
-                          "R\xE9pertoire :",
-                          "Fichiers :",
-                          "R\xE9pertoires :",
-                          "Ajouter",
-                          "Ajouter tout",
-                          "Retirer",
-                          "Retirer tout",
-                          "Fichiers choisis :",
-                          "OK",
-                          "Annuler",
-                          "Nom :",
-                          "NAS :",
-                          "Nom 2 :",
-                          "\xC9tat :"};
+constexpr PickerTexts kEnglish{"Batch",   "Directory:", "Files:",     "Directories:",  "Add",
+                               "Add All", "Remove",     "Remove All", "Chosen files:", "OK",
+                               "Cancel",  "Name:",      "SIN:",       "Name 2:",       "Status:"};
+constexpr PickerTexts kFrench{"Lot",
+                              "R\xE9pertoire :",
+                              "Fichiers :",
+                              "R\xE9pertoires :",
+                              "Ajouter",
+                              "Ajouter tout",
+                              "Retirer",
+                              "Retirer tout",
+                              "Fichiers choisis :",
+                              "OK",
+                              "Annuler",
+                              "Nom :",
+                              "NAS :",
+                              "Nom 2 :",
+                              "\xC9tat :"};
 
 constexpr int32_t kFileWidth = 300;    // the dialog without the client column
 constexpr int32_t kClientWidth = 340;  // with it

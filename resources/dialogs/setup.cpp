@@ -45,47 +45,47 @@ struct SetupTexts {
     const char* cancel;
 };
 
-const SetupTexts kEnglish{"EFile Transmit Setup",
-                          "Destination",
-                          "ESP",
-                          "Federal",
-                          "Quebec",
-                          "Default",
-                          "Zerbin",
-                          "Modem:",
-                          "Port",
-                          "BaudRate",
-                          "Line",
-                          "Pulse",
-                          "Tone",
-                          "Protocol",
-                          "Transmision Type",
-                          "Production",
-                          "Test",
-                          "OK",
-                          "Cancel"};
-const SetupTexts kFrench{"Configuration de la transmission",
-                         "Destination",
-                         "EPS",
-                         "F\xE9"
-                         "d\xE9ral",
-                         "Qu\xE9"
-                         "bec",
-                         "D\xE9"
-                         "faut",
-                         "Zerbin",
-                         "Modem :",
-                         "Port",
-                         "Vitesse",
-                         "Ligne",
-                         "Impulsions",
-                         "Tonalit\xE9",
-                         "Protocole",
-                         "Type de transmission",
-                         "Production",
-                         "Essai",
-                         "OK",
-                         "Annuler"};
+constexpr SetupTexts kEnglish{"EFile Transmit Setup",
+                              "Destination",
+                              "ESP",
+                              "Federal",
+                              "Quebec",
+                              "Default",
+                              "Zerbin",
+                              "Modem:",
+                              "Port",
+                              "BaudRate",
+                              "Line",
+                              "Pulse",
+                              "Tone",
+                              "Protocol",
+                              "Transmision Type",
+                              "Production",
+                              "Test",
+                              "OK",
+                              "Cancel"};
+constexpr SetupTexts kFrench{"Configuration de la transmission",
+                             "Destination",
+                             "EPS",
+                             "F\xE9"
+                             "d\xE9ral",
+                             "Qu\xE9"
+                             "bec",
+                             "D\xE9"
+                             "faut",
+                             "Zerbin",
+                             "Modem :",
+                             "Port",
+                             "Vitesse",
+                             "Ligne",
+                             "Impulsions",
+                             "Tonalit\xE9",
+                             "Protocole",
+                             "Type de transmission",
+                             "Production",
+                             "Essai",
+                             "OK",
+                             "Annuler"};
 
 constexpr size_t kSetupItems = 40;
 

@@ -242,8 +242,9 @@ protected:
             ASSERT_EQ(t.AppendBlank(), 1);
             const TableSchema* s = FindTableSchema(r.table + ".dbf");
             for (const auto& [field, value] : r.values) {
+                const std::string& name = field;  // clang 14 lets no lambda capture a binding
                 const auto f = std::find_if(s->fields.begin(), s->fields.end(),
-                                            [&](const TableField& x) { return field == x.name; });
+                                            [&](const TableField& x) { return name == x.name; });
                 ASSERT_NE(f, s->fields.end()) << field;
                 if (f->type == 'N') {
                     ASSERT_EQ(t.PutLong(field, std::stoi(value)), 1) << field;

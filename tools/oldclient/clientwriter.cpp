@@ -30,7 +30,6 @@ constexpr uint32_t kQuebecFirstText = engine::kFirstDataText + engine::kFederalC
 constexpr uint32_t kQuebecFirstDecimal = engine::kDecimalSplit;
 // Data version 301: the Quebec cells end at the data end counts, the 7-byte cells in two runs.
 constexpr uint32_t kOldFirstRunCells = 958;
-constexpr uint32_t kOldSecondRunSlot = kQuebecFirstDecimal + kOldFirstRunCells;
 
 // The three storages' images of last year's data, from their first data slots.
 // Each section holds its image up to the end of its last set cell: the cells after it read as
@@ -227,7 +226,8 @@ bool TableSection(const std::string& table, const std::vector<const TableRecord*
     Bytes raw;
     for (const TableRecord* r : records) {
         Bytes record(recordLength, ' ');
-        for (const auto& [name, value] : r->fields) {
+        for (const auto& [fieldName, value] : r->fields) {
+            const std::string& name = fieldName;  // clang 14 lets no lambda capture a binding
             auto f = std::find_if(fields.begin(), fields.end(), [&](const Field& x) {
                 return x.name.size() == name.size() &&
                        std::equal(name.begin(), name.end(), x.name.begin(), [](char a, char b) {

@@ -261,11 +261,11 @@ TEST_F(efile_Esp, FailuresLeaveEverythingAsItWas) {
         {"an output name that something else holds",
          [this] { std::filesystem::create_symlink("/dev/full", Path("batch/O0000005.ESP")); },
          {24}},
-        {"no batch.dbf", [this] { std::filesystem::remove(TablePath(TABLE_BATCH)); }, {30008}},
+        {"no batch.dbf", [] { std::filesystem::remove(TablePath(TABLE_BATCH)); }, {30008}},
         {"efile.ini cannot be rewritten", [] { FailRenames(1); }, {25}},
         {"Batch_Number cannot be rewritten", [] { FailRenames(2); }, {25}},
         {"a batch.dbf without CRYPTED",
-         [this] {
+         [] {
              static const TableField fields[] = {{FIELD_BATCH_NAME, 'C', 13}, {FIELD_NOGS, 'N', 10},
                                                  {FIELD_NOGSL, 'N', 1},       {FIELD_NOST, 'N', 10},
                                                  {FIELD_NAME, 'C', 80},       {FIELD_PATH, 'C', 80},

@@ -79,8 +79,9 @@ std::string Acknowledgment() {
 
 std::string Interchange151() {
     const char* segments[] = {
-        "ISA*00*          *00*          *ZZ*REVCAN         *ZZ*TRANSMITTER    *030306*0915*U*"
-        "00300*000000077*0*T*:",
+        // One segment in two lines (the parentheses tell clang that no comma is missing).
+        ("ISA*00*          *00*          *ZZ*REVCAN         *ZZ*TRANSMITTER    *030306*0915*U*"
+         "00300*000000077*0*T*:"),
         "GS*TF*REVCAN*TRANSMITTER*030306*0915*61*X*003041",
         "ST*151*0001",
         "BTA*AT",

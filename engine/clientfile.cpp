@@ -123,9 +123,10 @@ int ClientFile::AttachTables() {
 }
 
 int ClientFile::LoadTables(FileStream* stream) {
-    const auto section = [&](int offset) {
-        return stream ? ReadSectionEntry(header_ + offset) : SectionEntry{};
-    };
+    // Each table from its section of the header block. Without a stream (an empty client file,
+    // whose header block is the preset) a section cannot be read, and the table takes its
+    // resource's layout and default records.
+    const auto section = [&](int offset) { return ReadSectionEntry(header_ + offset); };
     if (!asset_.LoadFromClient(stream, section(kHeaderAssetSection), "asset"))
         return 0;
     if (!cca_.LoadFromClient(stream, section(kHeaderCcaSection), "cca"))

@@ -110,6 +110,14 @@ public:
     uint16_t GetWord90() const;
     // word90 = bits | (word90 & 0x8e07), as for the flags.
     void SetWord90Bits(uint16_t bits);
+    // A form loaded into, or stored from, memory of the caller's instead of the arena
+    // (FormRecordTable::LoadFormMemory and StoreFormMemory).
+    int LoadFormMemory(int number, const FormMemory& memory) {
+        return records_.LoadFormMemory(holder_, number, memory);
+    }
+    int StoreFormMemory(int number, const FormMemory& memory) {
+        return records_.StoreFormMemory(holder_, number, memory);
+    }
     // Forgets the extra pointer when it is `extra`.
     void ClearExtraIf(const void* extra) {
         if (extra_ == extra)
@@ -149,8 +157,9 @@ public:
 
     // The three cursors attached to this file's cell store: 1 / 0.
     int AttachTables();
-    // The tables from the header's sections of `stream` (null: none, every table takes its
-    // resource's default records); tslips only while the edition's first flag is set: 1 / 0.
+    // The tables from the header block's sections of `stream` (null: an empty client file over
+    // the preset header, every table takes its resource's default records); tslips only while
+    // the edition's first flag is set: 1 / 0.
     int LoadTables(FileStream* stream);
     // Makes the script context over this file's parts (replacing one it had): 1 / 0.
     int CreateScriptContext();

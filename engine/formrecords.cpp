@@ -151,9 +151,9 @@ int FormRecordTable::MapHeaderForms(FileStream& stream, int dataVersion, int que
     return 1;
 }
 
-int FormRecordTable::ReadDefinition(const FormRecord& r, bool texts) {
+int FormRecordTable::ReadDefinition(const FormRecord& r, bool kinds, uint8_t* texts) {
     CellIndex* index = GetCellIndex();
-    if (!index || !index->IsLoaded() || !FitsArena(r) || (texts && !mpText))
+    if (!index || !index->IsLoaded() || !FitsArena(r))
         return kFormNoDefinition;
     char type[5];
     VersionType(type);
@@ -164,7 +164,7 @@ int FormRecordTable::ReadDefinition(const FormRecord& r, bool texts) {
     if (end > definitions.Size())
         return kFormNoDefinition;
     definitions.Seek(static_cast<int32_t>(r.definition), kSeekBegin);
-    if (r.cells) {
+    if (r.cells && kinds) {
         // The kind bytes of cells 0 to n go to the start of the kind table.
         if (definitions.Read(index->Kinds(), KindBytes(r)) != KindBytes(r))
             return kFormNoDefinition;
@@ -173,8 +173,10 @@ int FormRecordTable::ReadDefinition(const FormRecord& r, bool texts) {
             return kFormNoDefinition;
         for (uint32_t k = 0; k < r.cells; ++k)
             index->SetDescriptor(k + 1, GetLE16(raw + 2 * k));
+    } else {
+        definitions.Seek(static_cast<int32_t>(KindBytes(r) + 2u * r.cells), kSeekCurrent);
     }
-    if (texts && definitions.Read(mpText, r.textBytes) != r.textBytes)
+    if (texts && definitions.Read(texts, r.textBytes) != r.textBytes)
         return kFormNoDefinition;
     return kFormLoaded;
 }
@@ -212,7 +214,7 @@ int FormRecordTable::LoadForm(DataHolder& holder, const FormRecord& r) {
     if (!mpInts || !mpText || !mpDecimals)
         return kFormNoDefinition;
     const bool stored = r.position > 0;
-    const int result = ReadDefinition(r, !stored);
+    const int result = ReadDefinition(r, true, stored ? nullptr : mpText);
     if (result != kFormLoaded)
         return result;
     if (!stored) {
@@ -226,7 +228,7 @@ int FormRecordTable::LoadForm(DataHolder& holder, const FormRecord& r) {
 int FormRecordTable::LoadFormTexts(const FormRecord& r) {
     if (r.ints == 0 && r.textBytes == 0 && r.decimals == 0)
         return kFormEmpty;
-    return ReadDefinition(r, true);
+    return mpText ? ReadDefinition(r, true, mpText) : kFormNoDefinition;
 }
 
 int FormRecordTable::StoreForm(DataHolder& holder, FormRecord& r) {
@@ -276,7 +278,7 @@ int FormRecordTable::ConvertLocalData(FileStream& stream, int dataVersion,
             to.ints > from.ints || to.textBytes > from.textBytes || to.decimals > from.decimals;
         if (!wider || to.position == 0 || !FitsArena(from) || !FitsArena(to))
             continue;
-        if (ReadDefinition(to, true) != kFormLoaded)
+        if (ReadDefinition(to, true, mpText) != kFormLoaded)
             continue;
         ClearArena(to);
         // The old cells over the start of each part of the arena.
@@ -314,6 +316,59 @@ int FormRecordTable::LoadTextsNumber(int number) {
 int FormRecordTable::StoreNumber(DataHolder& holder, int number) {
     FormRecord* r = Record(number);
     return r ? StoreForm(holder, *r) : 0;
+}
+
+int FormRecordTable::LoadFormMemory(DataHolder& holder, int number, const FormMemory& memory) {
+    const FormRecord* r = Record(number);
+    if (!r)
+        return 0;
+    if (r->ints == 0 && r->textBytes == 0 && r->decimals == 0)
+        return kFormEmpty;
+    if (!memory.ints || !memory.text || !memory.decimals)
+        return kFormNoDefinition;
+    const FormMemory arena = SwapBases(memory);
+    int result = kFormLoaded;
+    if (r->position > 0) {
+        ReadStored(holder, r->position, *r);
+    } else {
+        // The form's default texts, its kinds and descriptors left to the current form.
+        result = ReadDefinition(*r, false, mpText);
+        if (result == kFormLoaded) {
+            ClearArena(*r);
+            result = kFormDefaults;
+        }
+    }
+    SwapBases(arena);
+    return result;
+}
+
+int FormRecordTable::StoreFormMemory(DataHolder& holder, int number, const FormMemory& memory) {
+    FormRecord* r = Record(number);
+    if (!r || !memory.ints || !memory.text || !memory.decimals)
+        return 0;
+    if (number == mCurrent) {
+        // The arena is the current form's only copy: it takes the memory first, so that the
+        // next store of the current form writes the same values.
+        if (!mpInts || !mpText || !mpDecimals || !FitsArena(*r))
+            return 0;
+        std::memmove(mpInts[0].bytes, memory.ints[0].bytes, r->ints * sizeof(int6));
+        std::memmove(mpText, memory.text, r->textBytes);
+        std::memmove(mpDecimals[0].bytes, memory.decimals[0].bytes,
+                     r->decimals * sizeof(DecimalCell));
+        return StoreForm(holder, *r);
+    }
+    const FormMemory arena = SwapBases(memory);
+    const int result = StoreForm(holder, *r);
+    SwapBases(arena);
+    return result;
+}
+
+FormMemory FormRecordTable::SwapBases(const FormMemory& bases) {
+    const FormMemory before{mpInts, mpText, mpDecimals};
+    mpInts = bases.ints;
+    mpText = bases.text;
+    mpDecimals = bases.decimals;
+    return before;
 }
 
 int FormRecordTable::HasStoredData(int number) const {

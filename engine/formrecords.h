@@ -60,6 +60,14 @@ enum FormLoadResult : int {
 inline constexpr uint32_t kHeaderPresetSize = 572;
 inline constexpr uint32_t kHeaderMapRecordSize = 22;
 
+// Memory of a caller's own that takes a form's cells in place of the arena: room for the
+// form's int6 cells, text bytes and DecimalCells.
+struct FormMemory {
+    int6* ints = nullptr;
+    uint8_t* text = nullptr;
+    DecimalCell* decimals = nullptr;
+};
+
 class FormRecordTable {
 public:
     // Form number of a full form name ("TORCBA"), 0 or less when there is none: the forms
@@ -104,6 +112,13 @@ public:
     int LoadFormNumber(DataHolder& holder, int number);
     int LoadTextsNumber(int number);
     int StoreNumber(DataHolder& holder, int number);
+    // Loads the form into `memory` instead of the arena, the cell index and the arena left to
+    // the current form: a FormLoadResult (0 also for a number without a record).
+    int LoadFormMemory(DataHolder& holder, int number, const FormMemory& memory);
+    // Stores `memory` as the form's data (appended when the form has no place yet); for the
+    // current form the arena takes the memory first. 1, or 0 on a write error or a number
+    // without a record.
+    int StoreFormMemory(DataHolder& holder, int number, const FormMemory& memory);
     int HasStoredData(int number) const;
     void GetCounts(int number, uint16_t& ints, uint16_t& textBytes, uint16_t& decimals) const;
 
@@ -113,9 +128,11 @@ public:
     FormRecord* Record(int number);
 
 private:
-    // Reads a record's kinds and descriptors from "locstr" into the index and, with
-    // `texts`, its default texts into the arena: a FormLoadResult (1 when read).
-    int ReadDefinition(const FormRecord& record, bool texts);
+    // Reads a record's definition from "locstr": with `kinds` its kinds and descriptors into
+    // the index, with `texts` its default texts there: a FormLoadResult (1 when read).
+    int ReadDefinition(const FormRecord& record, bool kinds, uint8_t* texts);
+    // Puts `bases` in the arena's place; the arena's bases before go out.
+    FormMemory SwapBases(const FormMemory& bases);
     // Reads the stored data of `record` at `position`, sized by `record`'s counts, into the
     // arena, zero-filled where the holder ends.
     void ReadStored(DataHolder& holder, uint32_t position, const FormRecord& record);

@@ -43,6 +43,11 @@ public:
     }
 
     int Load(const std::string& path) { return client_.Load(path.c_str()); }
+    // Writes a file from its description and loads it: Load's result, -1 when not written.
+    int LoadDescribed(const std::string& description) {
+        const std::string file = Write("client", description);
+        return file.empty() ? -1 : Load(file);
+    }
 
     std::string Text(uint32_t cell) {
         char buffer[256] = {};
@@ -245,9 +250,7 @@ TEST(engine_ClientFileLoad, GoldenFileTypedByHand) {
 TEST(engine_ClientFileLoad, SelectFormPresentAndAbsent) {
     LastYear y;
     ASSERT_EQ(y.Opened(), 1);
-    const std::string file = y.Write("client", "form TOADBL 1 \"X\"\nform TOADBL 2 3.50\n");
-    ASSERT_FALSE(file.empty());
-    ASSERT_EQ(y.Load(file), 1);
+    ASSERT_EQ(y.LoadDescribed("form TOADBL 1 \"X\"\nform TOADBL 2 3.50\n"), 1);
     ClientFile& c = y.Client();
     ASSERT_EQ(c.SelectForm(50), kFormLoaded);
     EXPECT_EQ(y.Text(1), "X");
@@ -264,6 +267,70 @@ TEST(engine_ClientFileLoad, SelectFormPresentAndAbsent) {
     // Back to the first: its data was stored when it was left.
     ASSERT_EQ(c.SelectForm(50), kFormLoaded);
     EXPECT_EQ(y.Text(1), "X");
+}
+
+// A form loaded into and stored from memory of the caller's: the arena and the current form
+// stay as they were, and a store for the current form reaches the arena at once.
+TEST(engine_ClientFileLoad, FormThroughGivenMemory) {
+    LastYear y;
+    ASSERT_EQ(y.Opened(), 1);
+    ASSERT_EQ(y.LoadDescribed("form TOADBL 1 \"X\"\nform TOADBL 2 3.50\n"), 1);
+    ClientFile& c = y.Client();
+    ASSERT_EQ(c.SelectForm(191), kFormDefaults);
+
+    struct Memory {
+        explicit Memory(ClientFile& c, int number) {
+            uint16_t i = 0, t = 0, d = 0;
+            c.Records().GetCounts(number, i, t, d);
+            ints.resize(i);
+            text.resize(t, 0xEE);
+            decimals.resize(d);
+        }
+        FormMemory View() { return {ints.data(), text.data(), decimals.data()}; }
+        std::vector<int6> ints;
+        std::vector<uint8_t> text;
+        std::vector<DecimalCell> decimals;
+    };
+    // Form TOADBL: cell 1 the first text entry, cell 2 the first amount.
+    Memory adbl(c, 50);
+    ASSERT_FALSE(adbl.decimals.empty());
+    ASSERT_EQ(c.LoadFormMemory(50, adbl.View()), kFormLoaded);
+    EXPECT_STREQ(reinterpret_cast<const char*>(adbl.text.data() + 2), "X");
+    EXPECT_EQ(AmountValue(adbl.decimals[0]), 350);
+    EXPECT_EQ(c.CurrentForm(), 191);
+    EXPECT_STREQ(c.AliasName(), "TOWBCT");
+    EXPECT_EQ(y.Text(4), "0.00") << "the arena keeps the current form";
+
+    // Stored for a form that is not current: the next selection shows it.
+    SetAmountValue(adbl.decimals[0], 725);
+    ASSERT_EQ(c.StoreFormMemory(50, adbl.View()), 1);
+    ASSERT_EQ(c.SelectForm(50), kFormLoaded);
+    EXPECT_EQ(y.Text(1), "X");
+    EXPECT_EQ(y.Text(2), "7.25");
+
+    // Stored for the current form: the arena takes it, and leaving the form keeps it.
+    SetAmountValue(adbl.decimals[0], 100);
+    ASSERT_EQ(c.StoreFormMemory(50, adbl.View()), 1);
+    EXPECT_EQ(y.Text(2), "1.00");
+    ASSERT_EQ(c.SelectForm(191), kFormLoaded) << "stored when it was left";
+    ASSERT_EQ(c.SelectForm(50), kFormLoaded);
+    EXPECT_EQ(y.Text(2), "1.00");
+
+    // A form without stored data: zero amounts and its default texts; the arena untouched.
+    Memory bus(c, 193);
+    std::fill(bus.decimals.begin(), bus.decimals.end(), DecimalCell{{1, 1, 1, 1, 1, 1, 1}});
+    ASSERT_EQ(c.LoadFormMemory(193, bus.View()), kFormDefaults);
+    EXPECT_EQ(AmountValue(bus.decimals[0]), 0);
+    EXPECT_EQ(bus.text[0], 16) << "the first default entry's capacity";
+    EXPECT_EQ(bus.text[2], 0);
+    EXPECT_EQ(y.Text(2), "1.00");
+    EXPECT_EQ(c.Records().HasStoredData(193), 0) << "loading does not store";
+
+    // A form without cells, and numbers without a record.
+    Memory none(c, 3);
+    EXPECT_EQ(c.LoadFormMemory(3, none.View()), kFormEmpty);
+    EXPECT_EQ(c.LoadFormMemory(0, adbl.View()), 0);
+    EXPECT_EQ(c.StoreFormMemory(kFormCount + 1, adbl.View()), 0);
 }
 
 TEST(engine_ClientFileLoad, TablesInsideTheFile) {
@@ -325,6 +392,40 @@ TEST(engine_ClientFileLoad, OpenTablesMakesAnEmptyClientFile) {
     EXPECT_EQ(c.GetTokenArray().Word(0), kTokensDefaults);
     EXPECT_EQ(y.Text(1131), "0");
     EXPECT_GE(c.Asset().FieldIndex("descrip"), 0) << "the asset table has its layout";
+}
+
+// The stored token words reach their token indexes through the model's token maps, in either
+// numbering and from either data version; the indexes no stored word reaches keep the value the
+// array was made with.
+TEST(engine_ClientFileLoad, TokensThroughTheModelsTokenMaps) {
+    struct Row {
+        const char* what;
+        const char* description;
+    };
+    const Row rows[] = {
+        {"token-number order", ""},
+        {"index order of version 402 (fm2tkn)", "token-numbering 0\n"},
+        {"index order of version 301 with Quebec data (fm2tkn of 301)",
+         "data-version 301\nquebec yes\ntoken-numbering 1\n"},
+        {"index order of version 301, federal only (t1fm2tkn of 301)",
+         "data-version 301\ntoken-numbering 0\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LastYear y;
+        ASSERT_EQ(y.Opened(), 1);
+        ASSERT_EQ(y.LoadDescribed(std::string(row.description) +
+                                  "cell 500 \"JOHN\"\ntokens 0x0111 0x0123 0x0203 0x0122\n"),
+                  1);
+        const TokenArray& tokens = y.Client().GetTokenArray();
+        ASSERT_EQ(tokens.Count(), kFormCount);
+        EXPECT_EQ(tokens.Word(0), 0x0111);
+        EXPECT_EQ(tokens.Word(1), 0x0123);
+        EXPECT_EQ(tokens.Word(2), 0x0203);
+        EXPECT_EQ(tokens.Word(3), 0x0122);
+        EXPECT_EQ(tokens.Word(4), kTokensCreated);
+        EXPECT_EQ(tokens.Word(kFormCount - 1), kTokensCreated);
+    }
 }
 
 // The sample workspace's files of last year, as tessaro's list names them.

@@ -90,6 +90,10 @@ bool ParseDescription(const std::string& text, Description* out, std::string* er
                     return fail("token words are 16-bit numbers");
                 out->tokens.push_back(static_cast<uint16_t>(n));
             }
+        } else if (key == "token-numbering" && words.size() == 2) {
+            if (!fixtures::ParseNumber(words[1], 0xFFFF, &n))
+                return fail("a 16-bit number is expected");
+            out->tokenNumbering = static_cast<uint16_t>(n);
         } else if (key == "record" && words.size() >= 2 && words.size() % 2 == 0) {
             TableRecord r;
             r.line = line;

@@ -15,6 +15,8 @@
 //   cell N VALUE              a cell of last year's data by number
 //   form NAME K VALUE         cell K of the form's own data (NAME "TORCBA" or "RCBA")
 //   tokens W...               the form-token words (token-number order)
+//   token-numbering N         the token section's numbering (99, token-number order, when not
+//                             given; any other value: the token-index order of the data version)
 //   record TABLE FIELD VALUE...  one record of the table asset, cca or tslips, its fields by
 //                             name (the others blank); values bare or quoted
 // A VALUE is a quoted text for a text cell, a whole number for an int6 cell, and an amount
@@ -54,6 +56,7 @@ struct Description {
     int16_t quebecMark = 0;
     std::vector<CellSetting> cells;
     std::vector<uint16_t> tokens;
+    uint16_t tokenNumbering = 99;
     std::vector<TableRecord> records;
 };
 

@@ -391,7 +391,7 @@ bool WriteClientFile(const Model& model, const Description& d, Bytes* out, std::
         Bytes raw;
         for (uint16_t w : d.tokens)
             fixtures::PutU16(raw, w);
-        Section(file, kTokenSection, raw, 99);
+        Section(file, kTokenSection, raw, d.tokenNumbering);
         engine::SectionEntry s = engine::ReadSectionEntry(file.data() + kTokenSection);
         s.length = static_cast<uint16_t>(d.tokens.size());  // counted in words
         engine::WriteSectionEntry(file.data() + kTokenSection, s);

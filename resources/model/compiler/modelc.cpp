@@ -114,6 +114,13 @@ void WriteResource(std::ostream& out, const Model& model, const Derived& derived
         }
         for (const auto& [number, text] : model.choices)
             out << "  cstr " << textsource::Quote(text) << "\n";
+    } else if (name == "tkn2fm" || name == "fm2tkn" || name == "t1fm2tkn") {
+        // Token numbers are the token indexes of this version, and the older versions' forms
+        // are this version's: every map is the identity over the token words.
+        std::vector<uint8_t> words;
+        for (int t = 0; t < engine::kFormCount; ++t)
+            Put16(words, static_cast<uint32_t>(t));
+        EmitBytes(out, words);
     } else if (name == "dgntoken") {
         out << "  u16 " << model.tokens << "\n";
     } else if (name == "diagn") {

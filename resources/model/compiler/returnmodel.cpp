@@ -749,12 +749,13 @@ void CheckModel(const Model& model) {
     }
     if (model.libraries.empty())
         throw Failure{"the model names no library"};
-    std::set<std::string> known = {"header", "local",        "setstr",        "dgntoken",
-                                   "diagn",  "cells",        KindTableName(), "strings",
-                                   "locstr", DirectoryName()};
-    // Older data versions' form records and header preset ("local@301" is "local" of type
-    // "301 "): files written by an older version convert their forms through them.
-    for (const char* older : {"local@", "header@"}) {
+    std::set<std::string> known = {
+        "header",  "local",  "setstr",        "dgntoken", "diagn",  "cells",   KindTableName(),
+        "strings", "locstr", DirectoryName(), "tkn2fm",   "fm2tkn", "t1fm2tkn"};
+    // Older data versions' form records, header preset and token numbering ("local@301" is
+    // "local" of type "301 "): files written by an older version convert their forms and
+    // their tokens through them.
+    for (const char* older : {"local@", "header@", "fm2tkn@", "t1fm2tkn@"}) {
         for (int version = 301; version < engine::kEngineVersion; ++version)
             known.insert(older + std::to_string(version));
     }

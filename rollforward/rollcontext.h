@@ -4,20 +4,22 @@
 // database on page 0) and the cell index that the client file's libraries made. The driver
 // owns them for one list entry; routines receive them, so each can be tried on its own.
 
+namespace engine {
 class CellIndex;
 class CellStore;
 class ClientFile;
+}  // namespace engine
 class KDatabase;
 class KPersonDatabases;
 class ReturnDocument;
 
 struct RollContext {
-    ClientFile* client = nullptr;
+    engine::ClientFile* client = nullptr;
     ReturnDocument* document = nullptr;
-    CellIndex* index = nullptr;
+    engine::CellIndex* index = nullptr;
 
     // Last year's cells (the client file's cell store).
-    CellStore& OldCells() const;
+    engine::CellStore& OldCells() const;
     // Page 0's forms database of the return document.
     KDatabase& Forms() const;
     // The document's pages, as the link functions take them.

@@ -16,6 +16,10 @@
 #                                    tools/oldclient from lastyear/*.txt (NAME.94), the model's
 #                                    resource libraries beside them, and tessaro.lst naming the
 #                                    files
+#   <OUT>/tessaro/                   tessaro's working folder: its Q7K_SYS.ini and Q7K_USR.ini,
+#                                    its code tables tessaro.rse and .rsf, the libraries,
+#                                    frms.db, the same last year's files, tessaro.lst naming
+#                                    them, and NEW/ for the new documents
 #
 # Variables: OUT, SRC (this folder), RESOURCES (folder of the compiled resource files),
 # HELP (folder of the help pages), FRMS_DB, DBF, CLIENTDOC and OLDCLIENT (the tools), MODEL
@@ -68,6 +72,13 @@ foreach(description ${descriptions})
   string(APPEND list "${name}.94\n")
 endforeach()
 file(WRITE ${old}/tessaro.lst "${list}")
+
+set(roll ${tmp}/tessaro)
+file(MAKE_DIRECTORY ${roll}/NEW)
+file(COPY ${SRC}/tessaro/Q7K_SYS.ini ${SRC}/tessaro/Q7K_USR.ini ${RESOURCES}/tessaro.rse
+          ${RESOURCES}/tessaro.rsf ${FRMS_DB} ${libraries} DESTINATION ${roll})
+file(GLOB rolled ${old}/*.94)
+file(COPY ${rolled} ${old}/tessaro.lst DESTINATION ${roll})
 
 # The finished workspace replaces the old one whole.
 file(REMOVE_RECURSE ${OUT})

@@ -1,0 +1,73 @@
+// The roll steps and the routines the groups list: every step finds at most one routine, every
+// routine a group lists is a step's, and the steps not built yet are listed (they run as
+// no-ops) until every group has landed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "rollfixture.h"
+#include "rollforward/rollroutine.h"
+#include "rollforward/rollsteps.h"
+
+namespace {
+
+// Set once every step has its routine: from then on a step without one is a fault.
+constexpr bool kEveryStepBuilt = false;
+
+using GroupFn = std::span<const RollRoutine> (*)();
+constexpr GroupFn kGroups[] = {
+    FixedCellRoutines, ComputedRoutines, SelectedFormRoutines, RentalStagingRoutines,
+    SlipRoutines,      CcaRoutines,      LinkedCopyRoutines,   StatementRoutines,
+};
+
+TEST(RollSteps, EightyFourStepsInOrder) {
+    const auto steps = RollSteps();
+    ASSERT_EQ(steps.size(), 84u);
+    for (size_t k = 0; k < steps.size(); ++k)
+        EXPECT_EQ(steps[k].number, static_cast<int>(k + 1));
+    EXPECT_STREQ(steps[0].routine, "RollForm199");
+    EXPECT_STREQ(steps[75].routine, "RollToasr");
+    EXPECT_STREQ(steps[83].routine, "RollTowssf");
+    std::set<std::string> names;
+    for (const RollStep& step : steps)
+        names.insert(step.routine);
+    EXPECT_EQ(names.size(), 84u) << "84 steps, 84 routines";
+}
+
+TEST(RollSteps, EveryListedRoutineIsAStepsAndListedOnce) {
+    std::set<std::string> steps;
+    for (const RollStep& step : RollSteps())
+        steps.insert(step.routine);
+    std::set<std::string> listed;
+    for (GroupFn group : kGroups)
+        for (const RollRoutine& routine : group()) {
+            EXPECT_TRUE(steps.count(routine.name)) << routine.name << " is no step's routine";
+            EXPECT_TRUE(listed.insert(routine.name).second) << routine.name << " listed twice";
+            EXPECT_NE(routine.run, nullptr) << routine.name;
+        }
+}
+
+TEST(RollSteps, UnbuiltStepsAreListed) {
+    const auto unbuilt = UnbuiltSteps();
+    std::string names;
+    for (const char* name : unbuilt)
+        names += std::string(" ") + name;
+    std::cout << unbuilt.size() << " of 84 steps not built yet:" << names << "\n";
+    for (const char* name : unbuilt)
+        EXPECT_EQ(FindRollRoutine(name), nullptr) << name;
+    if (kEveryStepBuilt) {
+        EXPECT_TRUE(unbuilt.empty()) << "steps without a routine:" << names;
+    }
+}
+
+TEST(RollSteps, TheStepsRunOverAnEmptyOldFile) {
+    rolltest::RollFixture roll;
+    ASSERT_TRUE(roll.Load(""));
+    RunRollSteps(roll.Context());
+    SUCCEED() << "every built routine ran, the others were skipped";
+}
+
+}  // namespace

@@ -17,7 +17,7 @@
 #                                    resource libraries beside them, and tessaro.lst naming the
 #                                    files
 #   <OUT>/tessaro/                   tessaro's working folder: its Q7K_SYS.ini and Q7K_USR.ini,
-#                                    its code tables tessaro.rse and .rsf, the libraries,
+#                                    its code tables TESSARO.RES (English) and TESSAROF.RES (French), the libraries,
 #                                    frms.db, the same last year's files, tessaro.lst naming
 #                                    them, and NEW/ for the new documents
 #
@@ -75,8 +75,8 @@ file(WRITE ${old}/tessaro.lst "${list}")
 
 set(roll ${tmp}/tessaro)
 file(MAKE_DIRECTORY ${roll}/NEW)
-file(COPY ${SRC}/tessaro/Q7K_SYS.ini ${SRC}/tessaro/Q7K_USR.ini ${RESOURCES}/tessaro.rse
-          ${RESOURCES}/tessaro.rsf ${FRMS_DB} ${libraries} DESTINATION ${roll})
+file(COPY ${SRC}/tessaro/Q7K_SYS.ini ${SRC}/tessaro/Q7K_USR.ini ${RESOURCES}/TESSARO.RES
+          ${RESOURCES}/TESSAROF.RES ${FRMS_DB} ${libraries} DESTINATION ${roll})
 file(GLOB rolled ${old}/*.94)
 file(COPY ${rolled} ${old}/tessaro.lst DESTINATION ${roll})
 

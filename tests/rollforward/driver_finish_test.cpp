@@ -24,7 +24,7 @@ struct Case {
     const char* mark;
 };
 
-TEST(RollFinish, HeaderFactsOfTheSavedDocument) {
+TEST(rollforward_RollFinish, HeaderFactsOfTheSavedDocument) {
     const Case cases[] = {
         {"SPOUSE", "", false, "SPOUSE.95", "X"},
         {"", "", false, "", "X"},
@@ -59,7 +59,7 @@ TEST(RollFinish, HeaderFactsOfTheSavedDocument) {
     }
 }
 
-TEST(RollFinish, ThePartnerNameIsCutAt127Characters) {
+TEST(rollforward_RollFinish, ThePartnerNameIsCutAt127Characters) {
     RollFixture roll;
     ASSERT_TRUE(roll.Load(""));
     const std::string longName(200, 'P');

@@ -23,7 +23,7 @@ constexpr GroupFn kGroups[] = {
     SlipRoutines,      CcaRoutines,      LinkedCopyRoutines,   StatementRoutines,
 };
 
-TEST(RollSteps, EightyFourStepsInOrder) {
+TEST(rollforward_RollSteps, EightyFourStepsInOrder) {
     const auto steps = RollSteps();
     ASSERT_EQ(steps.size(), 84u);
     for (size_t k = 0; k < steps.size(); ++k)
@@ -37,7 +37,7 @@ TEST(RollSteps, EightyFourStepsInOrder) {
     EXPECT_EQ(names.size(), 84u) << "84 steps, 84 routines";
 }
 
-TEST(RollSteps, EveryListedRoutineIsAStepsAndListedOnce) {
+TEST(rollforward_RollSteps, EveryListedRoutineIsAStepsAndListedOnce) {
     std::set<std::string> steps;
     for (const RollStep& step : RollSteps())
         steps.insert(step.routine);
@@ -50,7 +50,7 @@ TEST(RollSteps, EveryListedRoutineIsAStepsAndListedOnce) {
         }
 }
 
-TEST(RollSteps, UnbuiltStepsAreListed) {
+TEST(rollforward_RollSteps, UnbuiltStepsAreListed) {
     const auto unbuilt = UnbuiltSteps();
     std::string names;
     for (const char* name : unbuilt)
@@ -63,7 +63,7 @@ TEST(RollSteps, UnbuiltStepsAreListed) {
     }
 }
 
-TEST(RollSteps, TheStepsRunOverAnEmptyOldFile) {
+TEST(rollforward_RollSteps, TheStepsRunOverAnEmptyOldFile) {
     rolltest::RollFixture roll;
     ASSERT_TRUE(roll.Load(""));
     RunRollSteps(roll.Context());

@@ -21,7 +21,7 @@ using rolltest::ListDocument;
 using rolltest::RunCommand;
 using rolltest::WriteLastYear;
 
-class Tessaro : public testing::Test {
+class rollforward_Tessaro : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.ok());
@@ -29,7 +29,7 @@ protected:
             if (entry.path().extension() == ".RES")
                 fs::copy_file(entry.path(), dir_ / entry.path().filename().string());
         fs::copy_file(TAX_FRMS_DB, dir_ / "frms.db");
-        fs::copy_file(TAX_RESOURCE_DIR "/tessaro.rse", dir_ / "tessaro.rse");
+        fs::copy_file(TAX_RESOURCE_DIR "/TESSARO.RES", dir_ / "TESSARO.RES");
         fs::copy_file(TAX_SOURCE_DIR "/samples/tessaro/Q7K_SYS.ini", dir_ / "Q7K_SYS.ini");
         for (const char* drive : {"a", "c", "d"})
             fs::create_directory(dir_ / drive);
@@ -80,7 +80,7 @@ protected:
 
 using Files = std::set<std::string>;
 
-TEST_F(Tessaro, ProgressLineUnlessASixthArgument) {
+TEST_F(rollforward_Tessaro, ProgressLineUnlessASixthArgument) {
     Old("CLIENT1.94");
     Old("CLIENT2.94");
     List("A:\\CLIENT1.94\r\nA:\\CLIENT2.94\r\n");
@@ -99,7 +99,7 @@ TEST_F(Tessaro, ProgressLineUnlessASixthArgument) {
     EXPECT_TRUE(Exists("c/OUT/CLIENT2.95"));
 }
 
-TEST_F(Tessaro, ArgumentCountsOtherThanFiveOrSixDoNothing) {
+TEST_F(rollforward_Tessaro, ArgumentCountsOtherThanFiveOrSixDoNothing) {
     Old("CLIENT1.94");
     List("A:\\CLIENT1.94\n");
     const Files before = Listing();
@@ -112,7 +112,7 @@ TEST_F(Tessaro, ArgumentCountsOtherThanFiveOrSixDoNothing) {
     }
 }
 
-TEST_F(Tessaro, DestinationEntriesAndTheBesideFlag) {
+TEST_F(rollforward_Tessaro, DestinationEntriesAndTheBesideFlag) {
     Old("CLIENT1.94");
     Old("CLIENT2.94");
     fs::create_directory(dir_ / "d/NEW");
@@ -138,7 +138,7 @@ TEST_F(Tessaro, DestinationEntriesAndTheBesideFlag) {
     EXPECT_TRUE(Exists("CLIENT2.95"));
 }
 
-TEST_F(Tessaro, AnEntryWithoutExtensionAndTrailingBlankLines) {
+TEST_F(rollforward_Tessaro, AnEntryWithoutExtensionAndTrailingBlankLines) {
     Old("SMITH");
     List("   A:\\SMITH\r\n\r\n\r\n   \r\n");
     EXPECT_EQ(Run("-dA:\\ -o0 -b0 -x0 -ltessaro.lst"), "A:\\SMITH -> A:\\SMITH.95\n");
@@ -152,7 +152,7 @@ TEST_F(Tessaro, AnEntryWithoutExtensionAndTrailingBlankLines) {
     }
 }
 
-TEST_F(Tessaro, AnExistingOutputIsKeptWhenOverwritingIsOff) {
+TEST_F(rollforward_Tessaro, AnExistingOutputIsKeptWhenOverwritingIsOff) {
     const std::string old = Old("CLIENT1.94");
     List("A:\\CLIENT1.94\n");
     std::ofstream(dir_ / "c/CLIENT1.95") << "an earlier document";
@@ -166,7 +166,7 @@ TEST_F(Tessaro, AnExistingOutputIsKeptWhenOverwritingIsOff) {
     EXPECT_EQ(Listing(), (Files{"a/CLIENT1.94.txt", "c/CLIENT1.95", "tessaro.lst"}));
 }
 
-TEST_F(Tessaro, OldCell3919SkipsAfterTheProgressLine) {
+TEST_F(rollforward_Tessaro, OldCell3919SkipsAfterTheProgressLine) {
     const std::string skipped = Old("SKIPPED.94", "cell 3919 \"1\"\n");
     const std::string zero = Old("ZERO.94", "cell 3919 \"0\"\n");
     List("A:\\SKIPPED.94\nA:\\ZERO.94\n");
@@ -178,7 +178,7 @@ TEST_F(Tessaro, OldCell3919SkipsAfterTheProgressLine) {
     EXPECT_FALSE(fs::exists(zero));
 }
 
-TEST_F(Tessaro, RefusedAndMissingFilesAreSkippedAndKept) {
+TEST_F(rollforward_Tessaro, RefusedAndMissingFilesAreSkippedAndKept) {
     std::ofstream(dir_ / "a/NOTOLD.94") << "not a client file";
     Old("GOOD.94");
     List("A:\\MISSING.94 A:\\NOTOLD.94 A:\\GOOD.94");
@@ -186,7 +186,7 @@ TEST_F(Tessaro, RefusedAndMissingFilesAreSkippedAndKept) {
     EXPECT_EQ(Listing(), (Files{"a/GOOD.94.txt", "a/NOTOLD.94", "c/GOOD.95", "tessaro.lst"}));
 }
 
-TEST_F(Tessaro, TheOldFileGoesOnlyAfterAGoodSave) {
+TEST_F(rollforward_Tessaro, TheOldFileGoesOnlyAfterAGoodSave) {
     const std::string old = Old("CLIENT1.94");
     List("A:\\CLIENT1.94\n");
     const testsupport::Bytes bytes = testsupport::ReadBytes(old);
@@ -205,7 +205,7 @@ TEST_F(Tessaro, TheOldFileGoesOnlyAfterAGoodSave) {
     EXPECT_EQ(testsupport::ReadBytes(old), bytes);
 }
 
-TEST_F(Tessaro, AnOutputThatNamesItsInputIsSkipped) {
+TEST_F(rollforward_Tessaro, AnOutputThatNamesItsInputIsSkipped) {
     // Last year's file named as this year's document: beside it, the output is the input.
     const std::string old = Old("CLIENT1.95");
     const testsupport::Bytes bytes = testsupport::ReadBytes(old);
@@ -218,7 +218,7 @@ TEST_F(Tessaro, AnOutputThatNamesItsInputIsSkipped) {
     EXPECT_EQ(testsupport::ReadBytes(old), bytes);
 }
 
-TEST_F(Tessaro, NamesKeepTheirCaseOnlyTheLineIsUpperCase) {
+TEST_F(rollforward_Tessaro, NamesKeepTheirCaseOnlyTheLineIsUpperCase) {
     const std::string old = Old("client1.94");
     fs::create_directory(dir_ / "c/out");
     List("a:\\client1.94\n");
@@ -227,7 +227,7 @@ TEST_F(Tessaro, NamesKeepTheirCaseOnlyTheLineIsUpperCase) {
     EXPECT_EQ(Listing(), (Files{"a/client1.94.txt", "c/out/client1.95", "tessaro.lst"}));
 }
 
-TEST_F(Tessaro, NamesOver259CharactersAreSkipped) {
+TEST_F(rollforward_Tessaro, NamesOver259CharactersAreSkipped) {
     Old("CLIENT1.94");
     const std::string deep(250, 'X');
     List("<C:\\" + deep + ">\nA:\\CLIENT1.94\n<C:\\>\nA:\\CLIENT1.94\n");
@@ -235,7 +235,7 @@ TEST_F(Tessaro, NamesOver259CharactersAreSkipped) {
     EXPECT_TRUE(Exists("c/CLIENT1.95"));
 }
 
-TEST_F(Tessaro, AListThatCannotBeReadIsNamed) {
+TEST_F(rollforward_Tessaro, AListThatCannotBeReadIsNamed) {
     std::string errors;
     int status = -1;
     EXPECT_EQ(Run("-dC:\\ -o0 -b0 -x0 -lnosuch.lst", &status, &errors), "");
@@ -244,7 +244,7 @@ TEST_F(Tessaro, AListThatCannotBeReadIsNamed) {
     EXPECT_TRUE(Listing().empty());
 }
 
-TEST_F(Tessaro, ArgumentsOfTwoCharactersOrFewerReadAsEmpty) {
+TEST_F(rollforward_Tessaro, ArgumentsOfTwoCharactersOrFewerReadAsEmpty) {
     Old("CLIENT1.94");
     List("A:\\CLIENT1.94\n");
     std::string errors;
@@ -256,7 +256,7 @@ TEST_F(Tessaro, ArgumentsOfTwoCharactersOrFewerReadAsEmpty) {
 }
 
 // The saved document's header, as clientdoc's lister reads it.
-TEST_F(Tessaro, TheHeaderOfTheSavedDocument) {
+TEST_F(rollforward_Tessaro, TheHeaderOfTheSavedDocument) {
     Old("CLIENT1.94", "second \"OTHER TEXT\"\n");
     List("A:\\CLIENT1.94\n");
     Run("-dC:\\ -o0 -b0 -x0 -ltessaro.lst -q");
@@ -274,7 +274,7 @@ TEST_F(Tessaro, TheHeaderOfTheSavedDocument) {
 }
 
 // The same old data gives the same document, whatever the old file's body and version.
-TEST_F(Tessaro, PlainImplodedAnd941CopiesGiveTheSameDocument) {
+TEST_F(rollforward_Tessaro, PlainImplodedAnd941CopiesGiveTheSameDocument) {
     const std::string data =
         "cell 500 \"JOHN\"\ncell 501 \"SMITH\"\ncell 1131 12000\ncell 1333 29.00\n"
         "form TOADBL 1 \"X\"\nform TOADBL 2 350.00\n";

@@ -20,7 +20,7 @@ using rolltest::ListDocument;
 using rolltest::RollFixture;
 using rolltest::RunCommand;
 
-class ReturnDocumentTest : public testing::Test {
+class rollforward_ReturnDocument : public testing::Test {
 protected:
     void SetUp() override { dos::SetDriveMap("C=" + env.Dir()); }
     void TearDown() override { dos::ResetDriveMap(); }
@@ -41,7 +41,7 @@ protected:
     RollFixture env;
 };
 
-TEST_F(ReturnDocumentTest, NewNamesAndSavesUnderTheGivenName) {
+TEST_F(rollforward_ReturnDocument, NewNamesAndSavesUnderTheGivenName) {
     ReturnDocument document;
     EXPECT_EQ(document.Database(0), nullptr);
     ASSERT_EQ(document.New(), 1);
@@ -89,7 +89,7 @@ TEST_F(ReturnDocumentTest, NewNamesAndSavesUnderTheGivenName) {
     EXPECT_EQ(files, 1u);
 }
 
-TEST_F(ReturnDocumentTest, StatusBytesFollowTheMarks) {
+TEST_F(rollforward_ReturnDocument, StatusBytesFollowTheMarks) {
     struct Case {
         uint8_t kept;
         bool fileMark, sendMark;
@@ -116,7 +116,7 @@ TEST_F(ReturnDocumentTest, StatusBytesFollowTheMarks) {
     }
 }
 
-TEST_F(ReturnDocumentTest, ProfileDefaultsAreReadOnceARun) {
+TEST_F(rollforward_ReturnDocument, ProfileDefaultsAreReadOnceARun) {
     WriteProfile("  3 S \"FIRM ONE\"\n");
     ReturnDocument first;
     ASSERT_EQ(first.New(), 1);
@@ -127,7 +127,7 @@ TEST_F(ReturnDocumentTest, ProfileDefaultsAreReadOnceARun) {
     EXPECT_STREQ(*static_cast<KString*>(second.Database(0)->GetElement(217, 3, 0)), "FIRM ONE");
 }
 
-TEST_F(ReturnDocumentTest, NewFailsWithoutTheFormsDatabase) {
+TEST_F(rollforward_ReturnDocument, NewFailsWithoutTheFormsDatabase) {
     SetReturnDocumentFiles(env.Path("missing.db").c_str(), nullptr);
     ReturnDocument document;
     EXPECT_EQ(document.New(), 0);
@@ -135,7 +135,7 @@ TEST_F(ReturnDocumentTest, NewFailsWithoutTheFormsDatabase) {
     SetReturnDocumentFiles(TAX_FRMS_DB, nullptr);
 }
 
-TEST_F(ReturnDocumentTest, OpenReadsAPairIntoTheTwoPages) {
+TEST_F(rollforward_ReturnDocument, OpenReadsAPairIntoTheTwoPages) {
     // The taxpayer's document names the spouse's; the spouse's names the taxpayer's.
     const std::string taxpayer = env.Path("TAXPAYER"), spouse = env.Path("SPOUSE");
     {
@@ -183,7 +183,7 @@ TEST_F(ReturnDocumentTest, OpenReadsAPairIntoTheTwoPages) {
     EXPECT_TRUE(odd.IsUntitled());
 }
 
-TEST_F(ReturnDocumentTest, PagesServeTheLinkFunctions) {
+TEST_F(rollforward_ReturnDocument, PagesServeTheLinkFunctions) {
     ReturnDocument document;
     ASSERT_EQ(document.New(), 1);
     DocPages& pages = document.Pages();

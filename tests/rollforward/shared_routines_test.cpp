@@ -24,7 +24,7 @@ using rolltest::RollFixture;
 constexpr uint32_t kOldText = 501, kOldWhole = 503, kOldWhole2 = 504, kOldWhole3 = 505,
                    kOldAmount = 509;
 
-TEST(RollShared, ValidDates) {
+TEST(rollforward_RollShared, ValidDates) {
     struct Case {
         int d, m, y, valid, validOrEmpty;
     } cases[] = {
@@ -40,7 +40,7 @@ TEST(RollShared, ValidDates) {
     }
 }
 
-TEST(RollShared, TrimBlanksCutsBlanksAndLineFeedsOnly) {
+TEST(rollforward_RollShared, TrimBlanksCutsBlanksAndLineFeedsOnly) {
     struct Case {
         const char* in;
         const char* out;
@@ -52,14 +52,14 @@ TEST(RollShared, TrimBlanksCutsBlanksAndLineFeedsOnly) {
     }
 }
 
-class RollSharedCells : public testing::Test {
+class rollforward_RollSharedCells : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(roll.Load("first \"SMITH JOHN\"\n")); }
     RollContext& Context() { return roll.Context(); }
     RollFixture roll;
 };
 
-TEST_F(RollSharedCells, CopyOldFieldToCellShapesByMode) {
+TEST_F(rollforward_RollSharedCells, CopyOldFieldToCellShapesByMode) {
     struct Case {
         const char* old;
         int mode;
@@ -87,7 +87,7 @@ TEST_F(RollSharedCells, CopyOldFieldToCellShapesByMode) {
     }
 }
 
-TEST_F(RollSharedCells, CopyOldFieldToCellStoresByTheElementsType) {
+TEST_F(rollforward_RollSharedCells, CopyOldFieldToCellStoresByTheElementsType) {
     roll.SetOld(kOldAmount, "12.5");
     roll.SetOld(kOldWhole, "123456789");
     CopyOldFieldToCell(Context(), kOldAmount, 216, 20, 0, 0);  // real
@@ -109,7 +109,7 @@ TEST_F(RollSharedCells, CopyOldFieldToCellStoresByTheElementsType) {
     EXPECT_EQ(roll.Copies(221), 0);
 }
 
-TEST_F(RollSharedCells, OverrideMarksAndLocks) {
+TEST_F(rollforward_RollSharedCells, OverrideMarksAndLocks) {
     // An old value entered over a calculation marks the element when asked, whatever its type.
     roll.SetOld(kOldAmount, "40.00", 0x80);
     CopyOldFieldToCell(Context(), kOldAmount, 199, 11, 0, 1);
@@ -138,7 +138,7 @@ TEST_F(RollSharedCells, OverrideMarksAndLocks) {
     EXPECT_EQ(roll.Long(1, 27), 9);
 }
 
-TEST_F(RollSharedCells, CopyOldFieldSumsSigned) {
+TEST_F(rollforward_RollSharedCells, CopyOldFieldSumsSigned) {
     struct Case {
         const char* a;
         const char* b;
@@ -166,7 +166,7 @@ TEST_F(RollSharedCells, CopyOldFieldSumsSigned) {
     EXPECT_EQ(Context().OldCells().GetFlags(500) & 0x80, 0);
 }
 
-TEST_F(RollSharedCells, RollDateCellsRollsToTheNextYear) {
+TEST_F(rollforward_RollSharedCells, RollDateCellsRollsToTheNextYear) {
     using engine::DateValue;
     struct Case {
         int d, m, y;
@@ -201,7 +201,7 @@ TEST_F(RollSharedCells, RollDateCellsRollsToTheNextYear) {
     EXPECT_EQ(roll.Long(1, 32), DateValue::FromYmd(1, 3, 1996));
 }
 
-TEST_F(RollSharedCells, AddLinkedAmountRowOnlyForPositiveAmounts) {
+TEST_F(rollforward_RollSharedCells, AddLinkedAmountRowOnlyForPositiveAmounts) {
     for (const char* amount : {"0", "-3.00", ""}) {
         roll.SetOld(500 + 9, amount);
         AddLinkedAmountRow(Context(), 500, 199, 216, 5, 0, 0, 0);
@@ -228,7 +228,7 @@ TEST_F(RollSharedCells, AddLinkedAmountRowOnlyForPositiveAmounts) {
     EXPECT_EQ(roll.Copies(221), 3);
 }
 
-TEST_F(RollSharedCells, FindOrAddLinkedCopyFindsTheCopyLinkedBefore) {
+TEST_F(rollforward_RollSharedCells, FindOrAddLinkedCopyFindsTheCopyLinkedBefore) {
     KJumpInfoEx key(0, 0, 4, 0);
     EXPECT_EQ(FindOrAddLinkedCopy(Context(), key, 199, 221, 3), 1);
     EXPECT_EQ(key.wForm, 221);
@@ -245,7 +245,7 @@ TEST_F(RollSharedCells, FindOrAddLinkedCopyFindsTheCopyLinkedBefore) {
     EXPECT_EQ(roll.Copies(134), 1);
 }
 
-TEST_F(RollSharedCells, CellRollsRunInOrderWithTheirReadings) {
+TEST_F(rollforward_RollSharedCells, CellRollsRunInOrderWithTheirReadings) {
     roll.SetOld(kOldAmount, "1234.565");
     roll.SetOld(kOldWhole, "42", 0x80);
     roll.SetOld(kOldText, "H2X1Y4");
@@ -267,7 +267,7 @@ TEST_F(RollSharedCells, CellRollsRunInOrderWithTheirReadings) {
     EXPECT_EQ(roll.Text(199, 18), "1234.57");
 }
 
-TEST_F(RollSharedCells, SelectOldFormByName) {
+TEST_F(rollforward_RollSharedCells, SelectOldFormByName) {
     EXPECT_EQ(SelectOldForm(Context(), "NOSUCH"), 0);
     EXPECT_EQ(SelectOldForm(Context(), "TOADBL"), 0) << "no stored data";
     ASSERT_TRUE(roll.Load("form TOADBL 1 \"X\"\nform TOADBL 2 350.00\n"));
@@ -277,13 +277,13 @@ TEST_F(RollSharedCells, SelectOldFormByName) {
 }
 
 // The code tables of tessaro's own resource file.
-class RollSharedCodes : public testing::Test {
+class rollforward_RollSharedCodes : public testing::Test {
 protected:
-    void SetUp() override { SetResourceFiles(TAX_RESOURCE_DIR "/", {"tessaro.rse"}, "test"); }
+    void SetUp() override { SetResourceFiles(TAX_RESOURCE_DIR "/", {"TESSARO.RES"}, "test"); }
     void TearDown() override { FreeResourceFiles(); }
 };
 
-TEST_F(RollSharedCodes, LookupCodeText) {
+TEST_F(rollforward_RollSharedCodes, LookupCodeText) {
     char text[128] = "unchanged";
     EXPECT_EQ(LookupCodeText(text, sizeof text, 3, 10), 1);
     EXPECT_STREQ(text, "Interest from Canadian sources") << "cut at '?', blanks dropped";
@@ -303,7 +303,7 @@ TEST_F(RollSharedCodes, LookupCodeText) {
         EXPECT_EQ(std::strchr(text, '?'), nullptr);
     }
     // The French file has the same codes.
-    SetResourceFiles(TAX_RESOURCE_DIR "/", {"tessaro.rsf"}, "test");
+    SetResourceFiles(TAX_RESOURCE_DIR "/", {"TESSAROF.RES"}, "test");
     EXPECT_EQ(LookupCodeText(text, sizeof text, 6, 15), 1);
     EXPECT_STREQ(text, "Imp\x93ts fonciers") << "in the DOS character set";
 }

@@ -1,0 +1,137 @@
+// tessaro's run over N of last year's client files, in process in a working folder laid out as
+// the sample's (its INI files, code tables, the model's libraries, frms.db), every new document
+// written and replaced on each repetition; beside it, copying the same files into a folder, in
+// the same run. Items per second are files per second. The tessaro run also reports the seconds
+// per file spent opening the libraries, loading the old files, rolling them (the steps and the
+// finished header) and saving the new documents.
+//
+// The files are written by oldclient from four descriptions (a few cells; cells and forms; the
+// same imploded; with Quebec cells) and copied under N names, a quarter of each. They are made
+// once per count and removed at exit.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kernel/kprofile.h"
+#include "rollforward/rolldriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kDescriptions[] = {
+    "first \"SMITH\"\ncell 500 \"JOHN\"\ncell 1131 12000\ncell 1333 -5.50\n",
+    "first \"ROY\"\ncell 500 \"ANNE\"\ncell 1131 9000\ncell 1333 120.00\ncell 503 4\n"
+    "form TOADBL 1 \"X\"\nform TOADBL 2 3.50\nform WBCT 4 77\nform WCRA 3 12.25\n",
+    "body imploded\nfirst \"ROY\"\ncell 500 \"ANNE\"\ncell 1131 9000\ncell 1333 120.00\n"
+    "form TOADBL 1 \"X\"\nform TOADBL 2 3.50\nform WBCT 4 77\nform WCRA 3 12.25\n",
+    "quebec yes\nfirst \"TREMBLAY\"\ncell 500 \"LUC\"\ncell 1131 300\ncell 1333 55.10\n",
+};
+
+struct Workspace {
+    std::string dir;
+    std::vector<std::string> files;
+};
+
+struct Workspaces {
+    std::map<int, Workspace> byCount;
+    ~Workspaces() {
+        for (const auto& [count, w] : byCount)
+            fs::remove_all(w.dir);
+    }
+};
+
+Workspace* MakeWorkspace(int count) {
+    static Workspaces made;
+    if (auto it = made.byCount.find(count); it != made.byCount.end())
+        return &it->second;
+    char pattern[] = "/tmp/benchtessaroXXXXXX";
+    if (!mkdtemp(pattern))
+        return nullptr;
+    Workspace& w = made.byCount[count];
+    w.dir = pattern;
+    for (const auto& entry : fs::directory_iterator(TAX_MODEL_DIR))
+        if (entry.path().extension() == ".RES")
+            fs::copy_file(entry.path(), w.dir + "/" + entry.path().filename().string());
+    fs::copy_file(TAX_FRMS_DB, w.dir + "/frms.db");
+    fs::copy_file(TAX_RESOURCE_DIR "/TESSARO.RES", w.dir + "/TESSARO.RES");
+    fs::copy_file(TAX_SOURCE_DIR "/samples/tessaro/Q7K_SYS.ini", w.dir + "/Q7K_SYS.ini");
+    std::vector<std::string> kinds;
+    for (size_t k = 0; k < std::size(kDescriptions); ++k) {
+        const std::string text = w.dir + "/d" + std::to_string(k) + ".txt";
+        const std::string file = w.dir + "/kind" + std::to_string(k);
+        std::ofstream(text) << kDescriptions[k];
+        const std::string command = std::string(TAX_OLDCLIENT) + " --library " + TAX_MODEL_DIR +
+                                    "/QB1D.RES -o " + file + " " + text;
+        if (std::system(command.c_str()) != 0) {
+            w.files.clear();
+            return nullptr;
+        }
+        kinds.push_back(file);
+    }
+    for (const char* folder : {"/OLD", "/NEW", "/COPY"})
+        fs::create_directory(w.dir + folder);
+    std::ofstream list(w.dir + "/tessaro.lst");
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "C" + std::to_string(i) + ".94";
+        fs::copy_file(kinds[static_cast<size_t>(i) % kinds.size()], w.dir + "/OLD/" + name);
+        w.files.push_back(w.dir + "/OLD/" + name);
+        list << "OLD\\" << name << "\r\n";
+    }
+    return &w;
+}
+
+void BM_Tessaro(benchmark::State& state) {
+    Workspace* w = MakeWorkspace(static_cast<int>(state.range(0)));
+    if (!w) {
+        state.SkipWithError("the files could not be made");
+        return;
+    }
+    SetKernelProgram(KProgram::Tessaro);
+    const fs::path saved = fs::current_path();
+    fs::current_path(w->dir);
+    const char* const argv[] = {"tessaro", "-dNEW", "-o1", "-b0", "-x0", "-ltessaro.lst", "-q"};
+    RollPhaseTimes times;
+    int status = 0;
+    for (auto _ : state)
+        status |= RunTessaro(7, argv, &times);
+    fs::current_path(saved);
+    const size_t made = static_cast<size_t>(
+        std::distance(fs::directory_iterator(w->dir + "/NEW"), fs::directory_iterator()));
+    if (status != 0 || made != w->files.size())
+        state.SkipWithError("a file was not rolled");
+    const double files = static_cast<double>(state.iterations() * w->files.size());
+    state.counters["libraries_s_per_file"] = times.libraries / files;
+    state.counters["load_s_per_file"] = times.load / files;
+    state.counters["roll_s_per_file"] = times.roll / files;
+    state.counters["save_s_per_file"] = times.save / files;
+    state.SetItemsProcessed(static_cast<int64_t>(files));
+}
+
+void BM_CopyFiles(benchmark::State& state) {
+    Workspace* w = MakeWorkspace(static_cast<int>(state.range(0)));
+    if (!w) {
+        state.SkipWithError("the files could not be made");
+        return;
+    }
+    for (auto _ : state)
+        for (const std::string& file : w->files)
+            fs::copy_file(file, w->dir + "/COPY/" + fs::path(file).filename().string(),
+                          fs::copy_options::overwrite_existing);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * w->files.size()));
+}
+
+BENCHMARK(BM_Tessaro)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CopyFiles)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

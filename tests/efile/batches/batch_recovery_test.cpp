@@ -3,9 +3,6 @@
 // no document eligible while its batch can be sent.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,6 +20,7 @@
 #include "kernel/kreplacefile.h"
 #include "main/docheader.h"
 #include "tests/efile/batches/batch_build_util.h"
+#include "tests/support/killchild.h"
 
 namespace {
 
@@ -154,42 +152,16 @@ TEST_F(efile_BatchRecovery, CountersPassEveryFileInUse) {
     EXPECT_EQ(ReadEFileCounter(INI_KEY_ESP_NUMBER), 38u);  // past base-36 "011", 37
 }
 
-// The child: builds one batch of the documents and ends. Killed at any moment on the way.
-[[noreturn]] void BuildAndExit(tk::StringList docs, int started) {
-    ScriptedProgress progress;
-    const char go = 1;
-    if (write(started, &go, 1) != 1)
-        _exit(3);
-    _exit(CreateBatchFile(FILE_FEDERAL_FIXED, "batch\\F0000007.PRO", docs, &progress) ? 0 : 4);
-}
-
-// Forks the build and kills it `delay` after it started (a delay longer than the build lets
-// it end). Answers how long the child lived.
+// Builds one batch of the documents, killed `delay` after it started; how long it ran.
 std::chrono::microseconds KillBuildAfter(const tk::StringList& docs,
                                          std::chrono::microseconds delay) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        BuildAndExit(docs, fds[1]);
-    }
-    close(fds[1]);
-    char go = 0;
-    EXPECT_EQ(read(fds[0], &go, 1), 1);
-    const auto start = std::chrono::steady_clock::now();
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() - start >= delay) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        usleep(50);
-    }
-    close(fds[0]);
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
+    return testsupport::RunAndKillAfter(
+        [&docs] {
+            ScriptedProgress progress;
+            tk::StringList list = docs;
+            CreateBatchFile(FILE_FEDERAL_FIXED, "batch\\F0000007.PRO", list, &progress);
+        },
+        delay);
 }
 
 TEST_F(efile_BatchRecovery, KilledAtAnyMomentNothingHalfMadeNothingEligibleTwice) {

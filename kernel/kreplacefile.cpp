@@ -43,21 +43,27 @@ int Abandon(const std::string& temp, KReplaceFailure step, KReplaceFailure* fail
 // Gives the whole temporary file the target's name: over what is there, or only when nothing
 // is (renameat2 where the file system has it, else a second link and the removal of the first,
 // which also never replaces).
+// The folder index of the DOS path layer (dos::FolderIndex) is told of every name made.
 KReplaceFailure Commit(const std::string& temp, const std::string& host, bool replace) {
-    if (replace)
-        return KRenameFile(temp.c_str(), host.c_str()) ? KReplaceFailure::kNone
-                                                       : KReplaceFailure::kRename;
+    if (replace) {
+        if (!KRenameFile(temp.c_str(), host.c_str()))
+            return KReplaceFailure::kRename;
+        dos::NoteNewName(host);
+        return KReplaceFailure::kNone;
+    }
     if (dos::Exists(host)) {
         errno = EEXIST;
         return KReplaceFailure::kExists;
     }
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, host.c_str(), RENAME_NOREPLACE) == 0)
-        return KReplaceFailure::kNone;
-    if (errno == EINVAL || errno == ENOSYS) {
-        if (::link(temp.c_str(), host.c_str()) == 0) {
+    bool made = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, host.c_str(), RENAME_NOREPLACE) == 0;
+    if (!made && (errno == EINVAL || errno == ENOSYS)) {
+        made = ::link(temp.c_str(), host.c_str()) == 0;
+        if (made)
             ::unlink(temp.c_str());
-            return KReplaceFailure::kNone;
-        }
+    }
+    if (made) {
+        dos::NoteNewName(host);
+        return KReplaceFailure::kNone;
     }
     return errno == EEXIST ? KReplaceFailure::kExists : KReplaceFailure::kRename;
 }

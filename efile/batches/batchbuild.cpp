@@ -235,16 +235,7 @@ int BuildSendProBatch(KFile& stream, tk::StringList& list, BatchProgress* progre
 }
 
 int DiscardBatchRows(const std::vector<int32_t>& rows) {
-    if (rows.empty())
-        return 1;
-    DbfTable table;
-    if (!table.Open(TablePath(TABLE_BATCH).c_str()))
-        return 0;
-    int ok = 1;
-    for (int32_t n : rows)
-        if (!table.Go(n) || !table.Delete())
-            ok = 0;
-    return table.Close() && ok;
+    return DeleteTableRows(TABLE_BATCH, rows);
 }
 
 int32_t ReturnSequenceNumber(const std::string& id) {

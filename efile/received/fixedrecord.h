@@ -8,12 +8,12 @@
 //
 // The length comes from the file: it is accepted only when the four bytes are decimal digits,
 // the length is at least 4 (the digits themselves) and the rest of the record lies inside the
-// file. Anything else, and a short read, is message 23 with the stream's file name and result
-// 0 (record emptied).
+// file. Anything else, and a short read, is message 23 with the stream's file name (unless
+// report is off: the caller then tells) and result 0 (record emptied).
 #pragma once
 
 #include <string>
 
 class KFile;
 
-int ReadFixedRecord(KFile& stream, std::string& record);
+int ReadFixedRecord(KFile& stream, std::string& record, bool report = true);

@@ -36,12 +36,19 @@
 // the next answer never replaces it. The 151 is stored as R<NOTRANSMIT>.151 (the last
 // acknowledged group's transmission).
 //
-// A 151 that is not processed to its end (an unexpected segment, a number that does not read,
-// a failed lookup or write, the answer refused or not written, an interchange or group left
-// open at the end, or no group acknowledged at all) is stored as unknown, and its answer is
-// deleted, so that no half-written 997 waits to be sent.
+// The whole file is read and its structure checked before any table is changed or any answer
+// written (Is151Whole): a 151 cut short (an interchange, group or set left open), one that
+// acknowledges no group (no REF X7), a BTA or REF outside a set, an unexpected segment or REF
+// qualifier, or a number that does not read (empty, negative, not digits) is damaged: stored
+// as unknown and reported with message 23 and its stored name (StoreDamagedFile), the tables
+// as they were. The answer is written under a work name as the 151 is applied
+// (MakeNamedFile, efile/core/namedfile.h) and takes its name only when every table was written
+// back, so no half-written 997 waits to be sent; a 151 whose applying fails (a failed lookup or
+// write, the answer refused or not written) is stored as unknown without an answer, the tables
+// keeping what was written before the failure.
 
 #include <string>
+#include <vector>
 
 #include "efile/core/counters.h"
 #include "efile/core/docstatus.h"
@@ -50,6 +57,7 @@
 #include "efile/core/efilenames.h"
 #include "efile/core/efiletime.h"
 #include "efile/core/filekind.h"
+#include "efile/core/namedfile.h"
 #include "efile/received/process.h"
 #include "efile/received/processchain.h"
 #include "efile/received/received.h"
@@ -79,8 +87,8 @@ public:
     Reader151(const char* path, ProcessTables& tables, Ack997Answer& answer)
         : path_(path), tables_(tables), answer_(answer) {}
 
-    // 1 when the whole file was read, the answer is complete and a group was acknowledged.
-    int Run(KTextFile& file);
+    // 1 when every segment was applied, the answer is complete and a group was acknowledged.
+    int Run(const std::vector<std::string>& segments);
     bool acknowledged() const { return acknowledged_; }
     const Transmission& last() const { return last_; }
 
@@ -256,21 +264,67 @@ int Reader151::Segment(std::string_view seg) {
     return 0;
 }
 
-int Reader151::Run(KTextFile& file) {
-    std::string seg;
-    for (;;) {
-        switch (ReadSegment(file, seg)) {
-            case SegmentRead::kEnd:
-                return acknowledged_ && answer_.Complete() ? 1 : 0;
-            case SegmentRead::kTooLong:
-                KReportError(MSG_READ_ERROR, {path_});
-                return 0;
-            case SegmentRead::kSegment:
-                if (!Segment(seg))
-                    return 0;
-                break;
+int Reader151::Run(const std::vector<std::string>& segments) {
+    for (const std::string& seg : segments) {
+        if (!Segment(seg))
+            return 0;
+    }
+    return acknowledged_ && answer_.Complete() ? 1 : 0;
+}
+
+// The structure of a whole 151, checked before anything is changed: the envelopes nest and
+// close (ISA ... IEA around GS ... GE around ST ... SE), BTA and REF stand inside a set, every
+// segment is one of the 151's, every number the processing reads is digits, every REF has a
+// known qualifier, and some group names the group it acknowledges (REF X7).
+bool Is151Whole(const std::vector<std::string>& segments) {
+    bool inInterchange = false, inGroup = false, inSet = false, acknowledges = false;
+    int32_t n = 0;
+    std::string_view e1, e2;
+    for (const std::string& seg : segments) {
+        const std::string_view id = SegmentId(seg);
+        if (id == "ISA") {
+            if (inInterchange || !SegmentNumber(seg, 13, n) || !SegmentElement(seg, 6, e1) ||
+                !SegmentElement(seg, 8, e2))
+                return false;
+            inInterchange = true;
+        } else if (id == "GS") {
+            if (!inInterchange || inGroup || !SegmentNumber(seg, 6, n) ||
+                !SegmentElement(seg, 2, e1) || !SegmentElement(seg, 3, e2))
+                return false;
+            inGroup = true;
+        } else if (id == "ST") {
+            if (!inGroup || inSet || !SegmentNumber(seg, 2, n))
+                return false;
+            inSet = true;
+        } else if (id == "BTA") {
+            if (!inSet || !SegmentElement(seg, 1, e1))
+                return false;
+        } else if (id == "REF") {
+            if (!inSet || !SegmentElement(seg, 1, e1))
+                return false;
+            const bool numbered = e1 == "43" || e1 == "X7" || e1 == "FI";
+            if (numbered && !SegmentNumber(seg, 2, n))
+                return false;
+            if (!numbered && e1 != "TN" && e1 != "BT" && e1 != "FN" && e1 != "DD" && e1 != "ZZ")
+                return false;
+            acknowledges = acknowledges || e1 == "X7";
+        } else if (id == "SE") {
+            if (!inSet)
+                return false;
+            inSet = false;
+        } else if (id == "GE") {
+            if (!inGroup || inSet)
+                return false;
+            inGroup = false;
+        } else if (id.substr(0, 2) == "IE") {
+            if (!inInterchange || inGroup)
+                return false;
+            inInterchange = false;
+        } else if (id != "BTI" && id != "PBI") {
+            return false;
         }
     }
+    return !inInterchange && acknowledges;
 }
 
 // The batch.dbf row of an answer to send.
@@ -283,62 +337,51 @@ int AppendAnswerRow(DbfTable& batch, const char* answerPath) {
     });
 }
 
-int Unknown(const char* path, KFile* answer, const KString* answerPath) {
-    if (answer != nullptr) {
-        answer->Close();
-        dos::RemoveFile(static_cast<const char*>(*answerPath));
-    }
-    StoreUnknownFile(path);
-    return 0;
-}
-
-// Closes the answer; message 25 when something of it was not written.
-int CloseAnswer(KFile& answer) {
-    const bool ok = answer.good() && answer.Close() == 0;
-    if (!ok)
-        KReportError(MSG_WRITE_ERROR, {answer.GetName()});
-    return ok ? 1 : 0;
-}
-
 }  // namespace
 
 int Process151File(const char* path) {
-    KTextFile file;
-    if (!file.Open(path, KVios::in)) {
-        KReportError(MSG_CANNOT_OPEN, {path});
-        return Unknown(path, nullptr, nullptr);
-    }
+    std::vector<std::string> segments;
+    if (!ReadWholeX12File(path, segments, Is151Whole))
+        return 0;
     KString answerPath;
-    if (!MakeBatchFileName(FILE_X12_997, answerPath, ReadEFileCounter(INI_KEY_BATCH_NUMBER)))
-        return Unknown(path, nullptr, nullptr);
-    KFile answer;
-    if (!answer.Open(answerPath, KVios::out)) {
-        KReportError(MSG_CANNOT_OPEN, {answerPath});
-        return Unknown(path, nullptr, nullptr);
+    if (!MakeBatchFileName(FILE_X12_997, answerPath, ReadEFileCounter(INI_KEY_BATCH_NUMBER))) {
+        StoreUnknownFile(path);
+        return 0;
     }
-    dos::NoteNewName(static_cast<const char*>(answerPath));
-    ProcessTables tables;
-    if (!tables.Open({TABLE_BATCH, TABLE_RGS, TABLE_RISA, TABLE_RST, TABLE_TGS, TABLE_TISA,
-                      TABLE_TST, TABLE_TRANSMIT}))
-        return Unknown(path, &answer, &answerPath);
-    Ack997Answer writer(answer);
-    Reader151 reader(path, tables, writer);
-    if (!reader.Run(file))
-        return Unknown(path, &answer, &answerPath);
-    file.Close();
-    if (!CloseAnswer(answer))
-        return Unknown(path, &answer, &answerPath);
-    const Transmission& t = reader.last();
-    const bool keep = t.kind != FILE_QUEBEC_X12;
-    if (t.kind == FILE_FEDERAL_X12 || t.kind == FILE_SEND_X12) {
-        if (!AppendAnswerRow(tables[TABLE_BATCH], answerPath))
-            return Unknown(path, &answer, &answerPath);
+    // The answer is written as the 151 is applied, under a work name; it takes its name once
+    // the tables are written back, and only when it is to be sent.
+    Transmission t;
+    bool applied = false;
+    int32_t answerRow = 0;
+    const int kept = MakeNamedFile(answerPath, false, [&](KFile& answer) {
+        ProcessTables tables;
+        if (!tables.Open({TABLE_BATCH, TABLE_RGS, TABLE_RISA, TABLE_RST, TABLE_TGS, TABLE_TISA,
+                          TABLE_TST, TABLE_TRANSMIT}))
+            return 0;
+        Ack997Answer writer(answer);
+        Reader151 reader(path, tables, writer);
+        if (!reader.Run(segments))
+            return 0;
+        t = reader.last();
+        if (t.kind == FILE_FEDERAL_X12 || t.kind == FILE_SEND_X12) {
+            if (!AppendAnswerRow(tables[TABLE_BATCH], answerPath))
+                return 0;
+            answerRow = tables[TABLE_BATCH].GetRecordNumber();
+        }
+        if (!tables.Close())
+            return 0;
+        applied = true;
+        // No 997 is sent for a Quebec batch: its answer is not kept.
+        return t.kind != FILE_QUEBEC_X12 ? 1 : 0;
+    });
+    if (!applied || (!kept && t.kind != FILE_QUEBEC_X12)) {
+        if (answerRow != 0)
+            DeleteTableRows(TABLE_BATCH, {answerRow});
+        StoreUnknownFile(path);
+        return 0;
     }
-    if (!tables.Close())
-        return Unknown(path, &answer, &answerPath);
-    if (!keep)
-        dos::RemoveFile(static_cast<const char*>(answerPath));
-    else if (!IncrementEFileCounter(INI_KEY_BATCH_NUMBER))
+    // Kept answers advance the counter, so that the next answer never takes this one's name.
+    if (kept && !IncrementEFileCounter(INI_KEY_BATCH_NUMBER))
         KReportError(MSG_WRITE_ERROR, {EFILE_INI});
     return StoreReceivedFile(path, FILE_X12_151, static_cast<uint32_t>(t.notransmit), t.notransmit);
 }

@@ -13,11 +13,16 @@
 //        are rejected (5)
 //   other segments are passed over; the end of the file (or a line beginning with the
 //   character 26) ends it.
-// Stored as R<NOTRANSMIT>.997 with the NOTRANSMIT of the last acknowledged group. A file that
-// acknowledges no group (no AK9), an AK5 or AK9 outside an acknowledged group, or a number
-// element that does not read, is stored as unknown.
+// Stored as R<NOTRANSMIT>.997 with the NOTRANSMIT of the last acknowledged group.
+//
+// The whole file is read and its structure checked before any table is changed (Is997Whole): a
+// 997 cut short (an envelope left open), one that acknowledges no group (no AK9), an AK1
+// outside a set, an AK2, AK5 or AK9 outside an acknowledgment (AK9 before AK1), or a number
+// element that does not read, is damaged: stored as unknown and reported with message 23 and
+// its stored name (StoreDamagedFile), the tables as they were.
 
 #include <string>
+#include <vector>
 
 #include "efile/core/counters.h"
 #include "efile/core/docstatus.h"
@@ -38,8 +43,8 @@ class Reader997 {
 public:
     Reader997(const char* path, ProcessTables& tables) : path_(path), tables_(tables) {}
 
-    // 1 when the whole file was read and at least one group acknowledged.
-    int Run(KTextFile& file);
+    // 1 when every segment was applied and at least one group acknowledged.
+    int Run(const std::vector<std::string>& segments);
     const Transmission& last() const { return last_; }
 
 private:
@@ -123,32 +128,68 @@ int Reader997::Segment(std::string_view seg) {
     return 1;  // AK3, AK4, SE, GE, IEA and others
 }
 
-int Reader997::Run(KTextFile& file) {
-    std::string seg;
-    for (;;) {
-        switch (ReadSegment(file, seg)) {
-            case SegmentRead::kEnd:
-                return acknowledged_ ? 1 : 0;
-            case SegmentRead::kTooLong:
-                KReportError(MSG_READ_ERROR, {path_});
-                return 0;
-            case SegmentRead::kSegment:
-                if (!Segment(seg))
-                    return 0;
-                break;
-        }
+int Reader997::Run(const std::vector<std::string>& segments) {
+    for (const std::string& seg : segments) {
+        if (!Segment(seg))
+            return 0;
     }
+    return acknowledged_ ? 1 : 0;
+}
+
+// The structure of a whole 997, checked before anything is changed: the envelopes nest and
+// close (ISA ... IEA around GS ... GE around ST ... SE), AK1 opens an acknowledgment inside a
+// set, AK2, AK5 and AK9 stand inside it, AK9 closes it, every number read is digits, and at
+// least one group is acknowledged.
+bool Is997Whole(const std::vector<std::string>& segments) {
+    bool inInterchange = false, inGroup = false, inSet = false, inAck = false;
+    bool acknowledges = false;
+    int32_t n = 0;
+    std::string_view e;
+    for (const std::string& seg : segments) {
+        const std::string_view id = SegmentId(seg);
+        bool ok = true;
+        if (id == "ISA") {
+            ok = !inInterchange && SegmentNumber(seg, 13, n);
+            inInterchange = true;
+        } else if (id == "GS") {
+            ok = inInterchange && !inGroup && SegmentNumber(seg, 6, n);
+            inGroup = true;
+        } else if (id == "ST") {
+            ok = inGroup && !inSet && SegmentNumber(seg, 2, n);
+            inSet = true;
+        } else if (id == "AK1") {
+            ok = inSet && !inAck && SegmentNumber(seg, 2, n);
+            inAck = true;
+        } else if (id == "AK2") {
+            ok = inAck && SegmentNumber(seg, 2, n);
+        } else if (id == "AK5") {
+            ok = inAck && SegmentElement(seg, 1, e);
+        } else if (id == "AK9") {
+            ok = inAck && SegmentElement(seg, 1, e);
+            inAck = false;
+            acknowledges = true;
+        } else if (id == "SE") {
+            ok = inSet && !inAck;
+            inSet = false;
+        } else if (id == "GE") {
+            ok = inGroup && !inSet;
+            inGroup = false;
+        } else if (id == "IEA") {
+            ok = inInterchange && !inGroup;
+            inInterchange = false;
+        }
+        if (!ok)
+            return false;
+    }
+    return !inInterchange && acknowledges;
 }
 
 }  // namespace
 
 int Process997File(const char* path) {
-    KTextFile file;
-    if (!file.Open(path, KVios::in)) {
-        KReportError(MSG_CANNOT_OPEN, {path});
-        StoreUnknownFile(path);
+    std::vector<std::string> segments;
+    if (!ReadWholeX12File(path, segments, Is997Whole))
         return 0;
-    }
     ProcessTables tables;
     if (!tables.Open(
             {TABLE_RGS, TABLE_RISA, TABLE_RST, TABLE_TGS, TABLE_TISA, TABLE_TST, TABLE_TRANSMIT})) {
@@ -156,8 +197,7 @@ int Process997File(const char* path) {
         return 0;
     }
     Reader997 reader(path, tables);
-    const int read = reader.Run(file);
-    file.Close();
+    const int read = reader.Run(segments);
     if (!tables.Close() || !read) {
         StoreUnknownFile(path);
         return 0;

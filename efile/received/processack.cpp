@@ -25,31 +25,24 @@ constexpr size_t kTypeAt = 4;
 constexpr size_t kNostAt = 11;
 constexpr size_t kNostWidth = 8;
 
-int Unknown(const char* path) {
-    StoreUnknownFile(path);
-    return 0;
-}
-
-int ReadError(const char* path) {
-    KReportError(MSG_READ_ERROR, {path});
-    return 0;
-}
-
-// The return records up to the record 99.
-int ReadReturns(KTextFile& file, const char* path, AckReturnList& list) {
+// The whole acknowledgment, read before anything is changed: the header with its group and
+// the return records up to the record 99. False when it is cut short or a record or number does
+// not read.
+bool ReadAck(KTextFile& file, int32_t& group, std::string& header, AckReturnList& list) {
+    if (!ReadFixedRecord(file, header, false) || header.size() < kHeaderLength ||
+        !FixedNumber(header, kGroupAt, kGroupWidth, group))
+        return false;
     std::string record;
     for (;;) {
-        if (!ReadFixedRecord(file, record))
-            return 0;  // message 23 shown
-        if (record.size() < kTypeAt + 2)
-            return ReadError(path);
+        if (!ReadFixedRecord(file, record, false) || record.size() < kTypeAt + 2)
+            return false;
         const std::string type = record.substr(kTypeAt, 2);
         if (type == "99")
-            return 1;
+            return true;
         if (type != "05" && type != "06")
             continue;
         if (record.size() < kNostAt + kNostWidth)
-            return ReadError(path);
+            return false;
         AckReturn r;
         r.accepted = type == "05" ? 1 : 0;
         if (FixedNumber(record, kNostAt, kNostWidth, r.nost))
@@ -57,21 +50,25 @@ int ReadReturns(KTextFile& file, const char* path, AckReturnList& list) {
     }
 }
 
+int Unknown(const char* path) {
+    StoreUnknownFile(path);
+    return 0;
+}
+
 }  // namespace
 
 int ProcessAckFile(const char* path) {
-    KTextFile file;
-    if (!file.Open(path, KVios::in)) {
-        KReportError(MSG_CANNOT_OPEN, {path});
-        return Unknown(path);
-    }
     std::string header;
-    if (!ReadFixedRecord(file, header))
-        return Unknown(path);
     int32_t group = 0;
-    if (header.size() < kHeaderLength || !FixedNumber(header, kGroupAt, kGroupWidth, group)) {
-        ReadError(path);
-        return Unknown(path);
+    AckReturnList returns;
+    {
+        KTextFile file;
+        if (!file.Open(path, KVios::in)) {
+            KReportError(MSG_CANNOT_OPEN, {path});
+            return Unknown(path);
+        }
+        if (!ReadAck(file, group, header, returns))
+            return StoreDamagedFile(path);
     }
     ProcessTables tables;
     if (!tables.Open({TABLE_TGS, TABLE_TISA, TABLE_TST, TABLE_TRANSMIT}))
@@ -82,13 +79,9 @@ int ProcessAckFile(const char* path) {
     const bool rejected = t.kind == FILE_FEDERAL_FIXED && !FixedTextAt(header, kRejectedAt, "0000");
     const int32_t status = rejected ? TRANSMIT_REJECTED : TRANSMIT_ACCEPTED;
     if (!MarkGroupAcknowledged(tables, group, rejected ? 0 : 1, false) ||
-        !WriteTransmissionStatus(tables, t, status))
-        return Unknown(path);
-    AckReturnList returns;
-    if (!ReadReturns(file, path, returns) ||
+        !WriteTransmissionStatus(tables, t, status) ||
         !MarkGroupReturns(tables[TABLE_TST], group, returns, false) || !tables.Close())
         return Unknown(path);
-    file.Close();
     return StoreReceivedFile(path, FILE_ACKNOWLEDGMENT, static_cast<uint32_t>(t.notransmit),
                              t.notransmit);
 }

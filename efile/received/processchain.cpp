@@ -2,10 +2,15 @@
 
 #include <cstring>
 
+#include "efile/core/efilemsg.h"
 #include "efile/core/efilenames.h"
+#include "efile/received/received.h"
 #include "efile/tables/tables.h"
 #include "efile/tables/tablesearch.h"
+#include "efile/x12/x12reader.h"
 #include "kernel/kassert.h"
+#include "kernel/kfile.h"
+#include "kernel/kreport.h"
 #include "kernel/ktrim.h"
 
 namespace {
@@ -165,5 +170,18 @@ int ForEachGroupRow(DbfTable& table, const char* tableName, int32_t nogs, bool s
         if (!table.Skip())
             return WriteFailed(tableName);
     }
+    return 1;
+}
+
+int ReadWholeX12File(const char* path, std::vector<std::string>& segments,
+                     bool (*whole)(const std::vector<std::string>& segments)) {
+    KTextFile file;
+    if (!file.Open(path, KVios::in)) {
+        KReportError(MSG_CANNOT_OPEN, {path});
+        StoreUnknownFile(path);
+        return 0;
+    }
+    if (!ReadAllSegments(file, segments) || !whole(segments))
+        return StoreDamagedFile(path);
     return 1;
 }

@@ -90,6 +90,13 @@ const AckReturn* FindAckReturn(const AckReturnList& list, int32_t nost);
 [[nodiscard]] int MarkGroupReturns(DbfTable& tst, int32_t nogs, const AckReturnList& list,
                                    bool skipDeleted);
 
+// Reads every segment of a received X12 file (efile/x12/x12reader.h) and checks its structure
+// with whole, before anything is changed. 1 when it is whole; otherwise the file is stored as
+// unknown and 0 returned: after message 24 when it cannot be opened, as damaged
+// (StoreDamagedFile, received.h) when a segment is too long or the structure does not hold.
+int ReadWholeX12File(const char* path, std::vector<std::string>& segments,
+                     bool (*whole)(const std::vector<std::string>& segments));
+
 // Calls fn(row) for every row of the group in table (the walk above); 0 when fn answers 0 or
 // a field cannot be read (message 30009 with the table's name).
 int ForEachGroupRow(DbfTable& table, const char* tableName, int32_t nogs, bool skipDeleted,

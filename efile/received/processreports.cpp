@@ -39,27 +39,23 @@ int Unknown(const char* path) {
     return 0;
 }
 
-// The first `length` bytes of the file: 1, or 0 after message 24 or 23.
-int ReadHeader(const char* path, size_t length, std::string& out) {
+enum class Header { kRead, kCannotOpen, kShort };
+
+// The first `length` bytes of the file. kCannotOpen after message 24; kShort (a damaged file)
+// without a message.
+Header ReadHeader(const char* path, size_t length, std::string& out) {
     KFile file;
     if (!file.Open(path, KVios::in)) {
         KReportError(MSG_CANNOT_OPEN, {path});
-        return 0;
+        return Header::kCannotOpen;
     }
     out.assign(length, '\0');
-    if (!file.Read(out.data(), static_cast<int>(length))) {
-        KReportError(MSG_READ_ERROR, {path});
-        return 0;
-    }
-    return 1;
+    return file.Read(out.data(), static_cast<int>(length)) ? Header::kRead : Header::kShort;
 }
 
-// The group number of a .EER or .TSR header; message 23 when it is not ten digits.
-int HeaderGroup(const char* path, const std::string& header, int32_t& group) {
-    if (FixedNumber(header, kGroupAt, kGroupWidth, group))
-        return 1;
-    KReportError(MSG_READ_ERROR, {path});
-    return 0;
+// A header that could not be read whole: damaged, or not opened.
+int HeaderFailed(const char* path, Header read) {
+    return read == Header::kShort ? StoreDamagedFile(path) : Unknown(path);
 }
 
 // Every document of the batch rejected; a document that cannot be rewritten has shown its
@@ -86,8 +82,11 @@ std::string TiClientName(const std::string& header) {
 int ProcessEerFile(const char* path) {
     std::string header;
     int32_t group = 0;
-    if (!ReadHeader(path, kEerLength, header) || !HeaderGroup(path, header, group))
-        return Unknown(path);
+    const Header read = ReadHeader(path, kEerLength, header);
+    if (read != Header::kRead)
+        return HeaderFailed(path, read);
+    if (!FixedNumber(header, kGroupAt, kGroupWidth, group))
+        return StoreDamagedFile(path);
     ProcessTables tables;
     Transmission t;
     if (!tables.Open({TABLE_TGS, TABLE_TISA, TABLE_TRANSMIT}) ||
@@ -102,8 +101,11 @@ int ProcessEerFile(const char* path) {
 int ProcessTsrFile(const char* path) {
     std::string header;
     int32_t group = 0;
-    if (!ReadHeader(path, kTsrLength, header) || !HeaderGroup(path, header, group))
-        return Unknown(path);
+    const Header read = ReadHeader(path, kTsrLength, header);
+    if (read != Header::kRead)
+        return HeaderFailed(path, read);
+    if (!FixedNumber(header, kGroupAt, kGroupWidth, group))
+        return StoreDamagedFile(path);
     const bool success = FixedTextAt(header, kTsrResultAt, "00");
     ProcessTables tables;
     Transmission t;
@@ -123,13 +125,12 @@ int ProcessTsrFile(const char* path) {
 
 int ProcessEmFile(const char* path) {
     std::string header;
-    if (!ReadHeader(path, kEmLength, header))
-        return Unknown(path);
+    const Header read = ReadHeader(path, kEmLength, header);
+    if (read != Header::kRead)
+        return HeaderFailed(path, read);
     int32_t interchange = 0;
-    if (!FixedNumber(header, 0, kEmInterchangeWidth, interchange)) {
-        KReportError(MSG_READ_ERROR, {path});
-        return Unknown(path);
-    }
+    if (!FixedNumber(header, 0, kEmInterchangeWidth, interchange))
+        return StoreDamagedFile(path);
     const bool success = FixedTextAt(header, kEmResultAt, "000");
     ProcessTables tables;
     Transmission t;
@@ -150,11 +151,12 @@ int ProcessEmFile(const char* path) {
 
 int ProcessTiFile(const char* path) {
     std::string header;
-    if (!ReadHeader(path, kTiLength, header))
-        return Unknown(path);
+    const Header read = ReadHeader(path, kTiLength, header);
+    if (read != Header::kRead)
+        return HeaderFailed(path, read);
     const bool error = FixedTextAt(header, 0, "EX");
     if (!error && !FixedTextAt(header, 0, "IX"))
-        return Unknown(path);
+        return StoreDamagedFile(path);
     const std::string client = TiClientName(header);
     ProcessTables tables;
     if (!tables.Open({TABLE_BATCH, TABLE_TRANSMIT}))
@@ -177,13 +179,14 @@ int ProcessTiFile(const char* path) {
 
 int ProcessStaFile(const char* path) {
     std::string header;
-    if (!ReadHeader(path, kStaLength, header))
-        return Unknown(path);
+    const Header read = ReadHeader(path, kStaLength, header);
+    if (read != Header::kRead)
+        return HeaderFailed(path, read);
     uint32_t number = 0;
     if (FixedTextAt(header, 0, "HR8"))
         number = 1;
     else if (!FixedTextAt(header, 0, "HR9"))
-        return Unknown(path);
+        return StoreDamagedFile(path);
     return StoreReceivedFile(path, FILE_STATISTICS, number, 0);
 }
 

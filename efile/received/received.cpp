@@ -110,6 +110,15 @@ int StoreUnknownFile(const char* path, KString* storedOut) {
     return 1;
 }
 
+int StoreDamagedFile(const char* path) {
+    KString stored;
+    if (StoreUnknownFile(path, &stored))
+        KReportError(MSG_READ_ERROR, {stored});
+    else
+        KReportError(MSG_READ_ERROR, {path});
+    return 0;
+}
+
 int IsSampleFile(const char* path) {
     KTextFile file;
     if (!file.Open(path, KVios::in))

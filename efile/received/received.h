@@ -47,6 +47,11 @@ int32_t AddReceivedRow(const char* storedPath, int32_t transmission);
 // path it was stored under.
 int StoreUnknownFile(const char* path, KString* stored = nullptr);
 
+// A damaged answer or report (cut short, out of order, a number that does not read): stored
+// as unknown, then reported once with message 23 and the name it was stored under (with the
+// received path when it could not be stored). Answers 0.
+int StoreDamagedFile(const char* path);
+
 // 1 when the first line of the file holds "00" at offset 0 and "SAMPLE" at offset 47: the
 // network's sample file, which is thrown away.
 int IsSampleFile(const char* path);

@@ -139,3 +139,17 @@ int CreateTable(const TableSchema& schema, const std::string& path) {
     DbfTable table;
     return table.Create(path.c_str(), static_cast<int>(schema.fields.size()), descriptors.data());
 }
+
+int DeleteTableRows(const char* name, const std::vector<int32_t>& rows) {
+    if (rows.empty())
+        return 1;
+    DbfTable table;
+    if (!table.Open(TablePath(name).c_str()))
+        return 0;
+    int ok = 1;
+    for (int32_t n : rows) {
+        if (!table.Go(n) || !table.Delete())
+            ok = 0;
+    }
+    return table.Close() && ok;
+}

@@ -59,6 +59,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "efile/tables/dbftable.h"
 
@@ -148,6 +149,10 @@ void ReportTableError(int messageId, const char* name);
 // (blank or part filled) for the caller to mark deleted.
 using RowFill = std::function<bool(DbfTable& row)>;
 [[nodiscard]] int AppendRow(DbfTable& table, const char* name, const RowFill& fill);
+
+// Marks the rows of those record numbers of a table of the data directory deleted (rows a
+// step appended before it was given up). 1 when every one was marked; no message.
+int DeleteTableRows(const char* name, const std::vector<int32_t>& rows);
 
 // Writes a new empty table of the schema at `path`. 1 on success.
 [[nodiscard]] int CreateTable(const TableSchema& schema, const std::string& path);

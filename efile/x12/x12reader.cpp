@@ -54,6 +54,22 @@ SegmentRead ReadSegment(KTextFile& file, std::string& out) {
     return SegmentRead::kSegment;
 }
 
+bool ReadAllSegments(KTextFile& file, std::vector<std::string>& segments) {
+    segments.clear();
+    std::string seg;
+    for (;;) {
+        switch (ReadSegment(file, seg)) {
+            case SegmentRead::kEnd:
+                return true;
+            case SegmentRead::kTooLong:
+                return false;
+            case SegmentRead::kSegment:
+                segments.push_back(seg);
+                break;
+        }
+    }
+}
+
 std::string_view SegmentId(std::string_view segment) {
     return segment.substr(0, segment.find('*'));
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class KTextFile;
 
@@ -32,6 +33,10 @@ enum class SegmentRead {
 };
 
 SegmentRead ReadSegment(KTextFile& file, std::string& out);
+
+// Every segment of the file up to its end (ReadSegment): true, or false when a line is too
+// long or a read fails (segments then holds those read before).
+bool ReadAllSegments(KTextFile& file, std::vector<std::string>& segments);
 
 // The segment id (element 0).
 std::string_view SegmentId(std::string_view segment);

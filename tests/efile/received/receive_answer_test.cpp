@@ -145,10 +145,13 @@ TEST_F(efile_ReceiveAnswer, UnfinishedProcessingLeavesNoAnswer) {
         std::string bytes;
         std::vector<uint16_t> messages;
     } cases[] = {
-        {"an unexpected segment", replace("SE*", "DTM*20030305\rSE*"), {}},
-        {"a reference of an unknown qualifier", replace("REF*43*", "REF*QQ*"), {}},
-        {"a number element that is not digits", replace("ST*151*0001", "ST*151*00A1"), {}},
-        {"the interchange left open", good.substr(0, good.find("IEA")), {}},
+        // Damaged: refused before anything is changed, reported by the stored name.
+        {"an unexpected segment", replace("SE*", "DTM*20030305\rSE*"), {MSG_READ_ERROR}},
+        {"a reference of an unknown qualifier", replace("REF*43*", "REF*QQ*"), {MSG_READ_ERROR}},
+        {"a number element that is not digits",
+         replace("ST*151*0001", "ST*151*00A1"),
+         {MSG_READ_ERROR}},
+        {"the interchange left open", good.substr(0, good.find("IEA")), {MSG_READ_ERROR}},
         {"a group that was never sent", replace("REF*X7*1", "REF*X7*77"), {MSG_TABLE_READ}},
         {"a group number the answer cannot carry",
          replace("*41*X*", "*999999999*X*").replace(good.find("REVCAN"), 6, "OTHERS"),
@@ -166,6 +169,9 @@ TEST_F(efile_ReceiveAnswer, UnfinishedProcessingLeavesNoAnswer) {
         EXPECT_EQ(Folder("received"), "R0000005.UNK");
         EXPECT_EQ(ReadEFileCounter(INI_KEY_BATCH_NUMBER), 32u);
         EXPECT_EQ(reporter_.MessageIds(), c.messages);
+        if (c.messages == std::vector<uint16_t>{MSG_READ_ERROR}) {
+            EXPECT_EQ(reporter_.entries()[0].args, KFormatArgs{"received\\R0000005.UNK"});
+        }
     }
 }
 

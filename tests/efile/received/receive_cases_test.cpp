@@ -43,6 +43,18 @@ std::string Make997(const std::string& set2, const std::string& group) {
            set2 + "\rAK9*" + group + "*2*2*2\rSE*8*0001\rGE*1*61\rIEA*1*000000051\r";
 }
 
+// A whole file with one piece replaced.
+std::string Edited(std::string bytes, const std::string& from, const std::string& to) {
+    const size_t at = bytes.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? bytes : bytes.replace(at, from.size(), to);
+}
+
+// The good 151 of the damaged cases below: two accepted returns of the Federal X12 batch.
+std::string Good151() {
+    return receivetest::Make151("REVCAN", 31, 41, 10, 6, {{1, true}, {2, true}});
+}
+
 std::string News(const std::string& text) {
     return Header(120, {{0, "0104"}, {6, "01"}, {52, text}}) + "News text\r\n";
 }
@@ -520,6 +532,59 @@ const Case kX12Cases[] = {
      "",
      true},
 };
+
+// Damaged answers: each is refused before any table changes, stored as unknown and reported
+// once, by the name it was stored under.
+const struct {
+    const char* what;
+    std::string name;
+    std::string bytes;
+} kDamagedCases[] = {
+    {"151 cut inside a group", "d1.151", Good151().substr(0, Good151().find("GE*"))},
+    {"151 without its IEA", "d2.151", Edited(Good151(), "IEA*1*000000031\r", "")},
+    {"151 with a REF outside a set", "d3.151",
+     Edited(Good151(), "ST*151*0001\r", "REF*43*1\rST*151*0001\r")},
+    {"151 with a BTA outside a set", "d4.151", Edited(Good151(), "GE*2*41\r", "BTA*RD\rGE*2*41\r")},
+    {"151 with an empty number", "d5.151", Edited(Good151(), "ST*151*0002", "ST*151*")},
+    {"151 with a negative number", "d6.151", Edited(Good151(), "REF*43*2", "REF*43*-2")},
+    {"151 that acknowledges no group", "d7.151",
+     Edited(Edited(Good151(), "REF*X7*10\r", ""), "REF*X7*10\r", "")},
+    {"997 cut before its AK9", "d8.997",
+     Make997("A", "A").substr(0, Make997("A", "A").find("AK9"))},
+    {"997 without its IEA", "d9.997", Edited(Make997("A", "A"), "IEA*1*000000051\r", "")},
+    {"997 with its AK9 before AK1", "da.997",
+     Edited(Make997("A", "A"), "AK1*TF*10\r", "AK9*A*0*0*0\rAK1*TF*10\r")},
+    {"acknowledgment cut before its record 99", "db.ack",
+     Edited(Ack("0000000009", "0000", {{"05", 1}, {"06", 2}}), Record(6, {{4, "99"}}), "")},
+    {"acknowledgment cut inside a return", "dc.ack",
+     Ack("0000000009", "0000", {{"05", 1}}).substr(0, 180)},
+    {"transmission status report with letters for its group", "dd.tsr",
+     Header(68, {{0, "01"}, {22, "00000000x9"}, {62, "00"}})},
+    {"network status report cut short", "de.e_m", Header(60, {{0, "000000006"}, {56, "*ED"}})},
+    {"encryption error report with letters for its group", "df.eer",
+     Header(56, {{0, "A1"}, {22, "000000000Z"}})},
+};
+
+TEST_F(efile_ReceiveCases, DamagedAnswersChangeNothing) {
+    for (const auto& damaged : kDamagedCases) {
+        TearDown();
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+            std::filesystem::remove_all(e.path());
+        SetUp();
+        reporter_.Clear();
+        const Case c{damaged.what,
+                     damaged.name,
+                     damaged.bytes,
+                     "",
+                     "+received NOTRANSMIT=0 NORECEIVED=5 BATCH_NAME=R0000005.UNK",
+                     "R0000005.UNK",
+                     "",
+                     {MSG_READ_ERROR}};
+        Run(c);
+        ASSERT_EQ(reporter_.entries().size(), 1u) << c.what;
+        EXPECT_EQ(reporter_.entries()[0].args, KFormatArgs{"received\\R0000005.UNK"}) << c.what;
+    }
+}
 
 TEST_F(efile_ReceiveCases, OneReceivedFile) {
     std::vector<Case> cases(std::begin(kCases), std::end(kCases));

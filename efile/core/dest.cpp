@@ -1,5 +1,7 @@
 #include "efile/core/dest.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -37,13 +39,14 @@ bool ReadRecord(uint16_t id, std::string& out) {
     return ok;
 }
 
-// Writes bytes over the record (30010, id), which must be exactly that size.
+// Writes bytes over the record (30010, id), which must be exactly that size. The file then
+// holds the mailbox passwords the user typed: it becomes readable by the user only.
 bool WriteRecord(uint16_t id, const std::string& bytes) {
     uint32_t size = 0;
     FILE* f = OpenResource(DEST_RES_TYPE, id, &size, "r+b");
     if (f == nullptr)
         return false;
-    bool ok = size == bytes.size() &&
+    bool ok = size == bytes.size() && fchmod(fileno(f), S_IRUSR | S_IWUSR) == 0 &&
               std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
     ok = std::fclose(f) == 0 && ok;
     return ok;

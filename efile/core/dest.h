@@ -100,8 +100,10 @@ public:
     // kind the destination lacks is a caller error (checked); 1, or 0 after a failed check.
     int SetFieldText(uint16_t kind, std::string_view text);
 
-    // Writes every field over its record in place. 1 when every record was written; 0 when a
-    // record is missing, has another length, or cannot be opened for update or written.
+    // Writes every field over its record in place; the resource file, which then holds the
+    // passwords typed, becomes readable by the user only (mode 0600). 1 when every record was
+    // written; 0 when a record is missing, has another length, or cannot be opened for update
+    // or written.
     [[nodiscard]] int Save() const;
 
 private:

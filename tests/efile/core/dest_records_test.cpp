@@ -2,6 +2,7 @@
 // place.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <set>
 
@@ -221,6 +222,10 @@ TEST_F(efile_Destination, SavedEditChangesOnlyItsFieldRecords) {
     ASSERT_EQ(again.SetFieldText(FIELD_SENDER_ID, "AB"), 1);
     ASSERT_EQ(again.Save(), 1);
     EXPECT_EQ(Read("efile.rse").substr(sender.offset + 6, 15), "AB" + std::string(13, '\0'));
+    // The file now holds a password the user typed: readable by the user only.
+    struct stat st;
+    ASSERT_EQ(stat(Path("efile.rse").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(efile_Destination, SavedModemChangesOnlyItsRecord) {

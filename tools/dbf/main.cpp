@@ -1,6 +1,8 @@
 // dbf: makes and shows the bookkeeping tables.
-//   dbf create DIR   writes the nine empty tables into DIR (an existing table is left alone
-//                    and reported)
+//   dbf create DIR   writes the nine empty tables into DIR, each whole under its name or not
+//                    at all; an existing table that holds rows is left alone and reported, one
+//                    that holds none (an earlier run's, or a file too short to hold a row,
+//                    such as one a killed run of another writer left) is made again
 //   dbf dump FILE    prints the table's fields and rows, one tab-separated line each:
 //                      table <TAB> FILE <TAB> <count> records
 //                      fields <TAB> NAME:C13 <TAB> ...   (type letter, length[.decimals])
@@ -13,6 +15,8 @@
 #include <string>
 
 #include "efile/tables/tables.h"
+#include "kernel/dbfformat.h"
+#include "kernel/kfilehelp.h"
 #include "platform/dos/dospath.h"
 
 namespace {
@@ -20,6 +24,20 @@ namespace {
 int Usage() {
     std::fprintf(stderr, "usage: dbf create DIR\n       dbf dump FILE\n");
     return 2;
+}
+
+// Whether a table file holds anything to keep: rows, or bytes past the descriptors that a
+// table without rows would not have.
+bool HoldsRows(const std::string& path) {
+    DbfTable table;
+    if (table.Open(path.c_str())) {
+        const bool rows = table.GetRecordCount() > 0;
+        table.Close();
+        return rows;
+    }
+    // Not a table that opens: kept unless it is too short to hold the header of a table of one
+    // field (a table cut off while it was being made).
+    return GetFileSize(path.c_str()) >= DBF_HEADER_SIZE + DBF_DESCRIPTOR_SIZE + 2;
 }
 
 int CreateAll(const char* dir) {
@@ -33,7 +51,7 @@ int CreateAll(const char* dir) {
         if (!path.empty() && path.back() != '/')
             path += '/';
         path += schema.name;
-        if (dos::Exists(path)) {
+        if (dos::Exists(path) && HoldsRows(path)) {
             std::fprintf(stderr, "dbf: %s already exists; left as it is\n", path.c_str());
             status = 1;
         } else if (!CreateTable(schema, path)) {

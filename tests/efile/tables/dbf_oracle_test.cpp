@@ -187,11 +187,21 @@ TEST(efile_DbfOracles, ToolReportsBadTablesAndKeepsExistingOnes) {
     }
     FillTransmit(dir.path());
     const std::vector<uint8_t> filled = testsupport::ReadBytes(dir / TABLE_TRANSMIT);
-    // A second create leaves the filled table alone and says so.
+    // A table cut short while it was being made (a killed run) holds nothing to keep.
+    const std::vector<uint8_t> whole = testsupport::ReadBytes(dir / TABLE_TGS);
+    testsupport::WriteBytes(dir / TABLE_TGS,
+                            std::vector<uint8_t>(whole.begin(), whole.begin() + 20));
+    // A second create leaves the filled table alone and says so; the empty ones, and the one
+    // cut short, are made again.
     std::string err = dbftest::Run(kTool + " create '" + dir.path() + "' 2>&1", &rc);
     EXPECT_EQ(rc, 1);
     EXPECT_NE(err.find("transmit.dbf already exists"), std::string::npos) << err;
+    EXPECT_EQ(err.find("batch.dbf"), std::string::npos) << err;
+    EXPECT_EQ(err.find("tgs.dbf"), std::string::npos) << err;
     EXPECT_EQ(testsupport::ReadBytes(dir / TABLE_TRANSMIT), filled);
+    DbfTable remade;
+    EXPECT_EQ(remade.Open((dir / TABLE_TGS).c_str()), 1);
+    EXPECT_EQ(testsupport::ReadBytes(dir / TABLE_TGS).size(), whole.size());
 
     testsupport::WriteBytes(dir / "bad.dbf", {3, 0, 0, 0, 9, 9, 9, 9});
     err = dbftest::Run(kTool + " dump '" + (dir / "bad.dbf") + "' 2>&1", &rc);

@@ -269,15 +269,7 @@ TEST(engine_ResourceLibraryWriter, RefusesWhatCouldNeverBeFound) {
 
 // reslib, the tool: a library written from a text source is read back by name and type.
 std::string RunTool(const std::string& arguments, int* status) {
-    const std::string command = std::string(TAX_RESLIB) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    const int rc = pipe ? pclose(pipe) : -1;
-    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
+    return test::RunCommand(std::string(TAX_RESLIB) + " " + arguments, status);
 }
 
 TEST(engine_ReslibTool, WritesALibraryFromASource) {

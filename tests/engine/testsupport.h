@@ -3,9 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,19 @@
 namespace engine::test {
 
 using testsupport::Bytes;
+
+// Runs a command through the shell: its standard output and error, and its exit status in
+// `status` (-1 when it did not exit).
+inline std::string RunCommand(const std::string& command, int* status) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    std::string out;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    const int rc = pipe ? pclose(pipe) : -1;
+    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
 
 // A fresh temporary folder (tests/support) with the engine's process-wide state reset on both
 // ends.

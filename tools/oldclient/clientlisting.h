@@ -1,6 +1,8 @@
 // oldclient --list: what one of last year's client files holds, read on its own (not through
 // the engine's client file): the header fields, the sections, and every cell of the cell
-// sections that is not zero (by cell number when the model knows the place, else by slot).
+// sections that is not zero (by cell number when the model knows the place, else by slot), the
+// token words, every form with stored data (its cells that are set, when the model names the
+// form) and the records of the three tables (by field when the model holds the table's layout).
 #pragma once
 
 #include <string>

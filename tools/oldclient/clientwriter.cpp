@@ -207,28 +207,16 @@ Bytes Implode(const Bytes& body, bool* ok) {
 bool TableSection(const std::string& table, const std::vector<const TableRecord*>& records,
                   Bytes* out, std::string* error) {
     Bytes layout;
-    if (!ReadResource(table.c_str(), "dbf ", &layout) || layout.size() < 33)
+    std::vector<TableField> fields;
+    size_t recordLength = 0;
+    if (!ReadTableLayout(table, &layout, &fields, &recordLength))
         return *error = "the model has no table " + table, false;
-    struct Field {
-        std::string name;
-        char type;
-        size_t offset, length;
-    };
-    std::vector<Field> fields;
-    size_t offset = 1;
-    for (size_t at = 32; at + 32 <= layout.size() && layout[at] != 0x0D; at += 32) {
-        std::string name(reinterpret_cast<const char*>(&layout[at]), 11);
-        name = name.substr(0, name.find('\0'));
-        fields.push_back({name, static_cast<char>(layout[at + 11]), offset, layout[at + 16]});
-        offset += layout[at + 16];
-    }
-    const size_t recordLength = offset;
     Bytes raw;
     for (const TableRecord* r : records) {
         Bytes record(recordLength, ' ');
         for (const auto& [fieldName, value] : r->fields) {
             const std::string& name = fieldName;  // clang 14 lets no lambda capture a binding
-            auto f = std::find_if(fields.begin(), fields.end(), [&](const Field& x) {
+            auto f = std::find_if(fields.begin(), fields.end(), [&](const TableField& x) {
                 return x.name.size() == name.size() &&
                        std::equal(name.begin(), name.end(), x.name.begin(), [](char a, char b) {
                            return std::tolower(a) == std::tolower(b);

@@ -32,6 +32,23 @@ bool ReadResource(const char* name, const char* type, std::vector<uint8_t>* out)
     return stream.Read(out->data(), stream.Size()) == stream.Size();
 }
 
+bool ReadTableLayout(const std::string& table, std::vector<uint8_t>* resource,
+                     std::vector<TableField>* fields, size_t* recordLength) {
+    std::vector<uint8_t>& layout = *resource;
+    if (!ReadResource(table.c_str(), "dbf ", &layout) || layout.size() < 33)
+        return false;
+    fields->clear();
+    size_t offset = 1;
+    for (size_t at = 32; at + 32 <= layout.size() && layout[at] != 0x0D; at += 32) {
+        std::string name(reinterpret_cast<const char*>(&layout[at]), 11);
+        name = name.substr(0, name.find('\0'));
+        fields->push_back({name, static_cast<char>(layout[at + 11]), offset, layout[at + 16]});
+        offset += layout[at + 16];
+    }
+    *recordLength = offset;
+    return true;
+}
+
 Model::~Model() {
     if (!open_)
         return;
@@ -87,6 +104,17 @@ uint32_t Model::CellAt(int kind, uint32_t slot) const {
             return cell;
     }
     return 0;
+}
+
+bool Model::FormOfNumber(int number, std::string* name, FormLayout* out) const {
+    char full[7] = {};
+    if (number < 1)
+        return false;
+    engine::FormNameOfNumber(number, full);
+    if (std::string(full) == "failed" || !Form(full, out) || out->number != number)
+        return false;
+    *name = full;
+    return true;
 }
 
 bool Model::Form(const std::string& name, FormLayout* out) const {

@@ -40,6 +40,8 @@ public:
     uint32_t CellAt(int kind, uint32_t slot) const;
     // The form of that name ("TORCBA" or "RCBA"): false when the directory does not know it.
     bool Form(const std::string& name, FormLayout* out) const;
+    // The form of that number, and its full name: false when the directory does not name it.
+    bool FormOfNumber(int number, std::string* name, FormLayout* out) const;
     // The 572-byte header preset.
     const std::vector<uint8_t>& HeaderPreset() const { return header_; }
     // The text block's default entries from byte 600.
@@ -52,6 +54,18 @@ private:
     std::vector<uint8_t> locstr_;
     bool open_ = false;
 };
+
+// A field of a table's dBASE III layout: its place in the record (after the flag byte).
+struct TableField {
+    std::string name;
+    char type = 'C';
+    size_t offset = 0, length = 0;
+};
+
+// The layout of the table of that name (resource type "dbf "): its whole resource, its fields
+// and its record length; false when the libraries do not hold it.
+bool ReadTableLayout(const std::string& table, std::vector<uint8_t>* resource,
+                     std::vector<TableField>* fields, size_t* recordLength);
 
 // A resource's bytes from the open libraries; false when missing.
 bool ReadResource(const char* name, const char* type, std::vector<uint8_t>* out);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "resources/model/compiler/returnmodel.h"
 #include "rollforward/rollroutine.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/tempdir.h"
 #include "tools/fixtures/frmsdb.h"
 
 namespace {
@@ -329,4 +331,93 @@ TEST(rollforward_ModelCheck, RefusesCellsOutsideTheModelAndKindsThatDoNotFit) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("the model has no old form tozzzz"), std::string::npos)
         << problems[0];
+}
+
+// The model compiler takes the rows the roll routines' forms need: a layout row for a form that
+// shares its block of cells with others gives the whole block its kinds where it covers it, the
+// forms without a row take the block's layout, and rows that disagree over a shared cell, or
+// forms whose cells do not fit the arena, are refused with the place and the reason.
+TEST(rollforward_ReturnModel, LayoutRowsInSharedBlocksAndTheArena) {
+    const std::string source = std::string(TAX_SOURCE_DIR) + "/resources/model/";
+    const std::string forms = testsupport::ReadFile(source + "lastyear-forms.model");
+    const Sources& shipped = ReadSources();
+    ASSERT_TRUE(shipped.error.empty()) << shipped.error;
+    // The forms of the largest shared block: its largest form and two smaller ones.
+    std::map<int, std::vector<int>> blocks;
+    for (int n = 0; n < engine::kFormBaseEntries; ++n)
+        if (const int base = shipped.model.forms[static_cast<size_t>(n)].base)
+            blocks[base].push_back(n);
+    auto shared = std::max_element(blocks.begin(), blocks.end(), [](const auto& a, const auto& b) {
+        return a.second.size() < b.second.size();
+    });
+    ASSERT_GE(shared->second.size(), 3u);
+    std::vector<int> block = shared->second;
+    auto cellsOf = [&](int n) { return shipped.model.forms[static_cast<size_t>(n)].cells; };
+    std::sort(block.begin(), block.end(), [&](int a, int b) { return cellsOf(a) < cellsOf(b); });
+    const int small = block.front(), other = block[1], largest = block.back();
+    ASSERT_GE(cellsOf(small), 6);
+    ASSERT_GT(cellsOf(largest), cellsOf(small));
+    // A form whose cells, all texts of capacity 255, pass the arena's text bytes.
+    const auto wide = *std::find_if(block.begin(), block.end(), [&](int n) {
+        return cellsOf(n) * 258 > engine::kArenaCounts.textBytes;
+    });
+
+    auto compile = [&](const std::string& rows, returnmodel::Model* out) -> std::string {
+        testsupport::TempDir dir;
+        std::string text = forms;
+        const size_t at = text.find("[layout]\n");
+        if (at == std::string::npos)
+            return "no [layout] section";
+        text.insert(at + 9, rows);
+        if (!testsupport::WriteFile(dir / "forms.model", text))
+            return "not written";
+        try {
+            *out = returnmodel::ReadModel({dir / "forms.model", source + "definition.model",
+                                           source + "lastyear-tables.model"});
+        } catch (const returnmodel::Failure& failure) {
+            return failure.message;
+        }
+        return "";
+    };
+    auto row = [](int n, const std::string& cells) {
+        return std::to_string(n) + " " + cells + "\n";
+    };
+    const std::string smallRow = row(small, "1t40 " + std::to_string(cellsOf(small) - 1) + "a");
+
+    returnmodel::Model model;
+    ASSERT_EQ(compile(smallRow, &model), "");
+    const std::vector<returnmodel::CellSpec> big = returnmodel::FormLayout(model, largest);
+    ASSERT_EQ(big.size(), static_cast<size_t>(cellsOf(largest)));
+    EXPECT_EQ(big[0].kind, kText);
+    EXPECT_EQ(big[0].capacity, 40);
+    EXPECT_EQ(big[4].kind, kAmount) << "the row's amount, not the default int6";
+    const auto beyond = static_cast<size_t>(cellsOf(small) / 8 * 8 + 8);
+    if (beyond < big.size()) {
+        EXPECT_EQ(big[beyond].kind, kText) << "past the row, the default pattern";
+    }
+    EXPECT_EQ(returnmodel::FormLayout(model, other)[4].kind, kAmount);
+    const returnmodel::Derived derived = returnmodel::Derive(model);
+    EXPECT_EQ(derived.cellKind[static_cast<size_t>(shared->first + 4)], kAmount);
+    EXPECT_EQ(derived.cellCapacity[static_cast<size_t>(shared->first)], 40);
+
+    struct Refused {
+        const char* what;
+        std::string rows;
+        std::string message;
+    };
+    const Refused refused[] = {
+        {"rows that disagree over a shared cell",
+         smallRow + row(other, "1t16 " + std::to_string(cellsOf(other) - 1) + "a"),
+         "cell 1 is text 16 here and text 40 in the layout of form " + std::to_string(small)},
+        {"a row of the wrong length", row(small, "2a"),
+         "the layout gives 2 cells, the form has " + std::to_string(cellsOf(small))},
+        {"more text bytes than the arena holds", row(wide, std::to_string(cellsOf(wide)) + "t255"),
+         "text bytes (at most " + std::to_string(engine::kArenaCounts.textBytes) + ")"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.what);
+        const std::string message = compile(r.rows, &model);
+        EXPECT_NE(message.find(r.message), std::string::npos) << message;
+        EXPECT_NE(message.find("forms.model:"), std::string::npos) << message;
+    }
 }

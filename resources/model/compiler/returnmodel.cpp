@@ -323,38 +323,89 @@ int EngineCellKind(int cell) {
     return -1;
 }
 
-// The layout of form n's cells: its [layout] row, else the default pattern (cell k of a form
-// is a text cell of capacity 16 when k mod 8 is 0, an int6 cell when it is 4, else a
-// DecimalCell), which forms sharing one block of cells therefore agree on.
-std::vector<CellSpec> FormLayout(const Model& model, int n) {
-    if (auto it = model.layouts.find(n); it != model.layouts.end())
-        return it->second;
-    std::vector<CellSpec> cells;
-    for (int k = 0; k < model.forms[static_cast<size_t>(n)].cells; ++k) {
-        if (k % 8 == 0)
-            cells.push_back(CellSpec{1, kDefaultCapacity});
-        else if (k % 8 == 4)
-            cells.push_back(CellSpec{0, 0});
-        else
-            cells.push_back(CellSpec{2, 0});
+namespace {
+
+// The default pattern: cell k of a form (from 0) is a text cell of capacity 16 when k mod 8 is
+// 0, an int6 cell when it is 4, else a DecimalCell.
+CellSpec DefaultCell(size_t k) {
+    if (k % 8 == 0)
+        return CellSpec{1, kDefaultCapacity};
+    if (k % 8 == 4)
+        return CellSpec{0, 0};
+    return CellSpec{2, 0};
+}
+
+bool SameCell(const CellSpec& a, const CellSpec& b) {
+    return a.kind == b.kind && (a.kind != 1 || a.capacity == b.capacity);
+}
+
+std::string CellSpecText(const CellSpec& c) {
+    return c.kind == 0 ? "int6" : c.kind == 2 ? "an amount" : "text " + std::to_string(c.capacity);
+}
+
+}  // namespace
+
+// The layout of a block of cells, as long as its largest form: every cell as the layout rows of
+// the block's forms give it (they agree where they overlap, CheckLayouts), the cells no row
+// covers in the default pattern.
+std::vector<CellSpec> BlockLayout(const Model& model, int base) {
+    size_t size = 0;
+    for (const Form& f : model.forms)
+        if (f.base == base)
+            size = std::max(size, static_cast<size_t>(f.cells));
+    std::vector<CellSpec> cells(size);
+    std::vector<bool> given(size, false);
+    for (const auto& [n, row] : model.layouts) {
+        if (model.forms[static_cast<size_t>(n)].base != base)
+            continue;
+        for (size_t k = 0; k < row.size() && k < size; ++k) {
+            cells[k] = row[k];
+            given[k] = true;
+        }
     }
+    for (size_t k = 0; k < size; ++k)
+        if (!given[k])
+            cells[k] = DefaultCell(k);
     return cells;
 }
 
-// A layout row belongs to a form with a block of its own and gives each of its cells a kind.
+// The layout of form n's cells: its [layout] row, else its block's layout (for a block of its
+// own, the default pattern), cut to its cells.
+std::vector<CellSpec> FormLayout(const Model& model, int n) {
+    if (auto it = model.layouts.find(n); it != model.layouts.end())
+        return it->second;
+    const Form& f = model.forms[static_cast<size_t>(n)];
+    if (f.base == 0)
+        return {};
+    std::vector<CellSpec> cells = BlockLayout(model, f.base);
+    cells.resize(static_cast<size_t>(f.cells));
+    return cells;
+}
+
+// A layout row belongs to a form with cells and gives each of them a kind. Forms that share a
+// block of cells read one another's cells through it, so their rows agree cell by cell where
+// they overlap.
 void CheckLayouts(const Model& model) {
-    std::map<int, int> uses;
-    for (const Form& f : model.forms)
-        if (f.base)
-            ++uses[f.base];
     for (const auto& [n, cells] : model.layouts) {
         const Form& f = model.forms[static_cast<size_t>(n)];
         const std::string& where = model.layoutWhere.at(n);
-        if (f.base == 0 || uses[f.base] > 1)
-            Fail(where, "only a form with a block of cells of its own has a layout row");
+        if (f.base == 0)
+            Fail(where, "a form without cells has no layout row");
         if (static_cast<int>(cells.size()) != f.cells)
             Fail(where, "the layout gives " + std::to_string(cells.size()) +
                             " cells, the form has " + std::to_string(f.cells));
+        for (const auto& [other, otherCells] : model.layouts) {
+            if (other >= n || model.forms[static_cast<size_t>(other)].base != f.base)
+                continue;
+            for (size_t k = 0; k < cells.size() && k < otherCells.size(); ++k) {
+                if (!SameCell(cells[k], otherCells[k]))
+                    Fail(where, "cell " + std::to_string(k + 1) + " is " + CellSpecText(cells[k]) +
+                                    " here and " + CellSpecText(otherCells[k]) +
+                                    " in the layout of form " + std::to_string(other) +
+                                    ", which shares its block (" + model.layoutWhere.at(other) +
+                                    ")");
+            }
+        }
     }
 }
 
@@ -383,9 +434,9 @@ void PutEntry(std::vector<uint8_t>& out, int capacity, const std::string& text =
 
 Derived Derive(const Model& model) {
     Derived d;
-    // Each block takes the layout of its largest form; blocks are placed in cell order, each
-    // kind in its storage from the first data slot on.
-    std::map<int, int> blockForm;
+    // Each block takes the layout its forms give it; blocks are placed in cell order, each kind
+    // in its storage from the first data slot on.
+    std::map<int, int> blockForm;  // base -> its largest form
     for (int n = 0; n < engine::kFormBaseEntries; ++n) {
         const Form& f = model.forms[static_cast<size_t>(n)];
         if (f.base && (!blockForm.count(f.base) ||
@@ -396,7 +447,7 @@ Derived Derive(const Model& model) {
     int nextDecimal = engine::kFirstDataSevenByte;
     int nextText = engine::kFirstDataText;
     for (const auto& [base, n] : blockForm) {
-        const std::vector<CellSpec> cells = FormLayout(model, n);
+        const std::vector<CellSpec> cells = BlockLayout(model, base);
         for (size_t k = 0; k < cells.size(); ++k) {
             const int cell = base + static_cast<int>(k);
             int descriptor = 0;
@@ -482,7 +533,13 @@ Derived Derive(const Model& model) {
         }
         if (ints > engine::kArenaCounts.sixByte || decimals > engine::kArenaCounts.sevenByte ||
             textBytes > engine::kArenaCounts.textBytes)
-            Fail(f.where, "the form's cells do not fit the arena");
+            Fail(f.where, "the form's cells do not fit the arena: " + std::to_string(ints) +
+                              " int6 cells (at most " +
+                              std::to_string(engine::kArenaCounts.sixByte) + "), " +
+                              std::to_string(textBytes) + " text bytes (at most " +
+                              std::to_string(engine::kArenaCounts.textBytes) + "), " +
+                              std::to_string(decimals) + " amounts (at most " +
+                              std::to_string(engine::kArenaCounts.sevenByte) + ")");
         Put16(d.local, static_cast<uint32_t>(f.cells));
         Put16(d.local, ints);
         Put16(d.local, textBytes);

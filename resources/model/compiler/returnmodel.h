@@ -142,7 +142,9 @@ void CheckModel(const Model& model);
 // Reads and checks every model file, the cell field maps included; throws Failure.
 Model ReadModel(const std::vector<std::string>& paths);
 
-// The layout of form n's cells: its [layout] row, else the default pattern.
+// The layout of a block of cells (the forms' rows that share it, the default pattern for the
+// cells none covers), and of form n's cells (its row, else its block's, cut to its cells).
+std::vector<CellSpec> BlockLayout(const Model& model, int base);
 std::vector<CellSpec> FormLayout(const Model& model, int n);
 // The form of a name ("TOAOWN" or "AOWN", any case): its number, or -1 when no form has it.
 int FormNumberOf(const Model& model, const std::string& name);

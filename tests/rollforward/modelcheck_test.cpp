@@ -8,8 +8,8 @@
 //   Copy, FiveWhenEmpty    a text cell into a string element; an int6 or amount cell into a
 //                          long or real element (the number's text is what atol / atof read)
 //   PostalCode, Telephone  a text cell into a string element (the text is reshaped)
-//   Amount                 an int6 or amount cell into a real element ("%lf" of its text)
-//   WholeNumber            an int6 or amount cell into a long or real element (atol)
+//   Amount, WholeNumber    an int6 or amount cell into a long or real element ("%lf" or atol
+//                          of its text)
 // A text cell never goes into a number element (atol of a name is 0), a number never into a
 // string element (the element would hold digits where a name or code belongs), and an element
 // of no type (or beyond its form's elements) stores nothing.
@@ -79,7 +79,6 @@ bool Fits(int kind, uint8_t type, CellReading reading) {
         case CellReading::Telephone:
             return kind == kText && type == KFlagType::isString;
         case CellReading::Amount:
-            return number && type == KFlagType::isReal;
         case CellReading::WholeNumber:
             return number && numberElement;
     }
@@ -286,9 +285,10 @@ TEST(rollforward_ModelCheck, RefusesCellsOutsideTheModelAndKindsThatDoNotFit) {
         {OldCellSource::Fixed,
          {text, real.form, real.element, CellReading::Amount},
          "a text cell does not fit a real element by the reading amount"},
+        {OldCellSource::Fixed, {amount, longer.form, longer.element, CellReading::Amount}, nullptr},
         {OldCellSource::Fixed,
-         {amount, longer.form, longer.element, CellReading::Amount},
-         "does not fit a long element by the reading amount"},
+         {amount, string.form, string.element, CellReading::WholeNumber},
+         "does not fit a string element by the reading whole number"},
         {OldCellSource::Fixed,
          {whole, longer.form, longer.element, CellReading::Telephone},
          "by the reading telephone"},

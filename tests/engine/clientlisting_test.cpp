@@ -96,6 +96,9 @@ TEST(engine_OldclientListing, DamagedSectionsAreNamed) {
          "table asset is no dBASE header and packed chunks"},
         {"a table section past the end", 106, 0, 0xFFFF00, "table cca is no dBASE header"},
         {"the form data cut short", 208, 4, 10, "section form-data is no whole run"},
+        {"the positions where the position wraps", 224, 0, 0xFFFFFFFF,
+         "section positions at 4294967295"},
+        {"a table where the position wraps", 98, 0, 0xFFFFFFF0, "table asset is no dBASE header"},
         {"a record count past the records", -1, 0, 0, "(the records end after 2)"},
     };
     for (const Case& c : cases) {

@@ -182,7 +182,7 @@ bool UnpackChunks(const Bytes& file, size_t at, size_t length, Bytes* out) {
 // Every form with stored data: its place in the decoded form data and, when the model names
 // the form, its cells that are set, numbered as the arena numbers them.
 void ListForms(const Bytes& file, const Model* model, std::string* out) {
-    const uint32_t at = Le32(file, 224), length = Le16(file, 228);
+    const size_t at = Le32(file, 224), length = Le16(file, 228);
     if (length == 0 || at + length > file.size())
         return;
     Bytes holder;
@@ -224,7 +224,7 @@ void ListForms(const Bytes& file, const Model* model, std::string* out) {
 // its record length is the stored one, else as the record's characters.
 void ListTable(const Bytes& file, size_t entry, const char* table, const Model* model,
                std::string* out) {
-    const uint32_t at = Le32(file, entry), length = Le16(file, entry + 4);
+    const size_t at = Le32(file, entry), length = Le16(file, entry + 4);
     if (length == 0)
         return;
     Bytes records;
@@ -271,7 +271,7 @@ void ListTable(const Bytes& file, size_t entry, const char* table, const Model* 
 // The header map's positions, each with the form that the data version's "header" resource
 // names for it (when the model holds that resource).
 void ListHeaderMap(const Bytes& file, const Model* model, std::string* out) {
-    const uint32_t at = Le32(file, 216), length = Le16(file, 220);
+    const size_t at = Le32(file, 216), length = Le16(file, 220);
     if (length == 0 || at + length > file.size())
         return;
     Bytes names;
@@ -291,7 +291,7 @@ void ListHeaderMap(const Bytes& file, const Model* model, std::string* out) {
 
 // The token words as stored, in the section's numbering.
 void ListTokens(const Bytes& file, std::string* out) {
-    const uint32_t at = Le32(file, 200), words = Le16(file, 204);
+    const size_t at = Le32(file, 200), words = Le16(file, 204);
     if (words == 0)
         return;
     *out += "tokens numbering " + std::to_string(Le16(file, 206)) + ":";
@@ -332,7 +332,7 @@ bool ListClientFile(const Bytes& input, const Model* model, std::string* out, st
         }
     }
     for (const Named& s : kSections) {
-        const uint32_t at = Le32(file, s.entry), length = Le16(file, s.entry + 4);
+        const size_t at = Le32(file, s.entry), length = Le16(file, s.entry + 4);
         if (length == 0)
             continue;
         *out += "section " + std::string(s.name) + " at " + std::to_string(at) + " length " +

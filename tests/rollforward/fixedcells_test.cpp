@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "main/docheader.h"
 #include "rollcases.h"
+#include "rollforward/rolldriver.h"
 
 namespace rolltest {
 namespace {
@@ -78,6 +82,36 @@ TEST(rollforward_FixedCells, RulesAndModes) {
           {216, 6, "ANNE"},
           {216, 8, "PAUL", 1}}},
     });
+}
+
+// Forms 199 and 216 fill the document header when the return is finished: an empty old name
+// leaves the header's name empty, and the partner's document is named only when 6700 holds 0.
+TEST(rollforward_FixedCells, HeaderFromTheRolledForms) {
+    struct Case {
+        const char* name;
+        const char* partnerTest;  // old 6700
+        const char* headerName;
+        const char* headerPartner;
+    } cases[] = {
+        {"", "0", "", "GAGNONP.95"},
+        {"MARIE GAGNON", "1", "MARIE GAGNON", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RollFixture roll;
+        ASSERT_TRUE(roll.Load("first \"OLD\"\n"));
+        roll.SetOld(2548, c.name);
+        roll.SetOld(2549, "46454286");
+        roll.SetOld(6700, c.partnerTest);
+        roll.SetOld(4655, "GAGNONP");
+        RunRoutine(roll, "RollForm199");
+        RunRoutine(roll, "RollForm216");
+        FinishRolledReturn(roll.Context());
+        const KDocHeader& header = roll.Document().HeaderImage(0);
+        EXPECT_EQ(std::string(header.szName), c.headerName);
+        EXPECT_EQ(header.dwSin, 46454286u);
+        EXPECT_EQ(std::string(header.szPartnerFile), c.headerPartner);
+    }
 }
 
 }  // namespace

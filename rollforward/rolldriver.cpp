@@ -182,9 +182,12 @@ EntryResult RollEntry(const Settings& settings, const std::string& entry, RollPh
     if (std::atoi(text) != 0)
         return EntryResult::kSkipped;
 
-    current.document = std::make_unique<ReturnDocument>(0);
-    if (!current.document->New())
-        return EntryResult::kSkipped;
+    {
+        PhaseClock clock(times ? &times->document : nullptr);
+        current.document = std::make_unique<ReturnDocument>(0);
+        if (!current.document->New())
+            return EntryResult::kSkipped;
+    }
     (void)current.document->SetFileName(current.document->GetCurrentPage(), KString(base.c_str()));
     current.context.document = current.document.get();
     {
@@ -203,6 +206,8 @@ EntryResult RollEntry(const Settings& settings, const std::string& entry, RollPh
                      output.c_str());
     if (settings.remove != 0 && saved && closed)
         (void)dos::RemoveFile(entry);
+    PhaseClock clock(times ? &times->cleanup : nullptr);
+    current.Clear();
     return EntryResult::kDone;
 }
 

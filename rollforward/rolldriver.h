@@ -31,12 +31,15 @@
 #include "rollforward/rollcontext.h"
 
 // Where the time of a run went, in seconds (for the benchmark): opening the libraries, loading
-// the old files, the roll steps with the finished header, saving the new documents.
+// the old files, making the new documents (their forms databases), the roll steps with the
+// finished header, saving the new documents, and the clean-up of each entry's objects.
 struct RollPhaseTimes {
     double libraries = 0;
     double load = 0;
+    double document = 0;
     double roll = 0;
     double save = 0;
+    double cleanup = 0;
 };
 
 // The run: argc and argv as main has them. Phase times are added to *times when given.

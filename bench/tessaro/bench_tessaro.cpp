@@ -111,8 +111,10 @@ void BM_Tessaro(benchmark::State& state) {
     const double files = static_cast<double>(state.iterations() * w->files.size());
     state.counters["libraries_s_per_file"] = times.libraries / files;
     state.counters["load_s_per_file"] = times.load / files;
+    state.counters["document_s_per_file"] = times.document / files;
     state.counters["roll_s_per_file"] = times.roll / files;
     state.counters["save_s_per_file"] = times.save / files;
+    state.counters["cleanup_s_per_file"] = times.cleanup / files;
     state.SetItemsProcessed(static_cast<int64_t>(files));
 }
 
@@ -129,8 +131,8 @@ void BM_CopyFiles(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * w->files.size()));
 }
 
-BENCHMARK(BM_Tessaro)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_CopyFiles)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Tessaro)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CopyFiles)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

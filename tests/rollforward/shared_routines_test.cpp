@@ -276,6 +276,84 @@ TEST_F(rollforward_RollSharedCells, SelectOldFormByName) {
     EXPECT_DOUBLE_EQ(ReadOldAmount(Context(), 2), 350.0);
 }
 
+// The schedule builders read the cells base + k of the old form they select; with a fixed
+// base the cells are fixed cells of last year's data (here 901 to 1011, in blocks of forms 14
+// to 17), whatever old form is selected. Every cell holds its own k, so each element shows the
+// cell it came from.
+class rollforward_RollSchedules : public rollforward_RollSharedCells {
+protected:
+    static constexpr uint32_t kBase = 900;
+    void SetUp() override { ASSERT_TRUE(roll.Load("form TOADBL 1 \"X\"\n")); }
+    void Fill(int from, int to) {
+        for (int k = from; k <= to; ++k)
+            roll.SetOld(kBase + k, std::to_string(k));
+    }
+};
+
+TEST_F(rollforward_RollSchedules, Form134CarriesTheRowsNotMarked) {
+    Fill(1, 111);
+    for (int r = 74; r <= 84; ++r)
+        roll.SetOld(kBase + r, "0");
+    roll.SetOld(kBase + 80, "1");  // row 80 is not carried
+    RollForm134Schedule(Context(), "TOADBL", kBase, 199, 216, 5, 0, 0, 0);
+    ASSERT_EQ(roll.Copies(134), 2) << "one copy under each parent";
+    // Rows 74 and 75 bring 1-3 (the names, texts) and 4-6.
+    for (uint16_t e = 1; e <= 3; ++e)
+        EXPECT_EQ(roll.Text(134, e), roll.OldText(kBase + e)) << e;
+    for (uint16_t e = 4; e <= 6; ++e)
+        EXPECT_DOUBLE_EQ(roll.Real(134, e), e) << e;
+    // Each carried row r: r - 13, r - 54, r - 67 copied; r - 28 = old (r - 28) + old (r - 41);
+    // from row 76 also r + 27.
+    for (int r = 74; r <= 84; ++r) {
+        SCOPED_TRACE("row " + std::to_string(r));
+        const bool carried = r != 80;
+        for (int e : {r - 13, r - 54, r - 67})
+            EXPECT_DOUBLE_EQ(roll.Real(134, static_cast<uint16_t>(e)), carried ? e : 0) << e;
+        EXPECT_DOUBLE_EQ(roll.Real(134, static_cast<uint16_t>(r - 28)),
+                         carried ? (r - 28) + (r - 41) : 0);
+        if (r >= 76) {
+            EXPECT_DOUBLE_EQ(roll.Real(134, static_cast<uint16_t>(r + 27)), carried ? r + 27 : 0);
+        }
+    }
+}
+
+TEST_F(rollforward_RollSchedules, Form250ScalesByThePercentage) {
+    const struct {
+        int cell;
+        const char* value;
+    } cells[] = {{18, "50"},  {10, "100"}, {12, "200"}, {13, "300"},
+                 {28, "400"}, {31, "500"}, {37, "600"}, {40, "700"}};
+    for (const auto& c : cells)
+        roll.SetOld(kBase + c.cell, c.value);
+    RollForm250Schedule(Context(), "TOADBL", kBase, 199, 0, 6, 0, 0, 0);
+    ASSERT_EQ(roll.Copies(250), 1);
+    const struct {
+        uint16_t element;
+        double value;
+    } expected[] = {{45, 50},  {31, 250}, {40, 350}, {10, 50},
+                    {12, 100}, {13, 150}, {37, 600}, {28, 200}};
+    for (const auto& e : expected)
+        EXPECT_DOUBLE_EQ(roll.Real(250, e.element), e.value) << e.element;
+}
+
+TEST_F(rollforward_RollSchedules, Form250StaysEmptyWhenItsSumIsZero) {
+    roll.SetOld(kBase + 31, "500");  // not in the sum
+    roll.SetOld(kBase + 18, "-10");
+    roll.SetOld(kBase + 10, "10");
+    RollForm250Schedule(Context(), "TOADBL", kBase, 199, 0, 6, 0, 0, 0);
+    ASSERT_EQ(roll.Copies(250), 1) << "the linked copy is made";
+    EXPECT_DOUBLE_EQ(roll.Real(250, 31), 0);
+    EXPECT_DOUBLE_EQ(roll.Real(250, 45), 0);
+}
+
+TEST_F(rollforward_RollSchedules, NothingWithoutTheOldForm) {
+    Fill(1, 111);
+    RollForm134Schedule(Context(), "TOAOWN", kBase, 199, 216, 5, 0, 0, 0);
+    RollForm250Schedule(Context(), "NOSUCH", kBase, 199, 216, 5, 0, 0, 0);
+    EXPECT_EQ(roll.Copies(134), 0);
+    EXPECT_EQ(roll.Copies(250), 0);
+}
+
 // The code tables of tessaro's own resource file.
 class rollforward_RollSharedCodes : public testing::Test {
 protected:

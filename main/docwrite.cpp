@@ -1,6 +1,7 @@
 // The client document writer (document.h).
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -167,10 +168,25 @@ int WriteDocument(const KDatabase& database, const char* pszPath, const KDocHead
     // The document is written beside its target under a new name and renamed over it only
     // when whole.
     return KReplaceFile(pszPath, [&](FILE* f) {
-        KFile file(f, 0);
-        KDocWriteContext c{&file, &header, &database};
-        const bool ok = WriteDocMagic(file) && WriteDocHeader(c) && WriteSections(c);
-        file.Flush();
-        return ok && file.good();
+        // Made in memory, then written at once: the writer goes back to fill in every length,
+        // and on the file each of those seeks would flush (a write and two seeks a form).
+        char* bytes = nullptr;
+        size_t size = 0;
+        FILE* memory = open_memstream(&bytes, &size);
+        if (memory == nullptr)
+            return false;
+        bool ok;
+        {
+            KFile file(memory, 0);
+            KDocWriteContext c{&file, &header, &database};
+            ok = WriteDocMagic(file) && WriteDocHeader(c) && WriteSections(c);
+            file.Flush();
+            ok = ok && file.good();
+        }
+        // The size is the position at the close: the writer ends at the document's end.
+        std::fclose(memory);
+        ok = ok && std::fwrite(bytes, 1, size, f) == size;
+        std::free(bytes);
+        return ok;
     });
 }

@@ -142,9 +142,28 @@ public:
     RollContext context;
 };
 
+// The folder the new documents go into, listed once while the entries write there: each output
+// name is looked up in it (without case) several times before it exists, and a folder of
+// thousands of documents would otherwise be read again for every look-up.
+class OutputFolder {
+public:
+    void Use(const std::string& directory) {
+        if (index_ && directory == directory_)
+            return;
+        index_.reset();  // indexes nest: the old one ends before the new one begins
+        directory_ = directory;
+        index_ = std::make_unique<dos::FolderIndex>(directory);
+    }
+
+private:
+    std::string directory_;
+    std::unique_ptr<dos::FolderIndex> index_;
+};
+
 enum class EntryResult { kDone, kSkipped, kFatal };
 
-EntryResult RollEntry(const Settings& settings, const std::string& entry, RollPhaseTimes* times) {
+EntryResult RollEntry(const Settings& settings, const std::string& entry, OutputFolder& folder,
+                      RollPhaseTimes* times) {
     const std::string directory(dos::DirectoryPart(entry));
     std::string name(dos::FileNamePart(entry));
     const size_t dot = name.rfind('.');
@@ -154,6 +173,7 @@ EntryResult RollEntry(const Settings& settings, const std::string& entry, RollPh
     const std::string output = base + kNewExtension;
     if (entry.size() > kMaxPath || output.size() > kMaxPath)
         return EntryResult::kSkipped;
+    folder.Use(std::string(dos::DirectoryPart(output)));
     if (FileExists(output.c_str()) && settings.overwrite == 0)
         return EntryResult::kSkipped;
     // A new document written over its own old file would lose the old one, and deleting it
@@ -201,7 +221,9 @@ EntryResult RollEntry(const Settings& settings, const std::string& entry, RollPh
         saved = current.document->SaveAs() != 0;
     }
     const bool closed = current.document->Close() != 0;
-    if (!saved)
+    if (saved)
+        dos::NoteNewName(output);
+    else
         std::fprintf(stderr, "tessaro: %s: the new document could not be written\n",
                      output.c_str());
     if (settings.remove != 0 && saved && closed)
@@ -261,6 +283,7 @@ int RunTessaro(int argc, const char* const* argv, RollPhaseTimes* times) {
         std::fprintf(stderr, "tessaro: %s: the list file cannot be read\n", settings.list.c_str());
     } else {
         ListReader reader(list);
+        OutputFolder folder;
         std::string entry;
         while (reader.Next(entry)) {
             if (entry[0] == '<') {
@@ -268,7 +291,7 @@ int RunTessaro(int argc, const char* const* argv, RollPhaseTimes* times) {
                 EndWithBackslash(settings.destination);
                 continue;
             }
-            if (RollEntry(settings, entry, times) == EntryResult::kFatal) {
+            if (RollEntry(settings, entry, folder, times) == EntryResult::kFatal) {
                 std::fprintf(stderr,
                              "tessaro: %s: the libraries' cell index cannot be made; the run "
                              "ends here\n",

@@ -84,8 +84,7 @@ struct Return151 {
 
 class Reader151 {
 public:
-    Reader151(const char* path, ProcessTables& tables, Ack997Answer& answer)
-        : path_(path), tables_(tables), answer_(answer) {}
+    Reader151(ProcessTables& tables, Ack997Answer& answer) : tables_(tables), answer_(answer) {}
 
     // 1 when every segment was applied, the answer is complete and a group was acknowledged.
     int Run(const std::vector<std::string>& segments);
@@ -101,7 +100,6 @@ private:
     int EndOfGroup();
     int SetDocuments(const Transmission& t);
 
-    const char* path_;
     ProcessTables& tables_;
     Ack997Answer& answer_;
     int32_t reception_ = static_cast<int32_t>(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER));
@@ -359,7 +357,7 @@ int Process151File(const char* path) {
                           TABLE_TST, TABLE_TRANSMIT}))
             return 0;
         Ack997Answer writer(answer);
-        Reader151 reader(path, tables, writer);
+        Reader151 reader(tables, writer);
         if (!reader.Run(segments))
             return 0;
         t = reader.last();

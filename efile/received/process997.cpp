@@ -41,7 +41,7 @@ namespace {
 
 class Reader997 {
 public:
-    Reader997(const char* path, ProcessTables& tables) : path_(path), tables_(tables) {}
+    explicit Reader997(ProcessTables& tables) : tables_(tables) {}
 
     // 1 when every segment was applied and at least one group acknowledged.
     int Run(const std::vector<std::string>& segments);
@@ -51,7 +51,6 @@ private:
     int Segment(std::string_view seg);
     int EndOfGroup(std::string_view seg);
 
-    const char* path_;
     ProcessTables& tables_;
     int32_t reception_ = static_cast<int32_t>(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER));
     int32_t noisa_ = 0;
@@ -196,7 +195,7 @@ int Process997File(const char* path) {
         StoreUnknownFile(path);
         return 0;
     }
-    Reader997 reader(path, tables);
+    Reader997 reader(tables);
     const int read = reader.Run(segments);
     if (!tables.Close() || !read) {
         StoreUnknownFile(path);

@@ -143,6 +143,11 @@ TEST_F(rollforward_Tessaro, AnEntryWithoutExtensionAndTrailingBlankLines) {
     List("   A:\\SMITH\r\n\r\n\r\n   \r\n");
     EXPECT_EQ(Run("-dA:\\ -o0 -b0 -x0 -ltessaro.lst"), "A:\\SMITH -> A:\\SMITH.95\n");
     EXPECT_TRUE(Exists("a/SMITH.95"));
+    // A DOS end-of-file byte ends the list.
+    Old("OTHER");
+    List("A:\\SMITH\r\n\x1a\r\nA:\\OTHER\r\n");
+    EXPECT_EQ(Run("-dA:\\ -o1 -b0 -x0 -ltessaro.lst"), "A:\\SMITH -> A:\\SMITH.95\n");
+    EXPECT_FALSE(Exists("a/OTHER.95"));
     // A list of blanks only, or an empty one, rolls nothing.
     for (const char* text : {"", " \r\n\t\r\n"}) {
         List(text);
@@ -203,6 +208,30 @@ TEST_F(rollforward_Tessaro, TheOldFileGoesOnlyAfterAGoodSave) {
     // Without the delete flag the old file stays byte for byte.
     EXPECT_EQ(Run("-dC:\\ -o0 -b0 -x0 -ltessaro.lst"), "A:\\CLIENT1.94 -> C:\\CLIENT1.95\n");
     EXPECT_EQ(testsupport::ReadBytes(old), bytes);
+}
+
+TEST_F(rollforward_Tessaro, AFolderInTheOutputsPlaceIsNoDocument) {
+    // A folder is no existing output (overwriting off or not), and nothing can replace it: the
+    // document is not written, the fault is named, the old file stays.
+    const std::string old = Old("CLIENT1.94");
+    fs::create_directory(dir_ / "c/CLIENT1.95");
+    List("A:\\CLIENT1.94\n");
+    std::string errors;
+    EXPECT_EQ(Run("-dC:\\ -o0 -b0 -x1 -ltessaro.lst", nullptr, &errors),
+              "A:\\CLIENT1.94 -> C:\\CLIENT1.95\n");
+    EXPECT_NE(errors.find("C:\\CLIENT1.95"), std::string::npos) << errors;
+    EXPECT_TRUE(fs::is_directory(dir_ / "c/CLIENT1.95"));
+    EXPECT_TRUE(fs::exists(old));
+}
+
+TEST_F(rollforward_Tessaro, WithoutTheLibrariesEveryEntryIsSkipped) {
+    const std::string old = Old("CLIENT1.94");
+    List("A:\\CLIENT1.94\n");
+    fs::remove(dir_ / "QB1D.RES");
+    int status = -1;
+    EXPECT_EQ(Run("-dC:\\ -o0 -b0 -x1 -ltessaro.lst", &status), "");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Listing(), (Files{"a/CLIENT1.94", "a/CLIENT1.94.txt", "tessaro.lst"}));
 }
 
 TEST_F(rollforward_Tessaro, AnOutputThatNamesItsInputIsSkipped) {

@@ -13,6 +13,7 @@
 #include "rollforward/rollroutine.h"
 #include "rollforward/rollshared.h"
 #include "rollforward/rollsteps.h"
+#include "tests/support/filebytes.h"
 
 namespace {
 
@@ -372,6 +373,35 @@ TEST(RollQuebec, OverriddenOldCellsMarkTheirElements) {
     EXPECT_EQ(roll.Flags(274, 42) & 1, 1);
     EXPECT_EQ(roll.Flags(274, 43) & 1, 0);
     EXPECT_EQ(roll.Flags(321, 10) & 1, 0) << "16793 is copied without the override";
+}
+
+// The sample Quebec file of last year through all of them, one after the other.
+TEST(RollQuebec, SampleFileRollsThroughEveryRoutine) {
+    RollFixture roll;
+    ASSERT_TRUE(roll.Load(
+        testsupport::ReadFile(std::string(TAX_SOURCE_DIR) + "/samples/lastyear/GAGNON.txt")));
+    for (RollFn routine :
+         {RollToaqoc,  RollToaqod,  RollForms313To331, RollForm274, RollForms283To285, RollForm289,
+          RollToaqft,  RollToaqfm,  RollForm291,       RollToaqff,  RollForm288,       RollTowqvd,
+          RollForm337, RollForm294, RollForm296,       RollForm332, RollForm338,       RollForm300,
+          RollForm327, RollForm297, RollForm276,       RollTowssq})
+        routine(roll.Context());
+    EXPECT_EQ(roll.Long(73, 2), 1500);
+    EXPECT_DOUBLE_EQ(roll.Real(73, 252), 410.50);
+    EXPECT_DOUBLE_EQ(roll.Real(74, 165), 220.00);
+    EXPECT_DOUBLE_EQ(roll.Real(74, 329), 19.99);
+    EXPECT_DOUBLE_EQ(roll.Real(289, 107), -5.00);
+    EXPECT_DOUBLE_EQ(roll.Real(291, 12), 5400.00);
+    EXPECT_DOUBLE_EQ(roll.Real(332, 22), 50.00);
+    EXPECT_DOUBLE_EQ(roll.Real(297, 160), 2200.00);
+    EXPECT_EQ(roll.Text(57, 107), "(514)555-1234");
+    EXPECT_EQ(roll.Text(57, 126), "H2X 1Y4");
+    EXPECT_EQ(roll.Text(422, 1), "CAISSE POPULAIRE");
+    EXPECT_DOUBLE_EQ(roll.Real(422, 3), 1500.00);
+    EXPECT_EQ(roll.Text(422, 91), "COLLEGE DU NORD");
+    EXPECT_EQ(roll.Text(422, 98), "");
+    EXPECT_DOUBLE_EQ(roll.Real(422, 71), 640.00);
+    EXPECT_DOUBLE_EQ(roll.Real(422, 73), 88.00);
 }
 
 // No step of the roll-forward runs them, yet every list is there for the model check.

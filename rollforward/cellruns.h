@@ -17,6 +17,7 @@ struct CellRun {
     CellReading reading = CellReading::Copy;
     uint8_t copyOverride = 0;
     uint16_t form = 0;  // 0: the table's own form
+    uint16_t step = 1;  // old cells and elements advance by this much ("3-135 step 6")
 };
 
 inline constexpr uint8_t kOverride = 1;
@@ -36,6 +37,11 @@ constexpr CellRun Shifted(uint16_t offset, uint16_t a, uint16_t b, uint8_t copyO
     return Cells(static_cast<uint16_t>(a + offset), static_cast<uint16_t>(b + offset), a,
                  copyOverride, reading);
 }
+// Every step-th cell of the run, and the elements in the same steps.
+constexpr CellRun Every(uint16_t step, CellRun run) {
+    run.step = step;
+    return run;
+}
 // The same run into another form than the table's.
 constexpr CellRun Into(uint16_t form, CellRun run) {
     run.form = form;
@@ -45,7 +51,7 @@ constexpr CellRun Into(uint16_t form, CellRun run) {
 constexpr size_t RunCells(std::span<const CellRun> runs) {
     size_t n = 0;
     for (const CellRun& run : runs)
-        n += static_cast<size_t>(run.lastOld - run.firstOld + 1);
+        n += static_cast<size_t>((run.lastOld - run.firstOld) / run.step + 1);
     return n;
 }
 
@@ -55,8 +61,8 @@ constexpr auto CellRolls(uint16_t form) {
     std::array<CellRoll, RunCells(runs)> rows{};
     size_t i = 0;
     for (const CellRun& run : runs) {
-        for (uint16_t cell = run.firstOld; cell <= run.lastOld; ++cell) {
-            rows[i++] = CellRoll{cell, run.form ? run.form : form,
+        for (int cell = run.firstOld; cell <= run.lastOld; cell += run.step) {
+            rows[i++] = CellRoll{static_cast<uint16_t>(cell), run.form ? run.form : form,
                                  static_cast<uint16_t>(run.firstElement + (cell - run.firstOld)),
                                  run.reading, run.copyOverride};
         }

@@ -6,8 +6,10 @@
 // finished header) and saving the new documents.
 //
 // The files are written by oldclient from four descriptions (a few cells; cells and forms; the
-// same imploded; with Quebec cells) and copied under N names, a quarter of each. They are made
-// once per count and removed at exit.
+// same imploded; with Quebec cells) and copied under N names, a quarter of each; in the second
+// variant a third of the files are instead one with slips of every kind and the rental
+// statements' staged cells and forms. They are made once per count and variant and removed at
+// exit.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -36,27 +38,53 @@ const char* const kDescriptions[] = {
     "quebec yes\nfirst \"TREMBLAY\"\ncell 500 \"LUC\"\ncell 1131 300\ncell 1333 55.10\n",
 };
 
+// Slips of every kind (two of the summary's), the fixed cells the rental statements stage and
+// cells of their old forms.
+const char* const kSlipsAndStaging =
+    "first \"LEBLANC\"\ncell 500 \"MARC\"\ncell 1131 7000\ncell 1333 10.00\n"
+    "record tslips issuer \"BANK A\" type \"TORTSF\" que_15 12.00 que_16 3.00\n"
+    "record tslips issuer \"BANK B\" type \"TORTSB\"\n"
+    "record tslips issuer \"BANK C\" type \"TORTSC\"\n"
+    "record tslips issuer \"FUND D\" type \"TORTSD\"\n"
+    "record tslips issuer \"FUND E\" type \"TORTSE\"\n"
+    "record tslips issuer \"TRUST G\" type \"TORTSG\" percent_1 50.00 yes_no_1 1\n"
+    "record tslips issuer \"TRUST H\" type \"TORTSH\"\n"
+    "record tslips issuer \"TRUST I\" type \"TORTSI\"\n"
+    "record tslips issuer \"PLAN N\" type \"TORTSN\" str_1 \"0003MONTHLY\" date 728779\n"
+    "record tslips issuer \"RRSP R\" type \"TORRRS\"\n"
+    "record tslips issuer \"RES E\" type \"TORRES\"\n"
+    "record tslips issuer \"FILM L\" type \"TORFLM\" fed_9 100.00 que_9 90.00\n"
+    "record tslips issuer \"EMPLOYER 1\" type \"TORTHE\" fed_9 30000 fed_10 900 fed_15 1\n"
+    "record tslips issuer \"EMPLOYER 2\" type \"TORTHE\" fed_9 12000 fed_10 400 fed_15 0\n"
+    "record tslips issuer \"PENSION C\" type \"TORTHC\" fed_9 8000 fed_10 800\n"
+    "record tslips issuer \"PENSION D\" type \"TORTHD\" fed_9 2000 fed_10 200 fed_11 20 "
+    "que_1 50\n"
+    "cell 7247 1200.00\ncell 7252 350.00\ncell 7283 75.00\ncell 7322 18000.00\n"
+    "cell 7327 2400.00\ncell 7338 600.00\ncell 4248 1500\ncell 4580 250\n"
+    "form TOAREV 292 10.00\nform TOAREV 330 20.00\nform TOAREF 285 30.00\n"
+    "form TOAREF 348 4\nform TOAREF 349 5\nform TOAREF 481 40.00\n";
+
 struct Workspace {
     std::string dir;
     std::vector<std::string> files;
 };
 
 struct Workspaces {
-    std::map<int, Workspace> byCount;
+    std::map<std::pair<int, bool>, Workspace> byCount;
     ~Workspaces() {
         for (const auto& [count, w] : byCount)
             fs::remove_all(w.dir);
     }
 };
 
-Workspace* MakeWorkspace(int count) {
+Workspace* MakeWorkspace(int count, bool slips) {
     static Workspaces made;
-    if (auto it = made.byCount.find(count); it != made.byCount.end())
+    if (auto it = made.byCount.find({count, slips}); it != made.byCount.end())
         return &it->second;
     char pattern[] = "/tmp/benchtessaroXXXXXX";
     if (!mkdtemp(pattern))
         return nullptr;
-    Workspace& w = made.byCount[count];
+    Workspace& w = made.byCount[{count, slips}];
     w.dir = pattern;
     for (const auto& entry : fs::directory_iterator(TAX_MODEL_DIR))
         if (entry.path().extension() == ".RES")
@@ -65,10 +93,10 @@ Workspace* MakeWorkspace(int count) {
     fs::copy_file(TAX_RESOURCE_DIR "/TESSARO.RES", w.dir + "/TESSARO.RES");
     fs::copy_file(TAX_SOURCE_DIR "/samples/tessaro/Q7K_SYS.ini", w.dir + "/Q7K_SYS.ini");
     std::vector<std::string> kinds;
-    for (size_t k = 0; k < std::size(kDescriptions); ++k) {
+    for (size_t k = 0; k <= std::size(kDescriptions); ++k) {
         const std::string text = w.dir + "/d" + std::to_string(k) + ".txt";
         const std::string file = w.dir + "/kind" + std::to_string(k);
-        std::ofstream(text) << kDescriptions[k];
+        std::ofstream(text) << (k < std::size(kDescriptions) ? kDescriptions[k] : kSlipsAndStaging);
         const std::string command = std::string(TAX_OLDCLIENT) + " --library " + TAX_MODEL_DIR +
                                     "/QB1D.RES -o " + file + " " + text;
         if (std::system(command.c_str()) != 0) {
@@ -82,7 +110,9 @@ Workspace* MakeWorkspace(int count) {
     std::ofstream list(w.dir + "/tessaro.lst");
     for (int i = 0; i < count; ++i) {
         const std::string name = "C" + std::to_string(i) + ".94";
-        fs::copy_file(kinds[static_cast<size_t>(i) % kinds.size()], w.dir + "/OLD/" + name);
+        const size_t kind = slips && i % 3 == 0 ? std::size(kDescriptions)
+                                                : static_cast<size_t>(i) % std::size(kDescriptions);
+        fs::copy_file(kinds[kind], w.dir + "/OLD/" + name);
         w.files.push_back(w.dir + "/OLD/" + name);
         list << "OLD\\" << name << "\r\n";
     }
@@ -90,7 +120,7 @@ Workspace* MakeWorkspace(int count) {
 }
 
 void BM_Tessaro(benchmark::State& state) {
-    Workspace* w = MakeWorkspace(static_cast<int>(state.range(0)));
+    Workspace* w = MakeWorkspace(static_cast<int>(state.range(0)), state.range(1) != 0);
     if (!w) {
         state.SkipWithError("the files could not be made");
         return;
@@ -119,7 +149,7 @@ void BM_Tessaro(benchmark::State& state) {
 }
 
 void BM_CopyFiles(benchmark::State& state) {
-    Workspace* w = MakeWorkspace(static_cast<int>(state.range(0)));
+    Workspace* w = MakeWorkspace(static_cast<int>(state.range(0)), state.range(1) != 0);
     if (!w) {
         state.SkipWithError("the files could not be made");
         return;
@@ -131,8 +161,19 @@ void BM_CopyFiles(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * w->files.size()));
 }
 
-BENCHMARK(BM_Tessaro)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_CopyFiles)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The second argument 1: a third of the files with slips and staged forms.
+BENCHMARK(BM_Tessaro)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_CopyFiles)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace
 

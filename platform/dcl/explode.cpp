@@ -144,18 +144,26 @@ int Exploder::Run() {
                 return r;
         }
         if ((bits_ & 1) == 0) {
-            uint8_t c;
+            // A refilled reservoir holds several literals: they are taken while the bits of
+            // the longest literal are surely there (at most 6 past the flush mark; the buffer
+            // has room for a whole copy past it).
             if (ascii) {
-                const Entry e = kLiteralDecode[(bits_ >> 1) & ((1u << kLiteralBits) - 1)];
-                c = e.symbol;
-                Consume(1 + e.length);
+                do {
+                    const Entry e = kLiteralDecode[(bits_ >> 1) & ((1u << kLiteralBits) - 1)];
+                    Consume(1 + e.length);
+                    if (count_ < 0)
+                        return ShortInput();
+                    *out_++ = e.symbol;
+                } while ((bits_ & 1) == 0 && count_ >= 1 + kLiteralBits);
             } else {
-                c = static_cast<uint8_t>(bits_ >> 1);
-                Consume(9);
+                do {
+                    const uint8_t c = static_cast<uint8_t>(bits_ >> 1);
+                    Consume(9);
+                    if (count_ < 0)
+                        return ShortInput();
+                    *out_++ = c;
+                } while ((bits_ & 1) == 0 && count_ >= 9);
             }
-            if (count_ < 0)
-                return ShortInput();
-            *out_++ = c;
             continue;
         }
         const Entry le = kLengthDecode[(bits_ >> 1) & ((1u << kLengthBits) - 1)];
@@ -188,16 +196,30 @@ int Exploder::Run() {
         uint8_t* to = out_;
         out_ += length;
         if (distance >= 8) {
-            // Eight bytes at a time; the last step may run up to 7 bytes into the slack.
-            for (uint32_t done = 0; done < length; done += 8) {
+            // Most copies are short: 16 bytes at once, then words; up to 15 bytes may be
+            // written past the copy, into the slack.
+            std::memcpy(to, from, 8);
+            std::memcpy(to + 8, from + 8, 8);
+            for (uint32_t done = 16; done < length; done += 8)
                 std::memcpy(to + done, from + done, 8);
-            }
-        } else if (distance == 1) {
-            std::memset(to, *from, length);
-        } else {
-            for (uint32_t k = 0; k < length; ++k)
-                to[k] = from[k];
+            continue;
         }
+        if (distance == 1) {
+            std::memset(to, *from, length);
+            continue;
+        }
+        // A copy nearer than 8 bytes repeats its first `distance` bytes; so does every copy
+        // from a multiple of `distance` back. Each step copies the whole run repeated so far,
+        // doubling it, until whole words can be copied from `span` back. Every step may run up
+        // to 7 bytes past the copy, into the slack.
+        uint32_t done = 0;
+        uint32_t span = distance;
+        for (; span < 8 && done < length; span *= 2) {
+            std::memcpy(to + done, from, span);
+            done += span;
+        }
+        for (; done < length; done += 8)
+            std::memcpy(to + done, to + done - span, 8);
     }
     const int r = Flush();
     if (r != kOk)

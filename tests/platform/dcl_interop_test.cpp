@@ -19,6 +19,20 @@ struct Input {
     Bytes data;
 };
 
+// Runs that repeat every 2 to 9 bytes, of lengths around the copy lengths' steps, between
+// literals: copies from nearer than a word.
+Bytes ShortPeriods() {
+    Bytes out;
+    for (size_t period = 2; period <= 9; ++period) {
+        for (size_t length : {3, 7, 8, 9, 17, 64, 518, 1300}) {
+            for (size_t k = 0; k < length; ++k)
+                out.push_back(static_cast<uint8_t>('a' + (k % period) * 3 + period));
+            out.push_back(static_cast<uint8_t>(length));
+        }
+    }
+    return out;
+}
+
 const std::vector<Input>& Inputs() {
     static const std::vector<Input> inputs = {
         {"empty", {}},
@@ -28,6 +42,7 @@ const std::vector<Input>& Inputs() {
         {"letter_run_past_longest_copy", dcltest::Repeat(1037, 'a')},
         {"text_1MiB", dcltest::Text(1 << 20, 7)},
         {"random_1MiB", dcltest::Random(1 << 20, 9)},
+        {"short_periods", ShortPeriods()},
     };
     return inputs;
 }
@@ -84,7 +99,7 @@ std::string ParamName(const ::testing::TestParamInfo<Param>& info) {
 INSTANTIATE_TEST_SUITE_P(platform_DclTable, platform_DclInterop,
                          ::testing::Combine(::testing::Values(dcl::kBinary, dcl::kAscii),
                                             ::testing::Values(1024u, 2048u, 4096u),
-                                            ::testing::Range<size_t>(0, 7)),
+                                            ::testing::Range<size_t>(0, 8)),
                          ParamName);
 
 }  // namespace

@@ -102,6 +102,12 @@ inline size_t MatchLength(const uint8_t* a, const uint8_t* b, size_t maxLength) 
     return n;
 }
 
+inline uint16_t Load16(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
 inline uint32_t Load32(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
@@ -161,10 +167,6 @@ private:
 
     bool Fill();
     uint32_t Position(size_t i) const { return static_cast<uint32_t>(first_ + base_ + i); }
-    uint32_t Reach(size_t i) const {
-        const uint64_t before = base_ + i;
-        return before < dictSize_ ? static_cast<uint32_t>(before) : dictSize_;
-    }
     static uint32_t Hash3(const uint8_t* p) {
         return ((Load32(p) & 0xFFFFFF) * 2654435761u) >> kHashShift;
     }
@@ -235,6 +237,9 @@ void Imploder::Search(size_t start, size_t n) {
     for (size_t k = 1; k <= n; ++k)
         w_.nodes[k].cost = kUnreached;
     size_t skipTo = 0;
+    const size_t end = end_;
+    const uint32_t p0 = Position(start);
+    const uint64_t before0 = base_ + start;  // bytes of the source before the segment
     for (size_t k = 0; k < n; ++k) {
         const size_t i = start + k;
         const uint8_t* const cur = w_.window + i;
@@ -249,18 +254,21 @@ void Imploder::Search(size_t start, size_t n) {
             Enter(i);
             continue;
         }
-        const uint32_t p = Position(i);
-        const uint32_t reach = Reach(i);
+        const uint32_t p = p0 + static_cast<uint32_t>(k);
+        const uint32_t reach =
+            before0 + k < dictSize_ ? static_cast<uint32_t>(before0 + k) : dictSize_;
 
         uint16_t& pair = w_.last2[cur[0] | cur[1] << 8];
         const uint32_t d2 = static_cast<uint16_t>(p - pair);
         pair = static_cast<uint16_t>(p);
-        if (d2 != 0 && d2 <= reach && d2 <= kMaxDistanceForLength2 && cur[0] == *(cur - d2) &&
-            cur[1] == *(cur + 1 - d2)) {
+        // d2 is 1 to the nearer of reach and 256 (0 wraps around); a slot may be older than the
+        // 16 bits of a pair's position tell, so the bytes are compared.
+        if (d2 - 1 < std::min<uint32_t>(reach, kMaxDistanceForLength2) &&
+            Load16(cur - d2) == Load16(cur)) {
             Arrive(k + 2, here + lengthCost_[2] + distanceCost2_[(d2 - 1) >> 2], 2,
                    static_cast<uint16_t>(d2));
         }
-        if (i + 2 >= end_)
+        if (i + 2 >= end)
             continue;
 
         // Every copy longer than all nearer ones adds the lengths it newly reaches.
@@ -276,7 +284,7 @@ void Imploder::Search(size_t start, size_t n) {
                 reached = top;
         };
         // Copies are looked for as far as the window holds data, and cut at the segment's end.
-        const size_t limit = std::min(kNiceLength, end_ - i);
+        const size_t limit = std::min(kNiceLength, end - i);
         size_t best = 2;
         uint32_t bestDistance = 0;
 
@@ -289,16 +297,23 @@ void Imploder::Search(size_t start, size_t n) {
             found(best, d3);
         }
 
-        if (i + 3 < end_) {
+        if (i + 3 < end) {
             const uint32_t h = Hash4(cur);
             uint32_t candidate = w_.head[h];
             w_.head[h] = p;
             w_.chain[p & (kHistory - 1)] = candidate;
             // Distances grow along a chain; a slot reused by a newer position ends the walk.
             uint32_t last = 0;
-            for (int depth = 0; depth < kMaxDepth && best < limit; ++depth) {
+            int depth = 0;
+            if (bestDistance != 0 && p - candidate == bestDistance) {
+                // The newest 4-byte prefix is the 3-byte one already measured.
+                last = bestDistance;
+                candidate = w_.chain[candidate & (kHistory - 1)];
+                depth = 1;
+            }
+            for (; depth < kMaxDepth && best < limit; ++depth) {
                 const uint32_t d = p - candidate;
-                if (d <= last || d > reach)
+                if (d - last - 1 >= reach - last)  // not last < d <= reach
                     break;
                 last = d;
                 const uint8_t* const m = cur - d;

@@ -19,20 +19,42 @@ static_assert(std::max({alignof(KFlagType), alignof(KString), alignof(KReal), al
 
 }  // namespace
 
-// A copy's block holds wMaxElems slots, then a pointer per element to the element made in its
-// slot (null until then), then the numbers of the strings made (in the order they were made),
-// then one type byte per element. An element is made in its slot from its type byte when it is
+inline std::byte* KFormCopy::SlotRoom(uint16_t wElem) const {
+    return &pElem[wElem * kSlotSize];
+}
+
+inline KFlagType* KFormCopy::Slot(uint16_t wElem) const {
+    return std::launder(reinterpret_cast<KFlagType*>(SlotRoom(wElem)));
+}
+
+inline uint16_t* KFormCopy::Strings() const {
+    return reinterpret_cast<uint16_t*>(&pElem[wMaxElems * kSlotSize]);
+}
+
+inline uint8_t* KFormCopy::Types() const {
+    return types_;
+}
+
+inline uint8_t* KFormCopy::MadeBits() const {
+    return Types() + wMaxElems;
+}
+
+// A copy's block holds wMaxElems slots, then the numbers of the strings made (in the order they
+// were made), then one type byte per element, then one bit per element that is set once the
+// element is made in its slot. An element is made in its slot from its type byte when it is
 // first asked for: a copy of a form of a thousand elements of which a document stores a few
-// costs the block, not a thousand constructions, and an element asked for reads as one made
-// with the copy. Only strings hold anything to free: the other forms end with their room.
+// costs the block and the clearing of its bits, not a thousand constructions, and an element
+// asked for reads as one made with the copy. Only strings hold anything to free: the other
+// forms end with their room.
 KFormCopy::KFormCopy(const uint8_t* pTypes, uint16_t n, uint16_t form, uint16_t logicalForm,
                      uint16_t copy, KFormCopy* next)
     : wMaxElems(n), wCopy(copy), pNext(next), wForm(form), wLogicalForm(logicalForm) {
     if (n == 0)
         return;
-    pElem = std::make_unique_for_overwrite<std::byte[]>(
-        n * (kSlotSize + sizeof(KFlagType*) + sizeof(uint16_t) + 1));
-    std::memset(Made(), 0, n * sizeof(KFlagType*));
+    pElem = std::make_unique_for_overwrite<std::byte[]>(n * (kSlotSize + sizeof(uint16_t) + 1) +
+                                                        (n + 7) / 8);
+    types_ = reinterpret_cast<uint8_t*>(&pElem[n * (kSlotSize + sizeof(uint16_t))]);
+    std::memset(MadeBits(), 0, (n + 7) / 8);
     uint8_t* types = Types();
     if (pTypes != nullptr)
         std::memcpy(types, pTypes, n);
@@ -46,47 +68,30 @@ KFormCopy::~KFormCopy() {
     delete pRelationNode;
     if (pElem == nullptr)  // a copy of no elements has no block
         return;
-    KFlagType* const* made = Made();
     const uint16_t* strings = Strings();
     for (uint16_t i = 0; i < stringsMade_; ++i)
-        made[strings[i]]->~KFlagType();
-}
-
-KFlagType** KFormCopy::Made() const {
-    return reinterpret_cast<KFlagType**>(&pElem[wMaxElems * kSlotSize]);
-}
-
-uint16_t* KFormCopy::Strings() const {
-    return reinterpret_cast<uint16_t*>(&pElem[wMaxElems * (kSlotSize + sizeof(KFlagType*))]);
-}
-
-uint8_t* KFormCopy::Types() const {
-    return reinterpret_cast<uint8_t*>(
-        &pElem[wMaxElems * (kSlotSize + sizeof(KFlagType*) + sizeof(uint16_t))]);
+        Slot(strings[i])->~KFlagType();
 }
 
 KFlagType* KFormCopy::Element(uint16_t wElem) const {
-    KFlagType*& made = Made()[wElem];
-    if (made != nullptr)
-        return made;
-    std::byte* room = &pElem[wElem * kSlotSize];
+    uint8_t& bits = MadeBits()[wElem >> 3];
+    const uint8_t bit = static_cast<uint8_t>(1u << (wElem & 7));
+    if (bits & bit)
+        return Slot(wElem);
+    bits |= bit;
+    std::byte* room = SlotRoom(wElem);
     // An unknown type byte makes an undefined value.
     switch (Types()[wElem]) {
         case KFlagType::isString:
             Strings()[stringsMade_++] = wElem;
-            made = new (room) KString();
-            break;
+            return new (room) KString();
         case KFlagType::isReal:
-            made = new (room) KReal();
-            break;
+            return new (room) KReal();
         case KFlagType::isLong:
-            made = new (room) KLong();
-            break;
+            return new (room) KLong();
         default:
-            made = new (room) KFlagType();
-            break;
+            return new (room) KFlagType();
     }
-    return made;
 }
 
 KFlagType* KFormCopy::e(uint16_t wElem) const {

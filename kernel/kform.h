@@ -47,6 +47,16 @@ public:
     KString* GetString(uint16_t wElem) const;
     KLong* GetLong(uint16_t wElem) const;
     KReal* GetReal(uint16_t wElem) const;
+    // The type element wElem has or would be made with, without making it (isUndefined for an
+    // unknown type byte and past the last element): readers that skip undefined values ask this
+    // first.
+    uint8_t TypeOf(uint16_t wElem) const {
+        if (wElem >= wMaxElems)
+            return KFlagType::isUndefined;
+        // A made element has the type it was made with.
+        const uint8_t type = types_[wElem];
+        return type <= KFlagType::isLong ? type : static_cast<uint8_t>(KFlagType::isUndefined);
+    }
 
     uint16_t GetCopyNumber() const { return wCopy; }
     KFormCopy* GetNext() const { return pNext; }
@@ -63,14 +73,17 @@ private:
 
     // The parts of the elements' block (kform.cpp), and the element wElem (below wMaxElems),
     // made on first use.
-    KFlagType** Made() const;
+    std::byte* SlotRoom(uint16_t wElem) const;
+    KFlagType* Slot(uint16_t wElem) const;  // a made element
     uint16_t* Strings() const;
     uint8_t* Types() const;
+    uint8_t* MadeBits() const;
     KFlagType* Element(uint16_t wElem) const;
 
     uint16_t wMaxElems = 0;
     XRelationNode* pRelationNode = nullptr;
     std::unique_ptr<std::byte[]> pElem;
+    uint8_t* types_ = nullptr;  // the type bytes in the block
     mutable uint16_t stringsMade_ = 0;
     uint16_t wCopy = 0;
     KFormCopy* pNext = nullptr;

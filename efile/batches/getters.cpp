@@ -8,7 +8,7 @@ namespace {
 
 // The element when it exists and holds a value of some type.
 KFlagType* HeldValue(const KFormCopy* copy, uint16_t elt) {
-    if (copy == nullptr || elt >= copy->GetMaxElems())
+    if (copy == nullptr || copy->TypeOf(elt) == KFlagType::isUndefined)
         return nullptr;
     KFlagType* value = copy->e(elt);
     if (value == nullptr || value->GetType() == KFlagType::isUndefined)

@@ -45,6 +45,36 @@ TEST(kernel_Form, SingleFormHasCopyOneAndElementsByType) {
     EXPECT_EQ(f.e(3)->GetType(), KFlagType::isUndefined);
 }
 
+// The type of an element is known before and after it is made, the same as the made one's; an
+// unknown type byte and an element past the last read as undefined. A copy of more than eight
+// elements keeps each one's made state apart.
+TEST(kernel_Form, TypeOfAnswersWithoutMakingAndMatchesTheMadeElement) {
+    const uint8_t types[] = {KFlagType::isString,
+                             KFlagType::isReal,
+                             KFlagType::isLong,
+                             0,
+                             9,
+                             KFlagType::isLong,
+                             0,
+                             0,
+                             0,
+                             0,
+                             KFlagType::isString};
+    KFormCopy copy(types, 11, 40, 0, 1, nullptr);
+    const uint8_t expected[] = {1, 2, 3, 0, 0, 3, 0, 0, 0, 0, 1};
+    for (uint16_t i = 0; i < 11; ++i)
+        EXPECT_EQ(copy.TypeOf(i), expected[i]) << i;
+    EXPECT_EQ(copy.TypeOf(11), KFlagType::isUndefined);
+    for (uint16_t i : {10, 0, 5, 4}) {
+        ASSERT_NE(copy.e(i), nullptr);
+        EXPECT_EQ(copy.e(i)->GetType(), expected[i]) << i;
+        EXPECT_EQ(copy.TypeOf(i), expected[i]) << i;
+    }
+    copy.GetString(10)->Assign("kept");
+    EXPECT_STREQ(static_cast<const char*>(*copy.GetString(10)), "kept");
+    EXPECT_EQ(copy.GetLong(2)->GetValue(), 0);
+}
+
 TEST(kernel_Form, RemovingCopiesMovesTheCurrentCopyByTheListRule) {
     KForm f;
     MakeMultipage(&f, {1, 2, 3});

@@ -65,34 +65,32 @@ int ReadPrefixRule(RecordContext& context) {
     return 1;
 }
 
-// After the message: the rows appended are marked deleted, as far as the table can be written.
-int RowFailed(DbfTable& table, const std::vector<int32_t>& appended) {
-    for (int32_t n : appended)
-        if (table.Go(n))
-            (void)table.Delete();
-    table.Close();
-    return 0;
-}
-
-// One batch.dbf row per return (the entry's data word is its sequence number).
+// One batch.dbf row per return (the entry's data word is its sequence number), all written at
+// once: the table counts them only when every one is there.
 int AppendBatchRows(const std::string& batchName, const tk::StringList& list,
                     std::vector<int32_t>& appended) {
     DbfTable table;
     if (!OpenTable(table, TABLE_BATCH))
         return 0;
     const KClockTime now = KClockNow();
-    for (const tk::StringListEntry& entry : list) {
-        const int filled = AppendRow(table, TABLE_BATCH, [&](DbfTable& t) {
-            appended.push_back(t.GetRecordNumber());
-            return t.PutString(FIELD_BATCH_NAME, batchName) && t.PutLong(FIELD_NOGS, 0) &&
-                   t.PutLong(FIELD_NOGSL, 1) && t.PutLong(FIELD_NOST, entry.data) &&
-                   t.PutString(FIELD_NAME, GetFileNamePart(entry.text.c_str())) &&
-                   t.PutString(FIELD_PATH, ClientFileDirectory(entry.text)) &&
-                   PutRowDateTime(t, now) && t.PutLong(FIELD_CRYPTED, 0);
-        });
-        if (!filled)
-            return RowFailed(table, appended);
+    const std::vector<tk::StringListEntry>& entries = list.Entries();
+    std::vector<int32_t> numbers;
+    numbers.reserve(entries.size());
+    const int filled = table.AppendRows(entries.size(), [&](DbfTable& t, size_t i) {
+        const tk::StringListEntry& entry = entries[i];
+        numbers.push_back(t.GetRecordNumber());
+        return t.PutString(FIELD_BATCH_NAME, batchName) && t.PutLong(FIELD_NOGS, 0) &&
+               t.PutLong(FIELD_NOGSL, 1) && t.PutLong(FIELD_NOST, entry.data) &&
+               t.PutString(FIELD_NAME, GetFileNamePart(entry.text.c_str())) &&
+               t.PutString(FIELD_PATH, ClientFileDirectory(entry.text)) && PutRowDateTime(t, now) &&
+               t.PutLong(FIELD_CRYPTED, 0);
+    });
+    if (!filled) {
+        ReportTableError(MSG_TABLE_WRITE, TABLE_BATCH);
+        table.Close();
+        return 0;
     }
+    appended = numbers;
     if (!table.Close()) {
         ReportTableError(MSG_TABLE_WRITE, TABLE_BATCH);
         DiscardBatchRows(appended);

@@ -400,6 +400,45 @@ int DbfTable::AppendBlank() {
     return 1;
 }
 
+int DbfTable::AppendRows(size_t n, const std::function<bool(DbfTable&, size_t)>& fill) {
+    if (!m_bOpen || !WriteBack()) {
+        return 0;
+    }
+    const uint32_t count = GetRecordCount();
+    const size_t length = GetRecordLength();
+    const int64_t at = DbfGetHeaderLength(m_header) + static_cast<int64_t>(count) * length;
+    if (at + static_cast<int64_t>(n * length) > INT32_MAX) {
+        return 0;
+    }
+    std::vector<uint8_t> rows(n * length);
+    auto fail = [&] {
+        DbfSetRecordCount(m_header, count);
+        m_lCurrent = 0;
+        BlankRecord();
+        SetRecordDirty(0);
+        return 0;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        // The row is the current record while it is filled, as an appended one would be.
+        DbfSetRecordCount(m_header, count + static_cast<uint32_t>(i) + 1);
+        m_lCurrent = static_cast<int32_t>(count + i + 1);
+        BlankRecord();
+        SetRecordDirty(0);
+        if (!fill(*this, i)) {
+            return fail();
+        }
+        std::memcpy(rows.data() + i * length, m_record.data(), length);
+    }
+    SetRecordDirty(0);
+    if (n == 0) {
+        return 1;
+    }
+    if (!WriteAt(at, rows.data(), static_cast<int>(rows.size())) || !StoreRecordCount()) {
+        return fail();
+    }
+    return 1;
+}
+
 int DbfTable::Delete() {
     if (!HasCurrentRecord() || !WriteBack()) {
         return 0;

@@ -40,6 +40,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,6 +92,12 @@ public:
 
     // Records.
     [[nodiscard]] int AppendBlank();
+    // Appends n records in one write, then writes the new record count once: fill(table, i)
+    // puts the values of row i into the current record, a blank one numbered as the row will
+    // be. Until the count is written the file counts none of them, so a stop leaves the table
+    // as it was or with every row; a fill or a write that fails appends nothing (0). The last
+    // row stays current.
+    [[nodiscard]] int AppendRows(size_t n, const std::function<bool(DbfTable&, size_t)>& fill);
     [[nodiscard]] int Delete();
     [[nodiscard]] int Recall();
     int IsDeleted();

@@ -183,7 +183,7 @@ TEST_F(efile_BatchBuild, FailuresPartWayLeaveNoRows) {
     EXPECT_EQ(DbfRows(), "");
 }
 
-TEST_F(efile_BatchBuild, ARowFailingAtTheThirdReturnMarksTheOthersDeleted) {
+TEST_F(efile_BatchBuild, ARowFailingAtTheThirdReturnAppendsNoRow) {
     // A batch.dbf whose NOST holds two digits: the third return's number 103 does not fit.
     std::filesystem::remove(Path(TABLE_BATCH));
     std::vector<TableField> fields(FindTableSchema(TABLE_BATCH)->fields.begin(),
@@ -195,6 +195,8 @@ TEST_F(efile_BatchBuild, ARowFailingAtTheThirdReturnMarksTheOthersDeleted) {
     DocumentOf("version 105\nform toasaa\nform toaefs\n  copy 1\n    3 S \"T123400000103\"\n",
                "third.95");
 
+    const std::string before = Read(TABLE_BATCH);
+
     tk::StringList list = ThreeReturns();
     tk::StringList three;
     three.Add(list.At(0)->text);
@@ -204,10 +206,9 @@ TEST_F(efile_BatchBuild, ARowFailingAtTheThirdReturnMarksTheOthersDeleted) {
     EXPECT_EQ(Build(true, three, "F0000001.PRO", &none), 0);
     EXPECT_EQ(reporter_.MessageIds(), std::vector<uint16_t>{MSG_TABLE_WRITE});
     EXPECT_EQ(reporter_.entries()[0].args, KFormatArgs{"batch.dbf"});
-    // dbfread leaves deleted records out: no live row of the batch is left.
+    // The rows are written together once all are filled: the table is as it was.
     EXPECT_EQ(DbfRows(), "");
-    const std::string table = Read(TABLE_BATCH);
-    EXPECT_NE(table.find('*'), std::string::npos);
+    EXPECT_EQ(Read(TABLE_BATCH), before);
 }
 
 TEST(efile_BatchSequence, NumberFromTheSixthCharacter) {

@@ -131,13 +131,14 @@ TEST_F(efile_BatchCommand, RowFailureAtTheThirdReturnLeavesNoLiveRow) {
     std::filesystem::copy_file(third, third + ".before",
                                std::filesystem::copy_options::overwrite_existing);
 
+    const std::string before = Read(TABLE_BATCH);
+
     ScriptedProgress progress;
     EXPECT_EQ(CreateBatchFile(FILE_FEDERAL_FIXED, "batch\\F0000007.PRO", list_, &progress), 0);
     EXPECT_EQ(reporter_.MessageIds(), std::vector<uint16_t>{MSG_TABLE_WRITE});
     ExpectNoTrace();
-    // The two rows written before the failure are in the file, marked deleted.
-    const std::string table = Read(TABLE_BATCH);
-    EXPECT_NE(table.find("*F0000007.PRO"), std::string::npos);
+    // The rows are written together once all are filled: the table is as it was.
+    EXPECT_EQ(Read(TABLE_BATCH), before);
 }
 
 TEST_F(efile_BatchCommand, CancelLeavesNoTrace) {

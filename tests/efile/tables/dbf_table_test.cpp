@@ -268,6 +268,53 @@ TEST(efile_DbfAppend, WritesTheRecordAndItsCountAtOnce) {
     EXPECT_EQ(FileField(path, 5, "NUM"), "     5");
 }
 
+// Rows appended together: each filled as the current record under its own number, all in the
+// file with one count before the call returns; a fill that fails appends none, even those
+// filled before it, and leaves the file as it was.
+TEST(efile_DbfAppend, RowsTogetherAreAllThereOrNone) {
+    TempDir dir;
+    const std::string path = MakeMixedTable(dir, 2);
+    const std::vector<uint8_t> before = ReadBytes(path);
+    {
+        DbfTable t;
+        ASSERT_EQ(t.Open(path.c_str()), 1);
+        int calls = 0;
+        EXPECT_EQ(t.AppendRows(3,
+                               [&](DbfTable& row, size_t i) {
+                                   ++calls;
+                                   return i < 1 && row.PutLong("NUM", 50) == 1;
+                               }),
+                  0);
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(t.GetRecordCount(), 2u);
+    }
+    std::vector<uint8_t> now = ReadBytes(path);
+    EXPECT_EQ(DbfGetRecordCount(now.data()), 2u);
+    EXPECT_EQ(std::vector<uint8_t>(now.begin() + 4, now.end()),
+              std::vector<uint8_t>(before.begin() + 4, before.end()));
+
+    DbfTable t;
+    ASSERT_EQ(t.Open(path.c_str()), 1);
+    std::vector<int32_t> numbers;
+    ASSERT_EQ(t.AppendRows(3,
+                           [&](DbfTable& row, size_t i) {
+                               numbers.push_back(row.GetRecordNumber());
+                               return row.PutLong("NUM", static_cast<int32_t>(10 + i)) == 1 &&
+                                      row.PutString("TXT", "ROW") == 1;
+                           }),
+              1);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{3, 4, 5}));
+    EXPECT_EQ(t.GetRecordNumber(), 5);
+    // In the file before Close.
+    now = ReadBytes(path);
+    EXPECT_EQ(DbfGetRecordCount(now.data()), 5u);
+    ASSERT_EQ(t.Close(), 1);
+    EXPECT_EQ(FileField(path, 2, "NUM"), "     2");
+    EXPECT_EQ(FileField(path, 3, "NUM"), "    10");
+    EXPECT_EQ(FileField(path, 5, "NUM"), "    12");
+    EXPECT_EQ(FileField(path, 5, "TXT"), std::string("ROW\0\0\0\0\0\0\0", 10));
+}
+
 TEST(efile_DbfAppend, ChangedRecordReachesTheFileWhenLeft) {
     TempDir dir;
     const std::string path = MakeMixedTable(dir, 3);

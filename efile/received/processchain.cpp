@@ -39,36 +39,103 @@ int ReadTransmission(DbfTable& transmit, Transmission& out) {
 
 }  // namespace
 
+namespace {
+HeldTables* currentHeld = nullptr;
+}  // namespace
+
+HeldTables::HeldTables() : previous_(currentHeld) {
+    currentHeld = this;
+}
+
+HeldTables::~HeldTables() {
+    currentHeld = previous_;
+    for (Held& h : tables_) {
+        if (h.table->IsOpen())
+            (void)h.table->Close();  // every change was committed by its processor
+    }
+}
+
+HeldTables* HeldTables::Current() {
+    return currentHeld;
+}
+
+bool HeldTables::Taken(const char* name) const {
+    for (const Held& h : tables_) {
+        if (std::strcmp(h.name, name) == 0)
+            return h.taken;
+    }
+    return false;
+}
+
+DbfTable* HeldTables::Take(const char* name) {
+    Held* held = nullptr;
+    for (Held& h : tables_) {
+        if (std::strcmp(h.name, name) == 0)
+            held = &h;
+    }
+    if (held == nullptr) {
+        tables_.push_back(Held{name, std::make_unique<DbfTable>()});
+        held = &tables_.back();
+    }
+    DbfTable& table = *held->table;
+    if (table.IsOpen() ? !table.Reload() && !OpenTable(table, name) : !OpenTable(table, name))
+        return nullptr;
+    held->taken = true;
+    return &table;
+}
+
+void HeldTables::Give(DbfTable* table, bool committed) {
+    for (Held& h : tables_) {
+        if (h.table.get() == table) {
+            h.taken = false;
+            if (!committed)
+                table->Close();
+        }
+    }
+}
+
 ProcessTables::~ProcessTables() {
     (void)Close();  // a table that cannot be written back has shown its message
 }
 
 int ProcessTables::Open(std::initializer_list<const char*> names) {
+    HeldTables* held = HeldTables::Current();
     for (const char* name : names) {
-        auto table = std::make_unique<DbfTable>();
-        if (!OpenTable(*table, name))
+        if (held != nullptr && !held->Taken(name)) {
+            DbfTable* table = held->Take(name);
+            if (table == nullptr)
+                return 0;
+            tables_.push_back(Opened{name, table, nullptr, held});
+            continue;
+        }
+        auto own = std::make_unique<DbfTable>();
+        if (!OpenTable(*own, name))
             return 0;
-        tables_.emplace_back(name, std::move(table));
+        tables_.push_back(Opened{name, own.get(), std::move(own), nullptr});
     }
     return 1;
 }
 
 DbfTable& ProcessTables::operator[](const char* name) {
-    for (auto& [n, table] : tables_) {
-        if (std::strcmp(n, name) == 0)
-            return *table;
+    for (Opened& t : tables_) {
+        if (std::strcmp(t.name, name) == 0)
+            return *t.table;
     }
     KCHECK(!"table opened");
     return none_;
 }
 
-int ProcessTables::Close() {
+int ProcessTables::Close(bool report) {
     int ok = 1;
-    for (auto& [name, table] : tables_) {
-        if (!table->Close() && ok) {
-            ReportTableError(MSG_TABLE_WRITE, name);
-            ok = 0;
+    for (Opened& t : tables_) {
+        const int written = t.own ? t.table->Close() : t.table->Commit();
+        if (t.held != nullptr)
+            t.held->Give(t.table, written != 0);
+        if (!written && ok && report) {
+            ReportTableError(MSG_TABLE_WRITE, t.name);
         }
+        if (!written)
+            ok = 0;
     }
     tables_.clear();
     return ok;

@@ -24,7 +24,41 @@
 
 #include "efile/tables/dbftable.h"
 
-// The tables of one processor, opened by their file names (efile/tables/tables.h).
+// The tables a processing run keeps open from one received file to the next, while it exists
+// (ProcessReceivedFiles and ProcessLeftoverDownloads make one). The files on disk stay the
+// truth: a processor takes a held table only after it has taken in what any other writer did
+// (DbfTable::Reload), every change goes to the file as it is made, and the processor's end
+// commits the table, leaving the bytes a close would. A table already taken (a second
+// ProcessTables of the same table) is opened on its own, as without a run.
+class HeldTables {
+public:
+    HeldTables();  // the current run's, until destroyed
+    ~HeldTables();
+    HeldTables(const HeldTables&) = delete;
+    HeldTables& operator=(const HeldTables&) = delete;
+
+    static HeldTables* Current();
+    // Whether the table of that name is in use by a processor.
+    bool Taken(const char* name) const;
+    // The table of that name (not taken), ready for use; null after message 30008 when it
+    // cannot be opened.
+    DbfTable* Take(const char* name);
+    // Gives a table back after its changes were committed; one that could not be committed is
+    // closed, so that the next taker opens it again.
+    void Give(DbfTable* table, bool committed);
+
+private:
+    struct Held {
+        const char* name;
+        std::unique_ptr<DbfTable> table;
+        bool taken = false;
+    };
+    std::vector<Held> tables_;
+    HeldTables* previous_;
+};
+
+// The tables of one processor, opened by their file names (efile/tables/tables.h), or taken
+// from the run's held tables.
 class ProcessTables {
 public:
     ProcessTables() = default;
@@ -38,11 +72,18 @@ public:
     // An opened table (a name not opened is a caller error: checked, and an empty closed
     // table answers).
     DbfTable& operator[](const char* name);
-    // Closes every table; the first that cannot be written back: message 30010, 0.
-    [[nodiscard]] int Close();
+    // Closes every table (commits a held one); the first that cannot be written back: message
+    // 30010 when report is set, 0.
+    [[nodiscard]] int Close(bool report = true);
 
 private:
-    std::vector<std::pair<const char*, std::unique_ptr<DbfTable>>> tables_;
+    struct Opened {
+        const char* name;
+        DbfTable* table;
+        std::unique_ptr<DbfTable> own;  // null for a held table
+        HeldTables* held;               // where a held table goes back
+    };
+    std::vector<Opened> tables_;
     DbfTable none_;
 };
 

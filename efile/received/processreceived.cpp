@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "efile/core/filelists.h"
 #include "efile/received/classify.h"
 #include "efile/received/process.h"
+#include "efile/received/processchain.h"
 #include "efile/received/received.h"
 #include "efile/received/receivedpath.h"
 #include "efile/received/receivemsg.h"
@@ -100,6 +102,7 @@ private:
     }
 
     TableSearchIndex tables_;
+    HeldTables held_;
     dos::FolderIndex received_;
     dos::FolderIndex batch_;
 };
@@ -125,9 +128,8 @@ public:
         const std::string host = dos::ToHostPath(path);
         const size_t slash = host.find_last_of('/');
         const std::string dir = slash == std::string::npos ? "." : host.substr(0, slash + 1);
-        char resolved[PATH_MAX];
-        const std::string key = (realpath(dir.c_str(), resolved) ? std::string(resolved) : dir) +
-                                "/" + host.substr(slash == std::string::npos ? 0 : slash + 1);
+        const std::string key =
+            Resolved(dir) + "/" + host.substr(slash == std::string::npos ? 0 : slash + 1);
         if (!seen_.insert(key).second) {
             KReportError(MSG_RECEIVED_TWICE, {path, FILE_RECEIVED_LIST});
             return MSG_RECEIVED_TWICE;
@@ -145,7 +147,19 @@ public:
     }
 
 private:
+    // A folder with every link resolved (as written when it cannot be), once per folder: the
+    // entries of a list are checked before any file moves, and most share one folder.
+    const std::string& Resolved(const std::string& dir) {
+        auto [at, added] = resolved_.try_emplace(dir);
+        if (added) {
+            char resolved[PATH_MAX];
+            at->second = realpath(dir.c_str(), resolved) ? std::string(resolved) : dir;
+        }
+        return at->second;
+    }
+
     std::set<std::string> seen_;
+    std::map<std::string, std::string> resolved_;
 };
 
 }  // namespace

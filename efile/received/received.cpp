@@ -9,6 +9,7 @@
 #include "efile/core/efilenames.h"
 #include "efile/core/efiletime.h"
 #include "efile/core/filekind.h"
+#include "efile/received/processchain.h"
 #include "efile/received/receivemsg.h"
 #include "efile/tables/dbftable.h"
 #include "efile/tables/tables.h"
@@ -32,9 +33,10 @@ bool FallsBackToUnknown(uint16_t kind) {
 }  // namespace
 
 int32_t AddReceivedRow(const char* storedPath, int32_t transmission) {
-    DbfTable table;
-    if (!OpenTable(table, TABLE_RECEIVED))
+    ProcessTables tables;
+    if (!tables.Open({TABLE_RECEIVED}))
         return 0;
+    DbfTable& table = tables[TABLE_RECEIVED];
     const int32_t reception = static_cast<int32_t>(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER));
     const KClockTime now = KClockNow();
     const int written = AppendRow(table, TABLE_RECEIVED, [&](DbfTable& t) {
@@ -43,7 +45,7 @@ int32_t AddReceivedRow(const char* storedPath, int32_t transmission) {
                t.PutString(FIELD_BATCH_NAME, charset::UpperCopy(GetFileNamePart(storedPath))) &&
                PutRowDateTime(t, now);
     });
-    if (!table.Close() || !written) {
+    if (!tables.Close(false) || !written) {
         if (written)  // a row that could not be filled has had its message
             ReportTableError(MSG_TABLE_WRITE, TABLE_RECEIVED);
         return 0;

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <climits>
 #include <cstdlib>
 #include <optional>
 
@@ -13,12 +12,6 @@ namespace {
 std::optional<std::string>& SetDirectory() {
     static std::optional<std::string> dir;
     return dir;
-}
-
-// Every link resolved; empty when the path does not exist.
-std::string Resolved(const std::string& hostPath) {
-    char buf[PATH_MAX];
-    return realpath(hostPath.c_str(), buf) ? std::string(buf) : std::string();
 }
 
 bool HasDotComponent(std::string_view path) {
@@ -65,6 +58,12 @@ int IsInDownloadFolder(const char* path) {
     const std::string parent = slash == std::string::npos ? std::string(".")
                                : slash == 0               ? std::string("/")
                                                           : host.substr(0, slash);
-    const std::string folder = Resolved(dos::ToHostPath(GetDownloadDirectory()));
-    return !folder.empty() && Resolved(parent) == folder ? 1 : 0;
+    // The same folder, with every link followed: one device and inode.
+    struct stat here, folder;
+    return stat(parent.c_str(), &here) == 0 &&
+                   stat(dos::ToHostPath(GetDownloadDirectory()).c_str(), &folder) == 0 &&
+                   S_ISDIR(folder.st_mode) && here.st_dev == folder.st_dev &&
+                   here.st_ino == folder.st_ino
+               ? 1
+               : 0;
 }

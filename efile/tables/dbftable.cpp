@@ -1,5 +1,6 @@
 #include "efile/tables/dbftable.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 
 #include "kernel/kreplacefile.h"
 #include "platform/charset/asciicase.h"
+#include "platform/dos/dospath.h"
 
 namespace {
 
@@ -154,19 +156,64 @@ int DbfTable::Create(const char* pszName, int nFields, const uint8_t* pDescripto
     });
 }
 
+int DbfTable::Commit() {
+    if (!m_bOpen) {
+        return 0;
+    }
+    if (!m_wModified) {
+        return 1;
+    }
+    bool ok = WriteRecord(m_lCurrent) != 0;
+    StampToday(m_header);
+    ok = WriteAt(0, m_header, DBF_HEADER_SIZE) && ok;
+    if (ok) {
+        m_wModified = 0;
+    }
+    return ok ? 1 : 0;
+}
+
 int DbfTable::Close() {
     if (!m_bOpen) {
         return 0;
     }
-    bool ok = true;
-    if (m_wModified) {
-        ok = WriteRecord(m_lCurrent) != 0;
-        StampToday(m_header);
-        ok = WriteAt(0, m_header, DBF_HEADER_SIZE) && ok;
-    }
+    const int ok = Commit();
     m_file.Close();
     Release();
-    return ok ? 1 : 0;
+    return ok;
+}
+
+int DbfTable::Reload() {
+    if (!m_bOpen) {
+        return 0;
+    }
+    const std::string name = m_strName;
+    const uint8_t layout[] = {m_header[8], m_header[9], m_header[10], m_header[11]};
+    struct stat opened, named;
+    uint8_t header[DBF_HEADER_SIZE];
+    const int fd = fileno(m_file.GetFile());
+    const bool same = fstat(fd, &opened) == 0 &&
+                      stat(dos::AsWrittenHostPath(name).c_str(), &named) == 0 &&
+                      opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+                      pread(fd, header, DBF_HEADER_SIZE, 0) == DBF_HEADER_SIZE &&
+                      std::memcmp(header + 8, layout, sizeof layout) == 0;
+    if (!same) {
+        // Replaced, or no longer of this layout: the name is opened again, and checked whole.
+        Close();
+        return Open(name.c_str());
+    }
+    const uint64_t end = DbfGetHeaderLength(header) +
+                         static_cast<uint64_t>(DbfGetRecordCount(header)) * GetRecordLength();
+    if (end > static_cast<uint64_t>(opened.st_size)) {
+        m_file.Close();
+        Release();
+        return 0;
+    }
+    std::memcpy(m_header, header, DBF_HEADER_SIZE);
+    m_bReadStale = true;
+    m_wRecordDirty = 0;
+    m_lCurrent = 0;
+    Go(1);
+    return 1;
 }
 
 void DbfTable::Release() {

@@ -64,6 +64,16 @@ public:
     // 32n + 34: descriptors, then 0x0D 0x00); a file of that name is replaced only once the new
     // table is whole (KReplaceFile). The table object stays closed.
     [[nodiscard]] virtual int Create(const char* pszName, int nFields, const uint8_t* pDescriptors);
+    // Writes back what changed as Close does (the changed current record, then the header with
+    // today's date) and keeps the table open: the file holds what a Close would leave. 0 on a
+    // closed table or a failed write.
+    [[nodiscard]] int Commit();
+    // Takes in what other writers may have done since this object last wrote or read: the
+    // header (its record count) read again, the read buffer dropped, the current record 1 (0
+    // for an empty table), as after Open. A file that is no longer the one opened (replaced
+    // under its name) is opened again by its name. 0 when the name no longer opens as a table
+    // of the same layout; the table is then closed.
+    [[nodiscard]] int Reload();
     // Writes back what changed and releases the file; 0 on a closed table or a failed write.
     virtual int Close();
     virtual int FileEof();

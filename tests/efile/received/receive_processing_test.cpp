@@ -12,10 +12,12 @@
 #include "efile/core/counters.h"
 #include "efile/core/efilemsg.h"
 #include "efile/received/process.h"
+#include "efile/received/processchain.h"
 #include "efile/received/received.h"
 #include "efile/received/receivedpath.h"
 #include "efile/received/receivemsg.h"
 #include "efile/tables/tables.h"
+#include "efile/tables/tablesearch.h"
 #include "kernel/kini.h"
 #include "tests/efile/receive_test_util.h"
 #include "tools/netpeer/core/interchange151.h"
@@ -157,6 +159,60 @@ TEST_F(efile_ReceiveExchange, SeveralFilesInListOrder) {
         received NOTRANSMIT=0 NORECEIVED=8 BATCH_NAME=R0000000.STA
         received NOTRANSMIT=0 NORECEIVED=9 BATCH_NAME=R0000001.STA)")));
     EXPECT_EQ(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER), 10u);
+}
+
+// The tables a run holds open: what a processor wrote is in the file once it is done, as after
+// a close; a row another writer appends in between, and a table replaced under its name, are
+// seen by the next processor; a second user of a table in use has a table of its own.
+TEST_F(efile_ReceiveExchange, HeldTablesFollowTheFilesOnDisk) {
+    AddRows(receivetest::ParseRows("tgs NOGS=7 NOISA=1"));
+    auto value = [&](int32_t nogs, const char* field) {
+        DbfTable t;
+        int32_t v = -1;
+        EXPECT_EQ(t.Open(Path(TABLE_TGS).c_str()), 1);
+        if (FindRecordByLong(t, FIELD_NOGS, nogs, true)) {
+            EXPECT_EQ(t.GetField(field, v), 1);
+        }
+        t.Close();
+        return v;
+    };
+    HeldTables held;
+    {
+        ProcessTables tables;
+        ASSERT_EQ(tables.Open({TABLE_TGS}), 1);
+        ASSERT_EQ(FindRecordByLong(tables[TABLE_TGS], FIELD_NOGS, 7, true), 1);
+        ASSERT_EQ(tables[TABLE_TGS].PutLong(FIELD_ACKREC, 1), 1);
+        ASSERT_EQ(tables.Close(), 1);
+    }
+    EXPECT_EQ(value(7, FIELD_ACKREC), 1);
+
+    AddRows(receivetest::ParseRows("tgs NOGS=8 NOISA=2"));
+    {
+        ProcessTables tables;
+        ASSERT_EQ(tables.Open({TABLE_TGS}), 1);
+        EXPECT_EQ(tables[TABLE_TGS].GetRecordCount(), 2u);
+        ASSERT_EQ(FindRecordByLong(tables[TABLE_TGS], FIELD_NOGS, 8, true), 1);
+        ASSERT_EQ(tables[TABLE_TGS].PutLong(FIELD_ACKANSWER, 1), 1);
+        ProcessTables second;
+        ASSERT_EQ(second.Open({TABLE_TGS}), 1);
+        EXPECT_NE(&second[TABLE_TGS], &tables[TABLE_TGS]);
+        ASSERT_EQ(second.Close(), 1);
+        ASSERT_EQ(tables.Close(), 1);
+    }
+    EXPECT_EQ(value(8, FIELD_ACKANSWER), 1);
+
+    ASSERT_EQ(CreateTable(*FindTableSchema(TABLE_TGS), Path(TABLE_TGS)), 1);
+    AddRows(receivetest::ParseRows("tgs NOGS=9 NOISA=3"));
+    {
+        ProcessTables tables;
+        ASSERT_EQ(tables.Open({TABLE_TGS}), 1);
+        EXPECT_EQ(tables[TABLE_TGS].GetRecordCount(), 1u);
+        ASSERT_EQ(FindRecordByLong(tables[TABLE_TGS], FIELD_NOGS, 9, true), 1);
+        ASSERT_EQ(tables[TABLE_TGS].PutLong(FIELD_ACKREC, 1), 1);
+        ASSERT_EQ(tables.Close(), 1);
+    }
+    EXPECT_EQ(value(9, FIELD_ACKREC), 1);
+    EXPECT_EQ(value(7, FIELD_ACKREC), -1);
 }
 
 TEST_F(efile_ReceiveExchange, ReceivedRowCarriesTheClock) {

@@ -176,41 +176,30 @@ TEST_F(efile_ReceiveExchange, HeldTablesFollowTheFilesOnDisk) {
         t.Close();
         return v;
     };
-    HeldTables held;
-    {
+    // One processor: the row of that group gets the field set to 1.
+    auto mark = [](int32_t nogs, const char* field, uint32_t rows) {
         ProcessTables tables;
         ASSERT_EQ(tables.Open({TABLE_TGS}), 1);
-        ASSERT_EQ(FindRecordByLong(tables[TABLE_TGS], FIELD_NOGS, 7, true), 1);
-        ASSERT_EQ(tables[TABLE_TGS].PutLong(FIELD_ACKREC, 1), 1);
-        ASSERT_EQ(tables.Close(), 1);
-    }
-    EXPECT_EQ(value(7, FIELD_ACKREC), 1);
-
-    AddRows(receivetest::ParseRows("tgs NOGS=8 NOISA=2"));
-    {
-        ProcessTables tables;
-        ASSERT_EQ(tables.Open({TABLE_TGS}), 1);
-        EXPECT_EQ(tables[TABLE_TGS].GetRecordCount(), 2u);
-        ASSERT_EQ(FindRecordByLong(tables[TABLE_TGS], FIELD_NOGS, 8, true), 1);
-        ASSERT_EQ(tables[TABLE_TGS].PutLong(FIELD_ACKANSWER, 1), 1);
+        EXPECT_EQ(tables[TABLE_TGS].GetRecordCount(), rows);
+        ASSERT_EQ(FindRecordByLong(tables[TABLE_TGS], FIELD_NOGS, nogs, true), 1);
+        ASSERT_EQ(tables[TABLE_TGS].PutLong(field, 1), 1);
         ProcessTables second;
         ASSERT_EQ(second.Open({TABLE_TGS}), 1);
         EXPECT_NE(&second[TABLE_TGS], &tables[TABLE_TGS]);
         ASSERT_EQ(second.Close(), 1);
         ASSERT_EQ(tables.Close(), 1);
-    }
+    };
+    HeldTables held;
+    mark(7, FIELD_ACKREC, 1);
+    EXPECT_EQ(value(7, FIELD_ACKREC), 1);
+
+    AddRows(receivetest::ParseRows("tgs NOGS=8 NOISA=2"));
+    mark(8, FIELD_ACKANSWER, 2);
     EXPECT_EQ(value(8, FIELD_ACKANSWER), 1);
 
     ASSERT_EQ(CreateTable(*FindTableSchema(TABLE_TGS), Path(TABLE_TGS)), 1);
     AddRows(receivetest::ParseRows("tgs NOGS=9 NOISA=3"));
-    {
-        ProcessTables tables;
-        ASSERT_EQ(tables.Open({TABLE_TGS}), 1);
-        EXPECT_EQ(tables[TABLE_TGS].GetRecordCount(), 1u);
-        ASSERT_EQ(FindRecordByLong(tables[TABLE_TGS], FIELD_NOGS, 9, true), 1);
-        ASSERT_EQ(tables[TABLE_TGS].PutLong(FIELD_ACKREC, 1), 1);
-        ASSERT_EQ(tables.Close(), 1);
-    }
+    mark(9, FIELD_ACKREC, 1);
     EXPECT_EQ(value(9, FIELD_ACKREC), 1);
     EXPECT_EQ(value(7, FIELD_ACKREC), -1);
 }

@@ -58,10 +58,10 @@ TEST(engine_OldclientListing, TokensFormsAndTableRecords) {
              "form TOADBL (50) at 1\n  cell 1 = \"X\" flags 0\n  cell 2 = 350.00 flags 0\nform",
              "form TOWBCT (191) at ",
              "  cell 5 = -77 flags 0\n",
-             "table asset: 2 records of 112 bytes\n"
+             "table asset: 2 records of 175 bytes\n"
              "  record 1: class \"10\" descrip \"Delivery van\" cost \"1200.00\"\n"
              "  record 2: class \"8\" descrip \"Desk\"\n",
-             "table cca: 1 records of 115 bytes\n"
+             "table cca: 1 records of 431 bytes\n"
              "  record 1: pool \"P1\" class \"10\" ucc_beg \"5000.00\"\n",
          })
         EXPECT_NE(out.find(line), std::string::npos) << "missing:\n" << line << "\nin:\n" << out;

@@ -156,10 +156,33 @@ TEST(engine_CellFieldMap, RecordToCellsAndBack) {
     ASSERT_EQ(cca.Attach(&cells.store), 1);
     ASSERT_EQ(cca.LoadFromResource("cca"), 1);
     const std::pair<const char*, const char*> values[] = {
-        {"class", "8"},          {"pool", "TORCAA"},     {"lease_int", "L2"},
-        {"descrip", "Printers"}, {"ucc_beg", "1234.50"}, {"additions", "-12.00"},
-        {"disposals", "0.05"},   {"cca_claim", "99.99"}, {"cca_ovr", "O"},
+        {"class", "8"},
+        {"pool", "TORCAA"},
+        {"lease_int", "L2"},
+        {"descrip", "Printers"},
+        {"ucc_beg", "1234.50"},
+        {"additions", "-12.00"},
+        {"disposals", "0.05"},
+        {"cca_claim", "99.99"},
+        {"cca_ovr", "O"},
         {"ucc_end", "1122.44"},
+        // The class amounts of the roll-forward's classes, so that the record goes back whole.
+        {"carried", "N"},
+        {"amt_1", "1.00"},
+        {"amt_2", "2.00"},
+        {"amt_3", "3.00"},
+        {"amt_4", "4.00"},
+        {"amt_5", "5.00"},
+        {"amt_6", "6.00"},
+        {"amt_7", "7.00"},
+        {"amt_8", "8.00"},
+        {"amt_9", "9.00"},
+        {"amt_10", "10.00"},
+        {"amt_11", "11.00"},
+        {"amt_12", "12.00"},
+        {"amt_13", "13.00"},
+        {"amt_14", "14.00"},
+        {"amt_15", "15.00"},
     };
     for (const auto& [field, value] : values)
         ASSERT_EQ(cca.SetFieldText(value, field), 0) << field;

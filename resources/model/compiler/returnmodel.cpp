@@ -264,11 +264,10 @@ void CheckForms(const Model& model) {
                     Fail(f.where, "the form name TO" + f.name + " is the name of a cell field map");
             }
         }
-        if (f.base == 0) {
-            if (f.cells != 0)
-                Fail(f.where, "a form without a base has no cells");
+        // A form without a base has no block in last year's data: its cells, if any, are only
+        // its own data, reached by selecting the form.
+        if (f.base == 0)
             continue;
-        }
         if (f.base < kFirstFormCell)
             Fail(f.where, "a form's cells begin at 500 or later");
         if (f.cells == 0)
@@ -375,8 +374,12 @@ std::vector<CellSpec> FormLayout(const Model& model, int n) {
     if (auto it = model.layouts.find(n); it != model.layouts.end())
         return it->second;
     const Form& f = model.forms[static_cast<size_t>(n)];
-    if (f.base == 0)
-        return {};
+    if (f.base == 0) {
+        std::vector<CellSpec> own;
+        for (size_t k = 0; k < static_cast<size_t>(f.cells); ++k)
+            own.push_back(DefaultCell(k));
+        return own;
+    }
     std::vector<CellSpec> cells = BlockLayout(model, f.base);
     cells.resize(static_cast<size_t>(f.cells));
     return cells;
@@ -389,13 +392,14 @@ void CheckLayouts(const Model& model) {
     for (const auto& [n, cells] : model.layouts) {
         const Form& f = model.forms[static_cast<size_t>(n)];
         const std::string& where = model.layoutWhere.at(n);
-        if (f.base == 0)
+        if (f.cells == 0)
             Fail(where, "a form without cells has no layout row");
         if (static_cast<int>(cells.size()) != f.cells)
             Fail(where, "the layout gives " + std::to_string(cells.size()) +
                             " cells, the form has " + std::to_string(f.cells));
         for (const auto& [other, otherCells] : model.layouts) {
-            if (other >= n || model.forms[static_cast<size_t>(other)].base != f.base)
+            // Forms without a base share no block: each has its own data.
+            if (f.base == 0 || other >= n || model.forms[static_cast<size_t>(other)].base != f.base)
                 continue;
             for (size_t k = 0; k < cells.size() && k < otherCells.size(); ++k) {
                 if (!SameCell(cells[k], otherCells[k]))

@@ -135,8 +135,9 @@ TEST(rollforward_LinkedCopies, RentalStatementOfForm353) {
         EXPECT_DOUBLE_EQ(roll.Real(353, 118), 118.00);
         const bool row = std::string(amount) != "0.00";
         EXPECT_EQ(roll.Copies(221), row ? 1 : 0);
-        if (row)
+        if (row) {
             EXPECT_DOUBLE_EQ(roll.Real(221, 1), 12.50);
+        }
         EXPECT_EQ(roll.Text(198, 12), "Shed");
         const std::string expected =
             std::string(

@@ -52,8 +52,9 @@ TEST(rollforward_Statements, TheSkipCell) {
         RunStep(roll, "RollToabu");
         EXPECT_EQ(roll.Copies(24), c.copies);
         EXPECT_EQ(roll.Copies(391), c.copies) << "the companion goes with it";
-        if (c.copies)
+        if (c.copies) {
             EXPECT_EQ(roll.Text(24, 2), "CAFE");
+        }
     }
 }
 

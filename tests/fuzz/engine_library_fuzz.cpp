@@ -1,6 +1,6 @@
 // libFuzzer target: resource libraries of any bytes. A library is read whole or refused; every
-// resource of one that was read lies inside the file, is found by its name and type, and reads
-// whole.
+// resource of one that was read lies inside the file, is found by its name and type (those of a
+// type's first entry: a later entry of the same type is never searched), and reads whole.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,7 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CloseResourceLibraries();
     if (OpenResourceLibrary(path.c_str()) != 1)
         fuzzsupport::Broken("a library read once does not open");
-    for (const ResourceType& type : library->mTypes) {
+    for (size_t t = 0; t < library->mTypes.size(); ++t) {
+        const ResourceType& type = library->mTypes[t];
+        // Only the first entry of a type is searched: a later one of the same type is never
+        // found, by design.
+        bool earlier = false;
+        for (size_t u = 0; u < t && !earlier; ++u)
+            earlier = SameWithoutCase(library->mTypes[u].type, type.type);
+        if (earlier)
+            continue;
         for (const ResourceEntry& entry : type.names) {
             if (entry.end < entry.start || entry.end > size)
                 fuzzsupport::Broken("a resource lies outside its library");

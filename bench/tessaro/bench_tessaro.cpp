@@ -8,8 +8,10 @@
 // The files are written by oldclient from four descriptions (a few cells; cells and forms; the
 // same imploded; with Quebec cells) and copied under N names, a quarter of each; in the second
 // variant a third of the files are instead one with slips of every kind and the rental
-// statements' staged cells and forms. They are made once per count and variant and removed at
-// exit.
+// statements' staged cells and forms; in the third (the full mix) a fifth are one with income
+// statements, their classes, assets and pools and a rental copy, a tenth imploded, a fifth with
+// slips and staged forms, the rest the plain ones. They are made once per count and variant and
+// removed at exit.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -64,27 +66,43 @@ const char* const kSlipsAndStaging =
     "form TOAREV 292 10.00\nform TOAREV 330 20.00\nform TOAREF 285 30.00\n"
     "form TOAREF 348 4\nform TOAREF 349 5\nform TOAREF 481 40.00\n";
 
+// Income statements of two families with their schedule, classes of three kinds, their assets
+// and pool, and a numbered rental copy.
+const char* const kStatementsAndTables =
+    "first \"BOUCHER\"\ncell 500 \"PAUL\"\ncell 1131 9200\ncell 1333 29.00\n"
+    "form TOABUA 2 \"PAUL BOUCHER\"\nform TOABUA 6 \"Cabinet making\"\nform TOABUA 8 9100\n"
+    "form TOABUA 171 42000.00\nform TOABUA 173 1500.00\nform TOAFRA 4 \"PAUL BOUCHER\"\n"
+    "form TOAFRA 3 9050\nform TOANSA 1 \"PAUL\"\nform TOANSA 5 \"J8P3K2\"\n"
+    "form TOASRA 4 \"12 Erables\"\nform TOASRA 76 50.00\nform TOASRA 171 8400.00\n"
+    "record cca pool \"TORCBA\" class \"10.1\" descrip \"Car\" ucc_beg 21000.00 amt_3 6300.00\n"
+    "record cca pool \"TORCBA\" class \"8\" descrip \"Tools\" ucc_beg 5400.00\n"
+    "record cca pool \"TORCBA\" class \"13\" lease_int \"SHOP\" descrip \"Shop\" amt_2 8000.00\n"
+    "record cca pool \"TORCAA\" class \"8\" descrip \"Rental tools\" ucc_beg 900.00\n"
+    "record cca pool \"TORCBA\" class \"8\" continuity \"X\" additions 1200.00\n"
+    "record asset pool \"TORCBA\" class \"8\" descrip \"Table saw\" cost 1200.00\n"
+    "record asset pool \"TORCBA\" class \"13\" lease_int \"SHOP\" descrip \"Counters\"\n";
+
 struct Workspace {
     std::string dir;
     std::vector<std::string> files;
 };
 
 struct Workspaces {
-    std::map<std::pair<int, bool>, Workspace> byCount;
+    std::map<std::pair<int, int>, Workspace> byCount;
     ~Workspaces() {
         for (const auto& [count, w] : byCount)
             fs::remove_all(w.dir);
     }
 };
 
-Workspace* MakeWorkspace(int count, bool slips) {
+Workspace* MakeWorkspace(int count, int variant) {
     static Workspaces made;
-    if (auto it = made.byCount.find({count, slips}); it != made.byCount.end())
+    if (auto it = made.byCount.find({count, variant}); it != made.byCount.end())
         return &it->second;
     char pattern[] = "/tmp/benchtessaroXXXXXX";
     if (!mkdtemp(pattern))
         return nullptr;
-    Workspace& w = made.byCount[{count, slips}];
+    Workspace& w = made.byCount[{count, variant}];
     w.dir = pattern;
     for (const auto& entry : fs::directory_iterator(TAX_MODEL_DIR))
         if (entry.path().extension() == ".RES")
@@ -93,10 +111,13 @@ Workspace* MakeWorkspace(int count, bool slips) {
     fs::copy_file(TAX_RESOURCE_DIR "/TESSARO.RES", w.dir + "/TESSARO.RES");
     fs::copy_file(TAX_SOURCE_DIR "/samples/tessaro/Q7K_SYS.ini", w.dir + "/Q7K_SYS.ini");
     std::vector<std::string> kinds;
-    for (size_t k = 0; k <= std::size(kDescriptions); ++k) {
+    const size_t slips = std::size(kDescriptions), statements = slips + 1;
+    for (size_t k = 0; k <= statements; ++k) {
         const std::string text = w.dir + "/d" + std::to_string(k) + ".txt";
         const std::string file = w.dir + "/kind" + std::to_string(k);
-        std::ofstream(text) << (k < std::size(kDescriptions) ? kDescriptions[k] : kSlipsAndStaging);
+        std::ofstream(text) << (k < slips    ? kDescriptions[k]
+                                : k == slips ? kSlipsAndStaging
+                                             : kStatementsAndTables);
         const std::string command = std::string(TAX_OLDCLIENT) + " --library " + TAX_MODEL_DIR +
                                     "/QB1D.RES -o " + file + " " + text;
         if (std::system(command.c_str()) != 0) {
@@ -110,8 +131,12 @@ Workspace* MakeWorkspace(int count, bool slips) {
     std::ofstream list(w.dir + "/tessaro.lst");
     for (int i = 0; i < count; ++i) {
         const std::string name = "C" + std::to_string(i) + ".94";
-        const size_t kind = slips && i % 3 == 0 ? std::size(kDescriptions)
-                                                : static_cast<size_t>(i) % std::size(kDescriptions);
+        size_t kind = variant == 1 && i % 3 == 0 ? slips : static_cast<size_t>(i) % slips;
+        if (variant == 2) {
+            // Of ten: two with statements and tables, one imploded, two with slips, five plain.
+            constexpr size_t kMix[10] = {5, 5, 2, 4, 4, 0, 1, 3, 0, 1};
+            kind = kMix[i % 10];
+        }
         fs::copy_file(kinds[kind], w.dir + "/OLD/" + name);
         w.files.push_back(w.dir + "/OLD/" + name);
         list << "OLD\\" << name << "\r\n";
@@ -120,7 +145,8 @@ Workspace* MakeWorkspace(int count, bool slips) {
 }
 
 void BM_Tessaro(benchmark::State& state) {
-    Workspace* w = MakeWorkspace(static_cast<int>(state.range(0)), state.range(1) != 0);
+    Workspace* w =
+        MakeWorkspace(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!w) {
         state.SkipWithError("the files could not be made");
         return;
@@ -149,7 +175,8 @@ void BM_Tessaro(benchmark::State& state) {
 }
 
 void BM_CopyFiles(benchmark::State& state) {
-    Workspace* w = MakeWorkspace(static_cast<int>(state.range(0)), state.range(1) != 0);
+    Workspace* w =
+        MakeWorkspace(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!w) {
         state.SkipWithError("the files could not be made");
         return;
@@ -161,17 +188,19 @@ void BM_CopyFiles(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * w->files.size()));
 }
 
-// The second argument 1: a third of the files with slips and staged forms.
+// The second argument 1: a third of the files with slips and staged forms; 2: the full mix.
 BENCHMARK(BM_Tessaro)
     ->Args({1000, 0})
     ->Args({10000, 0})
     ->Args({10000, 1})
+    ->Args({10000, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 BENCHMARK(BM_CopyFiles)
     ->Args({1000, 0})
     ->Args({10000, 0})
     ->Args({10000, 1})
+    ->Args({10000, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

@@ -173,6 +173,7 @@ private:
     static uint32_t Hash4(const uint8_t* p) { return (Load32(p) * 2654435761u) >> kHashShift; }
 
     void Enter(size_t i);
+    void EnterRun(size_t from, size_t to);
     void Search(size_t start, size_t n);
     void Emit(size_t start, size_t n);
     void Arrive(size_t at, uint32_t cost, uint16_t length, uint16_t distance) {
@@ -231,6 +232,23 @@ void Imploder::Enter(size_t i) {
     }
 }
 
+// Enters positions [from, to) as Enter does one at a time; the positions that have four bytes
+// after them in a loop of their own (what a long copy covers).
+void Imploder::EnterRun(size_t from, size_t to) {
+    const size_t whole = std::max(from, std::min(to, end_ >= 3 ? end_ - 3 : 0));
+    uint32_t p = Position(from);
+    for (size_t i = from; i < whole; ++i, ++p) {
+        const uint8_t* const cur = w_.window + i;
+        w_.last2[cur[0] | cur[1] << 8] = static_cast<uint16_t>(p);
+        w_.last3[Hash3(cur)] = p;
+        const uint32_t h = Hash4(cur);
+        w_.chain[p & (kHistory - 1)] = w_.head[h];
+        w_.head[h] = p;
+    }
+    for (size_t i = whole; i < to; ++i)
+        Enter(i);
+}
+
 // The cheapest coding of window[start, start + n): fills the nodes.
 void Imploder::Search(size_t start, size_t n) {
     w_.nodes[0].cost = 0;
@@ -244,7 +262,8 @@ void Imploder::Search(size_t start, size_t n) {
         const size_t i = start + k;
         const uint8_t* const cur = w_.window + i;
         if (k < skipTo) {
-            Enter(i);
+            EnterRun(i, start + skipTo);
+            k = skipTo - 1;
             continue;
         }
         const uint32_t here = w_.nodes[k].cost;

@@ -174,7 +174,21 @@ private:
 
     void Enter(size_t i);
     void EnterRun(size_t from, size_t to);
+    // The segment being searched: its start in the window and length, the table position and
+    // the source bytes before its start, and the end of the copy taken whole.
+    struct Segment {
+        size_t start;
+        size_t n;
+        uint32_t p0;
+        uint64_t before0;
+        size_t skipTo;
+    };
     void Search(size_t start, size_t n);
+    // What follows a position: more than the longest copy of the segment and a nice length of
+    // data; more than a nice length of both; less.
+    enum Room { kWhole, kNice, kNearTheEnd };
+    template <int Room>
+    void Step(Segment& segment, size_t k);
     void Emit(size_t start, size_t n);
     void Arrive(size_t at, uint32_t cost, uint16_t length, uint16_t distance) {
         WorkspaceData::Node& node = w_.nodes[at];
@@ -249,119 +263,135 @@ void Imploder::EnterRun(size_t from, size_t to) {
         Enter(i);
 }
 
-// The cheapest coding of window[start, start + n): fills the nodes.
+// The cheapest coding of window[start, start + n): fills the nodes. Most positions have more
+// than a nice length of the segment and of the data after them: they are searched without the
+// tests of the ends.
 void Imploder::Search(size_t start, size_t n) {
     w_.nodes[0].cost = 0;
     for (size_t k = 1; k <= n; ++k)
         w_.nodes[k].cost = kUnreached;
-    size_t skipTo = 0;
-    const size_t end = end_;
-    const uint32_t p0 = Position(start);
-    const uint64_t before0 = base_ + start;  // bytes of the source before the segment
+    Segment segment{start, n, Position(start), base_ + start, 0};
+    const size_t data = end_ - start;
+    const size_t nice = std::min(n, data) > kNiceLength ? std::min(n, data) - kNiceLength : 0;
+    const size_t whole = std::min(nice, n > kMaxCopy ? n - kMaxCopy : 0);
     for (size_t k = 0; k < n; ++k) {
-        const size_t i = start + k;
-        const uint8_t* const cur = w_.window + i;
-        if (k < skipTo) {
-            EnterRun(i, start + skipTo);
-            k = skipTo - 1;
+        if (k < segment.skipTo) {
+            EnterRun(start + k, start + segment.skipTo);
+            k = segment.skipTo - 1;
             continue;
         }
-        const uint32_t here = w_.nodes[k].cost;
-        Arrive(k + 1, here + literalCost_[cur[0]], 1, 0);
-        const size_t maxLength = std::min<size_t>(kMaxCopy, n - k);
-        if (maxLength < 2) {
-            Enter(i);
-            continue;
+        if (k < whole)
+            Step<kWhole>(segment, k);
+        else if (k < nice)
+            Step<kNice>(segment, k);
+        else
+            Step<kNearTheEnd>(segment, k);
+    }
+}
+
+// Position k of the segment: the arrivals from it, and the tables.
+template <int Room>
+void Imploder::Step(Segment& segment, size_t k) {
+    const size_t n = segment.n;
+    const size_t i = segment.start + k;
+    const size_t end = end_;
+    const uint8_t* const cur = w_.window + i;
+    const uint32_t here = w_.nodes[k].cost;
+    Arrive(k + 1, here + literalCost_[cur[0]], 1, 0);
+    constexpr bool Bulk = Room != kNearTheEnd;
+    const size_t maxLength = Room == kWhole ? kMaxCopy : std::min<size_t>(kMaxCopy, n - k);
+    if (!Bulk && maxLength < 2) {
+        Enter(i);
+        return;
+    }
+    const uint32_t p = segment.p0 + static_cast<uint32_t>(k);
+    const uint64_t before = segment.before0 + k;
+    const uint32_t reach = before < dictSize_ ? static_cast<uint32_t>(before) : dictSize_;
+
+    uint16_t& pair = w_.last2[cur[0] | cur[1] << 8];
+    const uint32_t d2 = static_cast<uint16_t>(p - pair);
+    pair = static_cast<uint16_t>(p);
+    // d2 is 1 to the nearer of reach and 256 (0 wraps around); a slot may be older than the
+    // 16 bits of a pair's position tell, so the bytes are compared.
+    if (d2 - 1 < std::min<uint32_t>(reach, kMaxDistanceForLength2) &&
+        Load16(cur - d2) == Load16(cur)) {
+        Arrive(k + 2, here + lengthCost_[2] + distanceCost2_[(d2 - 1) >> 2], 2,
+               static_cast<uint16_t>(d2));
+    }
+    if (!Bulk && i + 2 >= end)
+        return;
+
+    // Every copy longer than all nearer ones adds the lengths it newly reaches.
+    size_t reached = 2;
+    auto found = [&](size_t length, uint32_t distance) {
+        const size_t top = std::min(length, maxLength);
+        const uint32_t cost = here + distanceCost_[(distance - 1) >> dictBits_];
+        for (size_t l = reached + 1; l <= top; ++l) {
+            Arrive(k + l, cost + lengthCost_[l], static_cast<uint16_t>(l),
+                   static_cast<uint16_t>(distance));
         }
-        const uint32_t p = p0 + static_cast<uint32_t>(k);
-        const uint32_t reach =
-            before0 + k < dictSize_ ? static_cast<uint32_t>(before0 + k) : dictSize_;
+        if (top > reached)
+            reached = top;
+    };
+    // Copies are looked for as far as the window holds data, and cut at the segment's end.
+    const size_t limit = Bulk ? kNiceLength : std::min(kNiceLength, end - i);
+    size_t best = 2;
+    uint32_t bestDistance = 0;
 
-        uint16_t& pair = w_.last2[cur[0] | cur[1] << 8];
-        const uint32_t d2 = static_cast<uint16_t>(p - pair);
-        pair = static_cast<uint16_t>(p);
-        // d2 is 1 to the nearer of reach and 256 (0 wraps around); a slot may be older than the
-        // 16 bits of a pair's position tell, so the bytes are compared.
-        if (d2 - 1 < std::min<uint32_t>(reach, kMaxDistanceForLength2) &&
-            Load16(cur - d2) == Load16(cur)) {
-            Arrive(k + 2, here + lengthCost_[2] + distanceCost2_[(d2 - 1) >> 2], 2,
-                   static_cast<uint16_t>(d2));
+    uint32_t& near3 = w_.last3[Hash3(cur)];
+    const uint32_t d3 = p - near3;
+    near3 = p;
+    if (d3 != 0 && d3 <= reach && Load32(cur - d3) << 8 == Load32(cur) << 8) {
+        best = 3 + MatchLength(cur - d3 + 3, cur + 3, limit - 3);
+        bestDistance = d3;
+        found(best, d3);
+    }
+
+    if (Bulk || i + 3 < end) {
+        const uint32_t h = Hash4(cur);
+        uint32_t candidate = w_.head[h];
+        w_.head[h] = p;
+        w_.chain[p & (kHistory - 1)] = candidate;
+        // Distances grow along a chain; a slot reused by a newer position ends the walk.
+        uint32_t last = 0;
+        int depth = 0;
+        if (bestDistance != 0 && p - candidate == bestDistance) {
+            // The newest 4-byte prefix is the 3-byte one already measured.
+            last = bestDistance;
+            candidate = w_.chain[candidate & (kHistory - 1)];
+            depth = 1;
         }
-        if (i + 2 >= end)
-            continue;
-
-        // Every copy longer than all nearer ones adds the lengths it newly reaches.
-        size_t reached = 2;
-        auto found = [&](size_t length, uint32_t distance) {
-            const size_t top = std::min(length, maxLength);
-            const uint32_t cost = here + distanceCost_[(distance - 1) >> dictBits_];
-            for (size_t l = reached + 1; l <= top; ++l) {
-                Arrive(k + l, cost + lengthCost_[l], static_cast<uint16_t>(l),
-                       static_cast<uint16_t>(distance));
-            }
-            if (top > reached)
-                reached = top;
-        };
-        // Copies are looked for as far as the window holds data, and cut at the segment's end.
-        const size_t limit = std::min(kNiceLength, end - i);
-        size_t best = 2;
-        uint32_t bestDistance = 0;
-
-        uint32_t& near3 = w_.last3[Hash3(cur)];
-        const uint32_t d3 = p - near3;
-        near3 = p;
-        if (d3 != 0 && d3 <= reach && Load32(cur - d3) << 8 == Load32(cur) << 8) {
-            best = 3 + MatchLength(cur - d3 + 3, cur + 3, limit - 3);
-            bestDistance = d3;
-            found(best, d3);
-        }
-
-        if (i + 3 < end) {
-            const uint32_t h = Hash4(cur);
-            uint32_t candidate = w_.head[h];
-            w_.head[h] = p;
-            w_.chain[p & (kHistory - 1)] = candidate;
-            // Distances grow along a chain; a slot reused by a newer position ends the walk.
-            uint32_t last = 0;
-            int depth = 0;
-            if (bestDistance != 0 && p - candidate == bestDistance) {
-                // The newest 4-byte prefix is the 3-byte one already measured.
-                last = bestDistance;
-                candidate = w_.chain[candidate & (kHistory - 1)];
-                depth = 1;
-            }
-            for (; depth < kMaxDepth && best < limit; ++depth) {
-                const uint32_t d = p - candidate;
-                if (d - last - 1 >= reach - last)  // not last < d <= reach
-                    break;
-                last = d;
-                const uint8_t* const m = cur - d;
-                // The four bytes that end at the first byte a longer copy must add.
-                const size_t probe = best < 3 ? 0 : best - 3;
-                if (Load32(m + probe) == Load32(cur + probe)) {
-                    const size_t length = MatchLength(m, cur, limit);
-                    if (length > best) {
-                        best = length;
-                        bestDistance = d;
-                        found(length, d);
-                    }
+        for (; depth < kMaxDepth && best < limit; ++depth) {
+            const uint32_t d = p - candidate;
+            if (d - last - 1 >= reach - last)  // not last < d <= reach
+                break;
+            last = d;
+            const uint8_t* const m = cur - d;
+            // The four bytes that end at the first byte a longer copy must add.
+            const size_t probe = best < 3 ? 0 : best - 3;
+            if (Load32(m + probe) == Load32(cur + probe)) {
+                const size_t length = MatchLength(m, cur, limit);
+                if (length > best) {
+                    best = length;
+                    bestDistance = d;
+                    found(length, d);
                 }
-                candidate = w_.chain[candidate & (kHistory - 1)];
             }
+            candidate = w_.chain[candidate & (kHistory - 1)];
         }
-        if (best == kNiceLength) {
-            // Long enough to take as it stands: follow it to its real end and move past it.
-            if (maxLength > best) {
-                const uint8_t* m = cur - bestDistance;
-                best += MatchLength(m + best, cur + best, maxLength - best);
-                found(best, bestDistance);
-            }
-            // Cut at the segment's end, it may have become too short to be a copy from that far:
-            // then the positions it would cover must still be searched.
-            const size_t covered = std::min(best, maxLength);
-            if (covered > 2)
-                skipTo = k + covered;
+    }
+    if (best == kNiceLength) {
+        // Long enough to take as it stands: follow it to its real end and move past it.
+        if (maxLength > best) {
+            const uint8_t* m = cur - bestDistance;
+            best += MatchLength(m + best, cur + best, maxLength - best);
+            found(best, bestDistance);
         }
+        // Cut at the segment's end, it may have become too short to be a copy from that far:
+        // then the positions it would cover must still be searched.
+        const size_t covered = std::min(best, maxLength);
+        if (covered > 2)
+            segment.skipTo = k + covered;
     }
 }
 

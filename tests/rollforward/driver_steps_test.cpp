@@ -1,10 +1,9 @@
-// The roll steps and the routines the groups list: every step finds at most one routine, every
-// routine a group lists is a step's, and the steps not built yet are listed (they run as
-// no-ops) until every group has landed.
+// The roll steps and the routines the groups list: every step finds its one routine, and every
+// routine a group lists is a step's. A step without a routine would run as a no-op, so the
+// list of such steps must stay empty.
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <iostream>
 #include <set>
 #include <string>
 
@@ -13,9 +12,6 @@
 #include "rollforward/rollsteps.h"
 
 namespace {
-
-// Set once every step has its routine: from then on a step without one is a fault.
-constexpr bool kEveryStepBuilt = false;
 
 using GroupFn = std::span<const RollRoutine> (*)();
 constexpr GroupFn kGroups[] = {
@@ -50,17 +46,12 @@ TEST(rollforward_RollSteps, EveryListedRoutineIsAStepsAndListedOnce) {
         }
 }
 
-TEST(rollforward_RollSteps, UnbuiltStepsAreListed) {
+TEST(rollforward_RollSteps, EveryStepHasItsRoutine) {
     const auto unbuilt = UnbuiltSteps();
     std::string names;
     for (const char* name : unbuilt)
         names += std::string(" ") + name;
-    std::cout << unbuilt.size() << " of 84 steps not built yet:" << names << "\n";
-    for (const char* name : unbuilt)
-        EXPECT_EQ(FindRollRoutine(name), nullptr) << name;
-    if (kEveryStepBuilt) {
-        EXPECT_TRUE(unbuilt.empty()) << "steps without a routine:" << names;
-    }
+    EXPECT_TRUE(unbuilt.empty()) << "steps without a routine:" << names;
 }
 
 TEST(rollforward_RollSteps, TheStepsRunOverAnEmptyOldFile) {

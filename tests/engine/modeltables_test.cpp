@@ -55,7 +55,7 @@ TEST(engine_ReturnModel, TableLayoutsReadByDbfread) {
         const char* table;
         const char* type;
         int records;
-        std::vector<std::string> fields;  // "name:T" that the Parts name
+        std::vector<std::string> fields;  // "name:T" that the rules and routines read
     } tables[] = {
         {"asset",
          "dbf ",

@@ -3,9 +3,15 @@
 # -DFRMS_DB= -DRESOURCES= -DGENERATED= [-DJOBS=] -P build_fuzzers.cmake. WERROR: warnings as
 # errors, as in the main build; BUILD is the ordinary build; JOBS (or the environment's JOBS)
 # how many compile at once. Also makes the (initially empty) folders the fuzzers add inputs to.
+# Without WERROR the fuzz build keeps the setting it had (scripts/fuzz does not rebuild all for
+# a setting the test suite chose).
+set(werror "")
+if(DEFINED WERROR)
+  set(werror -DTAX_WERROR=${WERROR})
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G Ninja
                         -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_COMPILER=${CLANGXX} -DTOP=${TOP}
-                        -DTAX_WERROR=${WERROR}
+                        ${werror}
                         -DMODEL_DIR=${MODEL_DIR} -DFRMS_DB=${FRMS_DB} -DRESOURCES=${RESOURCES}
                         -DGENERATED=${GENERATED}
                 RESULT_VARIABLE result)

@@ -15,8 +15,10 @@
 #include "engine/cellindex.h"
 #include "engine/clientfile.h"
 #include "engine/tablerules.h"
+#include "kernel/kreport.h"
 #include "kernel/kresource.h"
 #include "main/returndocument.h"
+#include "platform/charset/charset.h"
 #include "platform/dos/dospath.h"
 #include "rollforward/rollshared.h"
 #include "rollforward/rollsteps.h"
@@ -29,6 +31,20 @@ constexpr size_t kMaxPartner = 127;
 constexpr size_t kHeaderText = 40;
 constexpr uint32_t kSkipCell = 3919;
 constexpr char kNewExtension[] = ".95";
+
+// The messages on standard error, texts of type 900 in tessaro's resource files: the file the
+// INI files list (TESSARO.RES or TESSAROF.RES) gives the language, as for the code tables.
+constexpr uint16_t kMsgListUnreadable = 31000;
+constexpr uint16_t kMsgNotWritten = 31001;
+constexpr uint16_t kMsgNoCellIndex = 31002;
+
+// One line "tessaro: NAME: text". The name is written by the program, not by the text, so the
+// file is named even when the resource files lack the text (a placeholder stands in for it);
+// the texts are stored in the DOS character set and the terminal takes UTF-8.
+void ReportFault(const std::string& name, uint16_t message) {
+    const std::string text = charset::OemToUtf8(LoadResString(kMessageResType, message));
+    std::fprintf(stderr, "tessaro: %s: %s\n", name.c_str(), text.c_str());
+}
 
 struct Settings {
     std::string destination;
@@ -224,8 +240,7 @@ EntryResult RollEntry(const Settings& settings, const std::string& entry, Output
     if (saved)
         dos::NoteNewName(output);
     else
-        std::fprintf(stderr, "tessaro: %s: the new document could not be written\n",
-                     output.c_str());
+        ReportFault(output, kMsgNotWritten);
     if (settings.remove != 0 && saved && closed)
         (void)dos::RemoveFile(entry);
     PhaseClock clock(times ? &times->cleanup : nullptr);
@@ -280,7 +295,7 @@ int RunTessaro(int argc, const char* const* argv, RollPhaseTimes* times) {
     int status = 0;
     FILE* list = std::fopen(dos::ToHostPath(settings.list).c_str(), "r");
     if (list == nullptr) {
-        std::fprintf(stderr, "tessaro: %s: the list file cannot be read\n", settings.list.c_str());
+        ReportFault(settings.list, kMsgListUnreadable);
     } else {
         ListReader reader(list);
         OutputFolder folder;
@@ -292,10 +307,7 @@ int RunTessaro(int argc, const char* const* argv, RollPhaseTimes* times) {
                 continue;
             }
             if (RollEntry(settings, entry, folder, times) == EntryResult::kFatal) {
-                std::fprintf(stderr,
-                             "tessaro: %s: the libraries' cell index cannot be made; the run "
-                             "ends here\n",
-                             entry.c_str());
+                ReportFault(entry, kMsgNoCellIndex);
                 status = 1;
                 break;
             }

@@ -19,7 +19,8 @@
 // file is refused, when old cell 3919 holds a number other than 0 (after its progress line),
 // or when no new document can be made. The old file is deleted only after its new document was
 // saved and closed without a fault. A list file that cannot be read, and a new document that
-// could not be written, are named in one line on standard error.
+// could not be written, are named in one line on standard error, in the language of the
+// resource files the INI files list (TESSARO.RES English, TESSAROF.RES French).
 //
 // Exit status 0 when the list was worked through (whatever became of each entry); 1, with a
 // line on standard error, when the cell index of the libraries cannot be made: nothing can be

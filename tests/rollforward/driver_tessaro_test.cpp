@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/reslibwriter.h"
+#include "engine/resourcelibrary.h"
 #include "rollfixture.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/tempdir.h"
@@ -60,6 +62,35 @@ protected:
         if (errors)
             *errors = text;
         return out;
+    }
+    // The French resource files, named in the per-user INI file as a French office names them.
+    void French() {
+        fs::copy_file(TAX_RESOURCE_DIR "/TESSAROF.RES", dir_ / "TESSAROF.RES");
+        std::ofstream(dir_ / "Q7K_USR.ini") << "[Resources]\r\n0=TESSAROF.RES\r\n";
+        setup_.insert({"TESSAROF.RES", "Q7K_USR.ini"});
+    }
+    // The main library rewritten without its cell index ("cells"), every other resource kept:
+    // it opens and holds the header, but no cell index can be made from it.
+    void WithoutCellIndex() {
+        const std::string path = dir_ / "QB1D.RES";
+        int status = 0;
+        const auto library = engine::LoadResourceLibrary(path.c_str(), &status);
+        ASSERT_NE(library, nullptr) << status;
+        const testsupport::Bytes bytes = testsupport::ReadBytes(path);
+        engine::ResourceLibraryWriter writer;
+        int left = 0;
+        for (const engine::ResourceType& type : library->mTypes)
+            for (const engine::ResourceEntry& r : type.names) {
+                if (std::string(r.name) == "cells") {
+                    ++left;
+                    continue;
+                }
+                ASSERT_EQ(
+                    writer.Add(r.name, type.type, {bytes.begin() + r.start, bytes.begin() + r.end}),
+                    1);
+            }
+        ASSERT_EQ(left, 1);
+        ASSERT_EQ(writer.WriteFile(path), 1);
     }
     std::string Path(const std::string& name) const { return dir_ / name; }
     bool Exists(const std::string& name) const { return fs::exists(dir_ / name); }
@@ -282,6 +313,71 @@ TEST_F(rollforward_Tessaro, ArgumentsOfTwoCharactersOrFewerReadAsEmpty) {
     EXPECT_TRUE(Exists("CLIENT1.95"));
     EXPECT_EQ(Run("-d -o -b -x -l", nullptr, &errors), "");
     EXPECT_NE(errors.find("list file"), std::string::npos);
+}
+
+// Each message on standard error, in the language of the resource files the INI files list;
+// without its text the file is still named.
+TEST_F(rollforward_Tessaro, MessagesInTheLanguageOfTheResourceFiles) {
+    struct Language {
+        const char* name;
+        const char* list;
+        const char* written;
+        const char* cellIndex;
+    };
+    const Language languages[] = {
+        {"English", "the list file cannot be read", "the new document could not be written",
+         "the libraries' cell index cannot be made; the run ends here"},
+        {"French", "le fichier liste ne peut pas être lu",
+         "le nouveau document n'a pas pu être écrit",
+         "l'index des cellules des bibliothèques ne peut pas être créé ; le traitement s'arrête "
+         "ici"},
+    };
+    Old("CLIENT1.94");
+    List("A:\\CLIENT1.94\n");
+    const testsupport::Bytes library = testsupport::ReadBytes(Path("QB1D.RES"));
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.name);
+        if (std::string(language.name) == "French")
+            French();
+        std::string errors;
+        Run("-dC:\\ -o0 -b0 -x0 -lnosuch.lst", nullptr, &errors);
+        EXPECT_EQ(errors, std::string("tessaro: nosuch.lst: ") + language.list + "\n");
+        Run("-dC:\\NOWHERE -o0 -b0 -x0 -ltessaro.lst", nullptr, &errors);
+        EXPECT_EQ(errors,
+                  std::string("tessaro: C:\\NOWHERE\\CLIENT1.95: ") + language.written + "\n");
+        WithoutCellIndex();
+        Run("-dC:\\ -o0 -b0 -x0 -ltessaro.lst", nullptr, &errors);
+        EXPECT_EQ(errors, std::string("tessaro: A:\\CLIENT1.94: ") + language.cellIndex + "\n");
+        ASSERT_TRUE(testsupport::WriteBytes(Path("QB1D.RES"), library));
+    }
+    // Resource files that do not hold the text: the file is named all the same.
+    std::ofstream(dir_ / "Q7K_USR.ini") << "[Resources]\r\n0=NOSUCH.RES\r\n";
+    std::string errors;
+    Run("-dC:\\ -o0 -b0 -x0 -lnosuch.lst", nullptr, &errors);
+    EXPECT_EQ(errors.rfind("tessaro: nosuch.lst: ", 0), 0u) << errors;
+}
+
+// No cell index can be made from the libraries: nothing can be read, so the run ends at the
+// first old file, with exit status 1; no entry is rolled, no file changes or is left behind.
+TEST_F(rollforward_Tessaro, WithoutACellIndexTheRunEnds) {
+    const std::string first = Old("CLIENT1.94"), second = Old("CLIENT2.94");
+    const testsupport::Bytes bytes1 = testsupport::ReadBytes(first),
+                             bytes2 = testsupport::ReadBytes(second);
+    std::ofstream(dir_ / "c/CLIENT2.95") << "an earlier document";
+    List("A:\\CLIENT1.94\nA:\\CLIENT2.94\n");
+    WithoutCellIndex();
+    const Files before = Listing();
+    int status = -1;
+    std::string errors;
+    EXPECT_EQ(Run("-dC:\\ -o1 -b0 -x1 -ltessaro.lst", &status, &errors), "");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors,
+              "tessaro: A:\\CLIENT1.94: the libraries' cell index cannot be made; the run ends "
+              "here\n");
+    EXPECT_EQ(Listing(), before) << "no output, no deletion, no temporary file";
+    EXPECT_EQ(testsupport::ReadBytes(first), bytes1);
+    EXPECT_EQ(testsupport::ReadBytes(second), bytes2);
+    EXPECT_EQ(testsupport::ReadFile(Path("c/CLIENT2.95")), "an earlier document");
 }
 
 // The saved document's header, as clientdoc's lister reads it.

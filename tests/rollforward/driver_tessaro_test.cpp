@@ -380,6 +380,27 @@ TEST_F(rollforward_Tessaro, WithoutACellIndexTheRunEnds) {
     EXPECT_EQ(testsupport::ReadFile(Path("c/CLIENT2.95")), "an earlier document");
 }
 
+// These sample last-year files hold the cells that name the new document: its header has the
+// taxpayer's name and SIN.
+TEST_F(rollforward_Tessaro, TheSampleReturnsGiveNamedDocuments) {
+    const std::string samples[] = {"GAGNONM", "LEBLANCR", "ROYA", "SMITHJ", "TREMBL"};
+    std::string list;
+    for (const std::string& name : samples) {
+        WriteLastYear(dir_ / "a", name + ".94",
+                      testsupport::ReadFile(TAX_SOURCE_DIR "/samples/lastyear/" + name + ".txt"));
+        list += "A:\\" + name + ".94\n";
+    }
+    List(list);
+    Run("-dC:\\ -o0 -b0 -x0 -ltessaro.lst -q");
+    for (const std::string& name : samples) {
+        SCOPED_TRACE(name);
+        const std::string listing = ListDocument(Path("c/" + name + ".95"));
+        ASSERT_NE(listing, "");
+        EXPECT_EQ(listing.find("\nname \"\"\n"), std::string::npos) << listing;
+        EXPECT_EQ(listing.find("\nsin 0\n"), std::string::npos) << listing;
+    }
+}
+
 // The saved document's header, as clientdoc's lister reads it.
 TEST_F(rollforward_Tessaro, TheHeaderOfTheSavedDocument) {
     Old("CLIENT1.94", "second \"OTHER TEXT\"\n");

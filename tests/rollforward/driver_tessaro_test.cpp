@@ -383,7 +383,8 @@ TEST_F(rollforward_Tessaro, WithoutACellIndexTheRunEnds) {
 // These sample last-year files hold the cells that name the new document: its header has the
 // taxpayer's name and SIN.
 TEST_F(rollforward_Tessaro, TheSampleReturnsGiveNamedDocuments) {
-    const std::string samples[] = {"GAGNONM", "LEBLANCR", "ROYA", "SMITHJ", "TREMBL"};
+    const std::string samples[] = {"BELANGP",  "BOUCHERP", "GAGNON", "GAGNONM",
+                                   "LEBLANCR", "ROYA",     "SMITHJ", "TREMBL"};
     std::string list;
     for (const std::string& name : samples) {
         WriteLastYear(dir_ / "a", name + ".94",

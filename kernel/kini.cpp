@@ -1,9 +1,12 @@
 #include "kernel/kini.h"
 
+#include <sys/stat.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,10 +39,70 @@ bool IsHeader(const std::string& line, const KString& header) {
            charset::EqualNoCase(Trimmed(line), static_cast<const char*>(header));
 }
 
-// Every line of a text file, whole; a last piece without a line end is a line. False when the
-// file cannot be opened or read.
-bool ReadLines(const char* file, std::vector<std::string>* lines, bool* exists) {
-    return ReadTextLines(file, lines, exists) != 0;
+// A file as a stat of it shows it: another writer replaces it (another inode) or changes its
+// length or modification time.
+struct FileIdentity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+
+    explicit FileIdentity(const struct stat& st)
+        : dev(st.st_dev), ino(st.st_ino), size(st.st_size), mtime(st.st_mtim) {}
+    bool operator==(const FileIdentity& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+struct CachedFile {
+    FileIdentity identity;
+    std::vector<std::string> lines;
+};
+
+// The files read while a KIniReadCache lives, by the name they were read under.
+struct ReadCache {
+    int scopes = 0;
+    std::map<std::string, CachedFile, std::less<>> files;
+};
+
+ReadCache& Cache() {
+    static ReadCache cache;
+    return cache;
+}
+
+// The identity of the file under its name as written, when that is a regular file. A name
+// found only under another case is not held: it is read as it always was.
+std::optional<FileIdentity> IdentityOf(const char* file) {
+    struct stat st;
+    if (stat(dos::AsWrittenHostPath(file).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity(st);
+}
+
+// Every line of a text file, whole; a last piece without a line end is a line. Null when the
+// file cannot be opened or read. The lines are those held for the file when it is still the
+// one they were read from, else read into storage (and held, while a cache lives).
+const std::vector<std::string>* ReadLines(const char* file, std::vector<std::string>& storage,
+                                          bool* exists) {
+    ReadCache& cache = Cache();
+    if (cache.scopes == 0)
+        return ReadTextLines(file, &storage, exists) ? &storage : nullptr;
+    // The stat comes before the read: a change made between them leaves the lines newer than
+    // the identity held, so the next read reads again.
+    const std::optional<FileIdentity> identity = IdentityOf(file);
+    auto at = cache.files.find(std::string_view(file));
+    if (identity && at != cache.files.end() && at->second.identity == *identity) {
+        *exists = true;
+        return &at->second.lines;
+    }
+    if (at != cache.files.end())
+        cache.files.erase(at);
+    if (!ReadTextLines(file, &storage, exists))
+        return nullptr;
+    if (identity)
+        cache.files.insert_or_assign(file, CachedFile{*identity, storage});
+    return &storage;
 }
 
 // The value of key on a trimmed line of its section, as the reader takes it.
@@ -58,17 +121,33 @@ bool ValueOf(const std::string& line, const KString& key, std::string* value) {
 }
 
 // Writes lines over the file through a new file beside it. 1 on success; on any failure the
-// file is untouched.
-int ReplaceFile(const char* file, const std::vector<std::string>& lines) {
-    return KReplaceFile(file, [&lines](FILE* c) {
+// file is untouched. While a cache lives, the lines written are held for the new file, as a
+// read of it would give them (each line ends at a NUL it holds: the write stops there).
+int ReplaceFile(const char* file, std::vector<std::string> lines) {
+    std::optional<FileIdentity> written;
+    const bool held = Cache().scopes > 0;
+    if (auto at = Cache().files.find(std::string_view(file)); at != Cache().files.end())
+        Cache().files.erase(at);
+    const int replaced = KReplaceFile(file, [&lines, &written, held](FILE* c) {
         KTextFile out(c, 0);
         for (const auto& line : lines) {
             if (!out.WriteLine(line.c_str(), '\n'))
                 break;
         }
         out.Flush();
+        struct stat st;
+        // Taken once every byte is out: the sync and the rename that follow leave the inode,
+        // length and modification time as they are.
+        if (held && out.good() && fstat(fileno(c), &st) == 0)
+            written.emplace(st);
         return out.good() != 0;
     });
+    if (replaced && written) {
+        for (auto& line : lines)
+            line.resize(std::strlen(line.c_str()));
+        Cache().files.insert_or_assign(file, CachedFile{*written, std::move(lines)});
+    }
+    return replaced;
 }
 
 }  // namespace
@@ -107,16 +186,27 @@ void ResetIniNames() {
     UserIniOverride().reset();
 }
 
+KIniReadCache::KIniReadCache() {
+    ++Cache().scopes;
+}
+
+KIniReadCache::~KIniReadCache() {
+    if (--Cache().scopes == 0)
+        Cache().files.clear();
+}
+
 int ReadIniKey(int section, int keyId, KString& out, const char* file) {
     KString header, key;
     GetIniSectionName(header, section);
     GetIniKeyName(key, keyId);
     if (header.Length() == 0 || key.Length() == 0 || !file)
         return 0;
-    std::vector<std::string> lines;
+    std::vector<std::string> storage;
     bool exists;
-    if (!ReadLines(file, &lines, &exists))
+    const std::vector<std::string>* read = ReadLines(file, storage, &exists);
+    if (!read)
         return 0;
+    const std::vector<std::string>& lines = *read;
     size_t i = 0;
     while (i < lines.size() && !IsHeader(lines[i], header))
         ++i;
@@ -191,17 +281,21 @@ int WriteIniKeys(int section, std::span<const std::pair<int, const char*>> value
         keys.emplace_back(key, value);
     }
 
-    std::vector<std::string> lines;
+    std::vector<std::string> storage;
     bool exists;
-    if (!ReadLines(file, &lines, &exists) && exists)
+    const std::vector<std::string>* read = ReadLines(file, storage, &exists);
+    if (!read && exists)
         return 0;
     if (!exists && dos::Exists(file))
         return 0;  // there but unreadable: never replaced blindly
-    if (!exists)
+    std::vector<std::string> lines;
+    if (exists)
+        lines = *read;
+    else
         lines.emplace_back(header);  // a new file begins with its section
     for (const auto& [key, value] : keys)
         lines = WithKey(lines, header, key, value);
-    return ReplaceFile(file, lines);
+    return ReplaceFile(file, std::move(lines));
 }
 
 int ReadIniString(int section, int keyId, KString& out, const char* file) {

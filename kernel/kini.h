@@ -172,6 +172,20 @@ void TrimIniLine(char* line);
 // 1 when the text before line's first '=' equals key without regard to case.
 int IniKeyMatches(const char* line, const char* key);
 
+// KIniReadCache: while one lives, a file the readers and writers above name is read whole only
+// when it is not the one read before (another inode, length or modification time under the
+// name as written: one stat per read instead of the whole file), and the lines each rewrite
+// writes are held for the new file. For a run that reads the same settings again for each of
+// many files; a change another program makes to the file is seen at the next read. Every write
+// is made to the disk as without it. Scopes nest; the files are forgotten when the last ends.
+class KIniReadCache {
+public:
+    KIniReadCache();
+    ~KIniReadCache();
+    KIniReadCache(const KIniReadCache&) = delete;
+    KIniReadCache& operator=(const KIniReadCache&) = delete;
+};
+
 void SetUserIniName(const char* name);
 const char* GetUserIniName();
 const char* GetSystemIniName();

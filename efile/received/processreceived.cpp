@@ -22,6 +22,7 @@
 #include "efile/received/receivedpath.h"
 #include "efile/received/receivemsg.h"
 #include "efile/tables/tablesearch.h"
+#include "kernel/kini.h"
 #include "kernel/kreport.h"
 #include "platform/dos/dospath.h"
 #include "platform/toolkit/strlist.h"
@@ -88,7 +89,7 @@ void ProcessReceivedFile(const char* path) {
 
 // What a run over many files looks up again and again, held for the run: the tables' rows by
 // the values searched, and the names in the Received and Batch folders (a stored file's or an
-// answer's new name is looked for there without regard to case).
+// answer's new name is looked for there without regard to case), and efile.ini's lines.
 class RunIndexes {
 public:
     RunIndexes()
@@ -101,6 +102,7 @@ private:
         return dir.Length() > 0 ? std::string(dir) : std::string(".");
     }
 
+    KIniReadCache ini_;
     TableSearchIndex tables_;
     HeldTables held_;
     dos::FolderIndex received_;

@@ -120,18 +120,23 @@ void NoteHost(const std::string& host, bool added) {
         l->names.emplace(key, name);
 }
 
+// The name in directory `dir`, whose listing l is, that equals `name` without case, if any.
+std::optional<std::string> FindInListing(const Listing& l, const std::string& dir,
+                                         std::string_view name) {
+    std::optional<std::string> found;
+    auto [first, last] = l.names.equal_range(LowerCopy(name));
+    for (auto it = first; it != last; ++it) {
+        if ((!found || LessNoCase(it->second, *found)) &&
+            LExists((dir.empty() ? std::string(".") : dir) + "/" + it->second))
+            found = it->second;
+    }
+    return found;
+}
+
 // The name in directory `dir` that equals `name` without case, if any.
 std::optional<std::string> FindNoCase(const std::string& dir, std::string_view name) {
-    if (Listing* l = ListingOf(dir)) {
-        std::optional<std::string> found;
-        auto [first, last] = l->names.equal_range(LowerCopy(name));
-        for (auto it = first; it != last; ++it) {
-            if ((!found || LessNoCase(it->second, *found)) &&
-                LExists((dir.empty() ? std::string(".") : dir) + "/" + it->second))
-                found = it->second;
-        }
-        return found;
-    }
+    if (Listing* l = ListingOf(dir))
+        return FindInListing(*l, dir, name);
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d)
         return std::nullopt;
@@ -238,6 +243,31 @@ std::string AsWrittenHostPath(std::string_view path) {
     return Finished(std::move(host), IsSeparator(path.back()));
 }
 
+namespace {
+
+// What the walk of ToHostPath gives for a host path as written (whole) whose last component
+// does not exist as written, when its directory exists as written and an index lists it: the
+// walk would keep every directory component as written and look the name up in that listing.
+// Nothing when that is not so.
+std::optional<std::string> InIndexedFolder(const std::string& whole) {
+    const size_t slash = whole.find_last_of('/');
+    const std::string name = slash == std::string::npos ? whole : whole.substr(slash + 1);
+    if (name.empty() || name == "..")
+        return std::nullopt;
+    const std::string prefix =
+        slash == std::string::npos ? std::string() : whole.substr(0, slash + 1);
+    const std::string dir =
+        slash == 0 ? std::string("/") : whole.substr(0, slash == std::string::npos ? 0 : slash);
+    Listing* l = ListingOf(dir);
+    if (l == nullptr)
+        return std::nullopt;
+    if (auto found = FindInListing(*l, dir, name))
+        return prefix + *found;
+    return whole;
+}
+
+}  // namespace
+
 std::string ToHostPath(std::string_view path) {
     if (path.empty())
         return std::string();
@@ -246,6 +276,11 @@ std::string ToHostPath(std::string_view path) {
     std::string whole = AsWrittenHostPath(path);
     if (LExists(whole))
         return whole;
+    // A new name in an indexed folder: one look at the folder instead of one per component.
+    if (!Listings().empty() && !IsSeparator(path.back())) {
+        if (auto found = InIndexedFolder(whole))
+            return *found;
+    }
 
     std::string host;
     const std::string_view rest = SplitRoot(path, host);

@@ -236,6 +236,57 @@ TEST(kernel_IniWrite, FailedRenameLeavesOldFileWhole) {
         0);
 }
 
+// While a read cache lives, every read answers as the file on disk does: after its own
+// rewrites, and after another writer's change whichever way that is made.
+TEST(kernel_IniReadCache, AnswersAsTheFileOnDisk) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string file = dir / "efile.ini";
+    const auto read = [&](int key) { return Read(INI_SECTION_EFILE, key, file); };
+    constexpr char kFirst[] = "[EFile]\nModem=a\0b\nPort=1\n";  // a NUL ends what is written
+    ASSERT_TRUE(WriteFile(file, std::string(kFirst, sizeof kFirst - 1)));
+    KIniReadCache cache;
+    EXPECT_EQ(read(INI_KEY_MODEM), "a");
+    EXPECT_EQ(read(INI_KEY_PORT), "1");
+    ASSERT_EQ(WriteIniString(INI_SECTION_EFILE, INI_KEY_PORT, "2", file.c_str()), 1);
+    EXPECT_EQ(ReadFile(file), "[EFile]\r\nModem=a\r\nPort=2\r\n");
+    EXPECT_EQ(read(INI_KEY_PORT), "2");
+    EXPECT_EQ(read(INI_KEY_MODEM), "a");
+
+    // Rewritten in place at the same length, its modification time moved.
+    const auto mtime = fs::last_write_time(file);
+    ASSERT_TRUE(WriteFile(file, "[EFile]\r\nModem=b\r\nPort=3\r\n"));
+    fs::last_write_time(file, mtime + std::chrono::seconds(1));
+    EXPECT_EQ(read(INI_KEY_PORT), "3");
+    // Replaced through a rename by a file of the same length and time.
+    ASSERT_TRUE(WriteFile(dir / "other", "[EFile]\r\nModem=c\r\nPort=4\r\n"));
+    fs::last_write_time(dir / "other", fs::last_write_time(file));
+    fs::rename(dir / "other", file);
+    EXPECT_EQ(read(INI_KEY_PORT), "4");
+    // Another length, same time.
+    const auto same = fs::last_write_time(file);
+    ASSERT_TRUE(WriteFile(file, "[EFile]\r\nPort=55\r\n"));
+    fs::last_write_time(file, same);
+    EXPECT_EQ(read(INI_KEY_PORT), "55");
+    EXPECT_EQ(read(INI_KEY_MODEM), "<none>");
+    // Gone, then there only under another case (found as ever, without the cache).
+    fs::remove(file);
+    int found = 1;
+    EXPECT_EQ(Read(INI_SECTION_EFILE, INI_KEY_PORT, file, &found), "<none>");
+    EXPECT_EQ(found, 0);
+    ASSERT_TRUE(WriteFile(dir / "EFile.ini", "[EFile]\r\nPort=6\r\n"));
+    EXPECT_EQ(read(INI_KEY_PORT), "6");
+    ASSERT_EQ(WriteIniInt(INI_SECTION_EFILE, INI_KEY_PORT, 7, file.c_str()), 1);
+    EXPECT_EQ(ReadFile(dir / "EFile.ini"), "[EFile]\r\nPort=7\r\n");
+    EXPECT_EQ(read(INI_KEY_PORT), "7");
+    // A rewrite that fails leaves what the file holds.
+    fs::rename(dir / "EFile.ini", file);
+    SetRenameFunctionForTest(FailRename);
+    EXPECT_EQ(WriteIniInt(INI_SECTION_EFILE, INI_KEY_PORT, 8, file.c_str()), 0);
+    SetRenameFunctionForTest(nullptr);
+    EXPECT_EQ(read(INI_KEY_PORT), "7");
+}
+
 TEST(kernel_IniWrite, CountersAgainstCrudiniAndConfigparser) {
     TempDir dir;
     const std::string file = dir / "efile.ini";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/dos/dospath.h"
 #include "tests/support/filebytes.h"
@@ -116,6 +117,42 @@ TEST_F(platform_DosTree, FolderIndexAnswersForItsFolder) {
     EXPECT_EQ(dos::ToHostPath("C:\\TAX\\CLIENTS\\HIDDEN.T95"), clients + "Hidden.T95");
     dos::FolderIndex none(root + "/Tax/EFile.ini");  // not a folder: answers for none
     EXPECT_EQ(dos::ToHostPath("C:\\TAX\\CLIENTS\\MOVED.T95"), clients + "Moved.T95");
+}
+
+// An index changes how a name is found, never which: every path gives what the walk over its
+// components gives without one.
+TEST_F(platform_DosTree, FolderIndexGivesTheWalksAnswers) {
+    const std::string clients = root + "/Tax/Clients";
+    const std::string paths[] = {
+        clients + "/New.T95",
+        clients + "/SMITH.T95",
+        clients + "/smith.t95",
+        clients + "/Jones.T95",
+        clients + "/./NEW.t95",
+        clients + "/../Clients/SMITH.T95",
+        root + "/Tax/clients/SMITH.T95",
+        root + "/Tax/clients/New.T95",
+        clients + "/new/",
+        clients + "/..",
+        clients + "/Sub/x",
+        "C:\\TAX\\CLIENTS\\SMITH.T95",
+        root + "/Tax/BATCH/NEW",
+        "C:\\Tax\\Clients\\JONES.T95",
+    };
+    std::vector<std::string> walked;
+    for (const std::string& path : paths)
+        walked.push_back(dos::ToHostPath(path));
+    dos::FolderIndex index(clients);
+    dos::FolderIndex batch(root + "/Tax/batch");
+    for (size_t i = 0; i < std::size(paths); ++i)
+        EXPECT_EQ(dos::ToHostPath(paths[i]), walked[i]) << paths[i];
+    {
+        testsupport::CwdGuard cwd(clients);
+        const std::string here = dos::ToHostPath("SMITH.T95"), fresh = dos::ToHostPath("NEW.T95");
+        dos::FolderIndex local(".");
+        EXPECT_EQ(dos::ToHostPath("SMITH.T95"), here);
+        EXPECT_EQ(dos::ToHostPath("NEW.T95"), fresh);
+    }
 }
 
 TEST_F(platform_DosTree, RenameAndRemoveGoThroughTheMapping) {

@@ -14,6 +14,20 @@ double SumOf(RollContext& context, const SignedSum& sum) {
     return total;
 }
 
+double SumOfAmounts(RollContext& context, std::span<const CellRoll> rows) {
+    double sum = 0.0;
+    for (const CellRoll& row : rows)
+        sum += ReadOldAmount(context, row.oldCell);
+    return sum;
+}
+
+double FirstLessOthers(RollContext& context, std::span<const CellRoll> rows) {
+    double rest = ReadOldAmount(context, rows.front().oldCell);
+    for (const CellRoll& row : rows.subspan(1))
+        rest -= ReadOldAmount(context, row.oldCell);
+    return rest;
+}
+
 void PutSums(RollContext& context, std::span<const SignedSum> sums) {
     for (const SignedSum& sum : sums)
         if (!sum.rows.empty())

@@ -15,6 +15,14 @@ struct SignedSum {
 };
 
 double SumOf(RollContext& context, const SignedSum& sum);
+// The old amounts of the rows added in order, from 0.
+double SumOfAmounts(RollContext& context, std::span<const CellRoll> rows);
+// The first row's old amount less the others', in order.
+double FirstLessOthers(RollContext& context, std::span<const CellRoll> rows);
+// The value, or 0.00 when it is below 0.
+inline double FloorAtZero(double value) {
+    return value < 0.0 ? 0.0 : value;
+}
 void PutSums(RollContext& context, std::span<const SignedSum> sums);
 
 // The amount of a real element of the current copy (0 for another type or no element).

@@ -8,6 +8,7 @@
 
 #include "engine/datevalue.h"
 #include "kernel/kflagtype.h"
+#include "rollforward/amountsums.h"
 #include "rollforward/cellruns.h"
 #include "rollforward/rollshared.h"
 
@@ -16,34 +17,6 @@ namespace {
 constexpr CellReading kAmount = CellReading::Amount;
 constexpr uint8_t kO = kOverride;
 constexpr uint8_t kNo = 0;
-
-// The amount of an element already rolled; 0 when it is not an amount.
-double NewAmount(RollContext& c, uint16_t form, uint16_t element) {
-    const KFlagType* value = NewElement(c, form, element);
-    if (!value || value->GetType() != KFlagType::isReal)
-        return 0.0;
-    return static_cast<const KReal*>(value)->GetValue();
-}
-
-// The old amounts of the rows added in order, from 0.
-double SumOf(RollContext& c, std::span<const CellRoll> rows) {
-    double sum = 0.0;
-    for (const CellRoll& row : rows)
-        sum += ReadOldAmount(c, row.oldCell);
-    return sum;
-}
-
-// The first row's old amount less the others', in order.
-double FirstLessOthers(RollContext& c, std::span<const CellRoll> rows) {
-    double rest = ReadOldAmount(c, rows.front().oldCell);
-    for (const CellRoll& row : rows.subspan(1))
-        rest -= ReadOldAmount(c, row.oldCell);
-    return rest;
-}
-
-double FloorAtZero(double x) {
-    return x < 0.0 ? 0.0 : x;
-}
 
 // Form 241: three amounts, each with a second line carried only when the amount is not 0.
 constexpr CellRun kForm241FirstRuns[] = {Cells(4190, 4192, 111, kO)};
@@ -73,7 +46,7 @@ constexpr auto kForm204Limit = CellRolls<kForm204LimitRuns>(204);
 
 void RollForm204(RollContext& c) {
     const double gain = FloorAtZero(FirstLessOthers(c, kForm204Gain));
-    SetNewAmount(c, 204, 24, std::min(gain, SumOf(c, kForm204Limit)));
+    SetNewAmount(c, 204, 24, std::min(gain, SumOfAmounts(c, kForm204Limit)));
 }
 
 constexpr CellRun kForm207Runs[] = {Cell(2994, 15, kNo, kAmount), Cell(2997, 15, kNo, kAmount)};
@@ -177,7 +150,7 @@ constexpr auto kForm350Count = CellRolls<kForm350CountRuns>(350);
 
 void RollForm350(RollContext& c) {
     ApplyCellRolls(c, kForm350);
-    SetNewAmount(c, 350, 14, SumOf(c, kForm350Sum));
+    SetNewAmount(c, 350, 14, SumOfAmounts(c, kForm350Sum));
     if (ReadOldAmount(c, kForm350CountTest) == 0.0)
         SetNewLong(c, 350, 20, 1);
     else
@@ -202,7 +175,7 @@ constexpr CellRun kForm181SumRuns[] = {Cell(10321, 23, kNo, kAmount), Cell(10310
 constexpr auto kForm181Sum = CellRolls<kForm181SumRuns>(181);
 
 void RollForm181(RollContext& c) {
-    SetNewAmount(c, 181, 23, SumOf(c, kForm181Sum));
+    SetNewAmount(c, 181, 23, SumOfAmounts(c, kForm181Sum));
 }
 
 // Forms 30 to 34. Forms 31 to 34 take their cells from a base b; the first of the five codes
@@ -274,7 +247,7 @@ constexpr auto kForm218Last = CellRolls<kForm218LastRuns>(218);
 
 void RollForm218(RollContext& c) {
     ApplyCellRolls(c, kForm218);
-    SetNewAmount(c, 218, 23, SumOf(c, kForm218Sum));
+    SetNewAmount(c, 218, 23, SumOfAmounts(c, kForm218Sum));
     ApplyCellRolls(c, kForm218Last);
 }
 
@@ -314,9 +287,9 @@ void RollForm194(RollContext& c) {
     ApplyCellRolls(c, kForm194First);
     SetNewAmount(c, 194, 189, FloorAtZero(FirstLessOthers(c, kForm194Element189)));
     ApplyCellRolls(c, kForm194Element190);
-    SetNewAmount(c, 194, 191, FloorAtZero(SumOf(c, kForm194Element191)));
+    SetNewAmount(c, 194, 191, FloorAtZero(SumOfAmounts(c, kForm194Element191)));
     SetNewAmount(c, 194, 192, FloorAtZero(FirstLessOthers(c, kForm194Element192)));
-    const double amount = SumOf(c, kForm194Element181);
+    const double amount = SumOfAmounts(c, kForm194Element181);
     if (ReadOldAmount(c, kForm194Limit) < amount) {
         SetNewAmount(c, 194, 181, amount);
         MarkNewElement(c, 194, 181);
@@ -333,7 +306,7 @@ constexpr auto kForm246Sum = CellRolls<kForm246SumRuns>(246);
 
 void RollForm246(RollContext& c) {
     ApplyCellRolls(c, kForm246);
-    SetNewAmount(c, 246, 20, SumOf(c, kForm246Sum));
+    SetNewAmount(c, 246, 20, SumOfAmounts(c, kForm246Sum));
 }
 
 // Element 152 = 4367 + 4368 - 4243; any amount in old 4286 gives element 71 its fixed amount.
@@ -348,7 +321,8 @@ constexpr uint16_t kForm242Test = 4286;
 constexpr double kForm242Element71 = 4233.00;
 
 void RollForm242(RollContext& c) {
-    SetNewAmount(c, 242, 152, SumOf(c, kForm242Element152) - SumOf(c, kForm242Deducted));
+    SetNewAmount(c, 242, 152,
+                 SumOfAmounts(c, kForm242Element152) - SumOfAmounts(c, kForm242Deducted));
     ApplyCellRolls(c, kForm242);
     if (ReadOldAmount(c, kForm242Test) != 0.0)
         SetNewAmount(c, 242, 71, kForm242Element71);

@@ -18,6 +18,7 @@
 #include "engine/dbfcursor.h"
 #include "engine/scriptcontext.h"
 #include "kernel/kflagtype.h"
+#include "rollforward/amountsums.h"
 #include "rollforward/rollroutine.h"
 #include "rollforward/rollshared.h"
 
@@ -38,16 +39,6 @@ struct MarkSource {
 // ---------------------------------------------------------------------------------------------
 // Reading and comparing.
 
-// "%lu" of the old text, as a 32-bit value; 0 when it holds no number.
-uint32_t ReadOldUnsigned(RollContext& context, uint32_t cell) {
-    char text[kOldTextSize];
-    ReadOldText(context, cell, text);
-    unsigned long value = 0;
-    if (std::sscanf(text, "%lu", &value) != 1)
-        return 0;
-    return static_cast<uint32_t>(value);
-}
-
 // "%lf" of a field text; 0 when it holds no number.
 double AmountOfText(const char* text) {
     double value = 0;
@@ -58,7 +49,7 @@ double AmountOfText(const char* text) {
 
 // The amount an element holds; none when the copy or the element is missing or the element
 // holds no amount (then nothing is compared).
-std::optional<double> NewAmount(RollContext& context, uint16_t form, uint16_t element) {
+std::optional<double> NewAmountIfAny(RollContext& context, uint16_t form, uint16_t element) {
     const KFlagType* value = NewElement(context, form, element);
     if (value == nullptr || value->GetType() != KFlagType::isReal)
         return std::nullopt;
@@ -69,8 +60,8 @@ std::optional<double> NewAmount(RollContext& context, uint16_t form, uint16_t el
 void MarkWhenDiffers(RollContext& context, uint16_t form, uint16_t element, MarkSource other) {
     if (other.form == 0)
         return;
-    const std::optional<double> mine = NewAmount(context, form, element);
-    const std::optional<double> theirs = NewAmount(context, other.form, other.element);
+    const std::optional<double> mine = NewAmountIfAny(context, form, element);
+    const std::optional<double> theirs = NewAmountIfAny(context, other.form, other.element);
     if (mine && theirs && *mine != *theirs)
         MarkNewElement(context, form, element);
 }
@@ -78,7 +69,7 @@ void MarkWhenDiffers(RollContext& context, uint16_t form, uint16_t element, Mark
 // The element is marked when the value it was compared with differs from `value`.
 void MarkWhenDiffersFrom(RollContext& context, uint16_t form, uint16_t element, double value,
                          MarkSource other) {
-    const std::optional<double> theirs = NewAmount(context, other.form, other.element);
+    const std::optional<double> theirs = NewAmountIfAny(context, other.form, other.element);
     if (theirs && *theirs != value)
         MarkNewElement(context, form, element);
 }
@@ -95,11 +86,6 @@ void CopyAndMark(RollContext& context, std::span<const CellRoll> rows,
 
 double Amount(RollContext& context, uint32_t cell) {
     return ReadOldAmount(context, cell);
-}
-
-// The difference, or 0.00 when it is below 0.
-double FloorAtZero(double value) {
-    return value < 0 ? 0.0 : value;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -566,21 +552,6 @@ void CopyWhenPresent(RollContext& context, const char* oldForm, std::span<const 
         ApplyCellRolls(context, rows);
 }
 
-double SumOf(RollContext& context, std::span<const CellRoll> terms) {
-    double sum = 0;
-    for (const CellRoll& term : terms)
-        sum += Amount(context, term.oldCell);
-    return sum;
-}
-
-// The first term less the others.
-double DifferenceOf(RollContext& context, std::span<const CellRoll> terms) {
-    double value = Amount(context, terms[0].oldCell);
-    for (const CellRoll& term : terms.subspan(1))
-        value -= Amount(context, term.oldCell);
-    return value;
-}
-
 }  // namespace
 
 std::span<const CellRollTable> QuebecTables() {
@@ -619,13 +590,13 @@ void RollForm289(RollContext& context) {
                    std::span(kForm289Choice)
                        .subspan(Amount(context, kForm289Choice[0].oldCell) < 0 ? 0 : 1, 1));
     ApplyCellRolls(context, kForm289Copies);
-    SetNewAmount(context, 291, 12, DifferenceOf(context, kForm291Balance));
+    SetNewAmount(context, 291, 12, FirstLessOthers(context, kForm291Balance));
     CopyAndMark(context, kForm289Marked, kForm289MarkedFrom);
-    SetNewAmount(context, 289, 10, SumOf(context, kForm289Total));
+    SetNewAmount(context, 289, 10, SumOfAmounts(context, kForm289Total));
     MarkWhenDiffers(context, 289, 10, {194, 191});
     ApplyCellRolls(context, kForm289Line12);
     MarkWhenDiffers(context, 289, 12, {194, 181});
-    SetNewAmount(context, 289, 11, DifferenceOf(context, kForm289Balance));
+    SetNewAmount(context, 289, 11, FirstLessOthers(context, kForm289Balance));
     MarkWhenDiffers(context, 289, 11, {194, 192});
 }
 
@@ -651,10 +622,10 @@ void RollToaqff(RollContext& context) {
 
 void RollForm288(RollContext& context) {
     CopyAndMark(context, kForm288, kForm288From);
-    const std::optional<double> line64 = NewAmount(context, 288, 64);
-    const std::optional<double> line168 = NewAmount(context, 288, 168);
+    const std::optional<double> line64 = NewAmountIfAny(context, 288, 64);
+    const std::optional<double> line168 = NewAmountIfAny(context, 288, 168);
     if (line64 && line168 && *line64 != *line168) {
-        SetNewAmount(context, 288, 62, SumOf(context, kForm288Line62));
+        SetNewAmount(context, 288, 62, SumOfAmounts(context, kForm288Line62));
         MarkNewElement(context, 288, 62);
     }
 }
@@ -673,19 +644,19 @@ void RollForm294(RollContext& context) {
 
 void RollForm296(RollContext& context) {
     CopyAndMark(context, kForm296, kForm296From);
-    if (NewAmount(context, 296, 8) == 0.0) {
+    if (NewAmountIfAny(context, 296, 8) == 0.0) {
         SetNewAmount(context, 296, 20, 1.00);
         // The mark goes through the amount setter, which reads "N" as 0.00.
         if (KFlagType* line22 = NewElement(context, 296, 22);
             line22 != nullptr && line22->GetType() == KFlagType::isReal)
             static_cast<KReal*>(line22)->SetFromText(KString("N"));
     }
-    SetNewAmount(context, 296, 14, SumOf(context, kForm296Line14));
+    SetNewAmount(context, 296, 14, SumOfAmounts(context, kForm296Line14));
     MarkWhenDiffers(context, 296, 14, {350, 14});
 }
 
 void RollForm332(RollContext& context) {
-    SetNewAmount(context, 332, 22, FloorAtZero(DifferenceOf(context, kForm332)));
+    SetNewAmount(context, 332, 22, FloorAtZero(FirstLessOthers(context, kForm332)));
 }
 
 void RollForm338(RollContext& context) {
@@ -698,28 +669,28 @@ void RollForm300(RollContext& context) {
 
 void RollForm327(RollContext& context) {
     ApplyCellRolls(context, kForm327First);
-    SetNewAmount(context, 327, 10, FloorAtZero(DifferenceOf(context, kForm327Line10)));
+    SetNewAmount(context, 327, 10, FloorAtZero(FirstLessOthers(context, kForm327Line10)));
     ApplyCellRolls(context, kForm327Second);
-    SetNewAmount(context, 327, 57, FloorAtZero(DifferenceOf(context, kForm327Line57)));
+    SetNewAmount(context, 327, 57, FloorAtZero(FirstLessOthers(context, kForm327Line57)));
 }
 
 void RollForm297(RollContext& context) {
     if (Amount(context, kForm297[0].oldCell) != 0)
         SetNewAmount(context, 297, 160, 2200.00);
-    const std::optional<double> line160 = NewAmount(context, 297, 160);
-    const std::optional<double> other = NewAmount(context, 242, 71);
+    const std::optional<double> line160 = NewAmountIfAny(context, 297, 160);
+    const std::optional<double> other = NewAmountIfAny(context, 242, 71);
     if (line160 && other && ((*line160 == 0) != (*other == 0)))
         MarkNewElement(context, 297, 160);
 }
 
 void RollForm276(RollContext& context) {
-    const double line43 = SumOf(context, kForm276Line43);
+    const double line43 = SumOfAmounts(context, kForm276Line43);
     SetNewAmount(context, 276, 43, line43);
     MarkWhenDiffersFrom(context, 276, 43, line43, {218, 41});
-    const double line66 = SumOf(context, kForm276Line66);
+    const double line66 = SumOfAmounts(context, kForm276Line66);
     SetNewAmount(context, 276, 66, line66);
     MarkWhenDiffersFrom(context, 276, 66, line66, {218, 10});
-    const double line67 = SumOf(context, kForm276Line67);
+    const double line67 = SumOfAmounts(context, kForm276Line67);
     SetNewAmount(context, 276, 67, line67);
     MarkWhenDiffersFrom(context, 276, 67, line67, {218, 18});
 }

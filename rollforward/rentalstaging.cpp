@@ -202,16 +202,6 @@ void Stage(RollContext& context, std::span<const StagedCell> cells) {
         CopyOldField(context, cell.source, cell.target, cell.added);
 }
 
-// "%lu" of the old text, taken modulo 2 to the 32nd; 0 when it holds no number.
-uint32_t ReadOldUnsigned(RollContext& context, uint32_t cell) {
-    char text[kOldTextSize];
-    ReadOldText(context, cell, text);
-    unsigned long value = 0;
-    if (std::sscanf(text, "%lu", &value) != 1)
-        return 0;
-    return static_cast<uint32_t>(value);
-}
-
 void StoreSum(RollContext& context, std::span<const CellRoll> terms) {
     uint32_t sum = 0;
     for (const CellRoll& term : terms)

@@ -162,6 +162,15 @@ double ReadOldAmount(RollContext& context, uint32_t cell) {
     return value;
 }
 
+uint32_t ReadOldUnsigned(RollContext& context, uint32_t cell) {
+    char text[kOldTextSize];
+    ReadOldText(context, cell, text);
+    unsigned long value = 0;
+    if (std::sscanf(text, "%lu", &value) != 1)
+        return 0;
+    return static_cast<uint32_t>(value);
+}
+
 int32_t ReadOldWhole(RollContext& context, uint32_t cell) {
     char text[kOldTextSize];
     ReadOldText(context, cell, text);

@@ -53,6 +53,8 @@ int LookupCodeText(char* text, int size, int16_t code, uint16_t resourceId);
 void ReadOldText(RollContext& context, uint32_t cell, char (&buffer)[kOldTextSize]);
 // "%lf" of the old text; 0 when it holds no number.
 double ReadOldAmount(RollContext& context, uint32_t cell);
+// "%lu" of the old text, taken modulo 2 to the 32nd; 0 when it holds no number.
+uint32_t ReadOldUnsigned(RollContext& context, uint32_t cell);
 // atol of the old text.
 int32_t ReadOldWhole(RollContext& context, uint32_t cell);
 // Flag 0x80 of the old cell: a value entered over a calculation.

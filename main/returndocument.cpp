@@ -179,19 +179,19 @@ std::string ReturnDocument::FormatFileName() const {
 }
 
 std::string ReturnDocument::FormatFilePath() const {
-    KFileSpec spec = formatFiles_[pages_.CurrentPage()];
-    spec.name = FormatFileName();
+    KFileSpec file = formatFiles_[pages_.CurrentPage()];
+    file.name = FormatFileName();
     KString path;
-    FileSpecToPath(path, &spec);
+    FileSpecToPath(path, &file);
     return static_cast<const char*>(path);
 }
 
 std::string ReturnDocument::DocumentPath(int page) const {
-    const KFileSpec& spec = documentFiles_[page & 1];
-    if (spec.dir.path.empty())
-        return spec.name;
+    const KFileSpec& file = documentFiles_[page & 1];
+    if (file.dir.path.empty())
+        return file.name;
     KString path;
-    FileSpecToPath(path, &spec);
+    FileSpecToPath(path, &file);
     return static_cast<const char*>(path);
 }
 

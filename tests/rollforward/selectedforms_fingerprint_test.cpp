@@ -254,10 +254,10 @@ std::string Upper(std::string text) {
     return text;
 }
 
-std::vector<int> Numbers(const std::string& spec) {
+std::vector<int> Numbers(const std::string& range) {
     std::vector<int> out;
     int a = 0, b = 0, s = 1;
-    const char* p = spec.c_str();
+    const char* p = range.c_str();
     a = b = static_cast<int>(std::strtol(p, const_cast<char**>(&p), 10));
     if (*p == '-')
         b = static_cast<int>(std::strtol(p + 1, const_cast<char**>(&p), 10));

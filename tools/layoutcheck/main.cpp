@@ -96,23 +96,23 @@ void ApplyRunTime(int32_t id, tk::WinDef& def, const tk::FontDesc& font) {
     }
 }
 
-bool Load(const tk::ResourceSpec& spec, int32_t id, tk::WinDef* def) {
-    return spec.kind == tk::ResourceKind::kDialog ? tk::LoadDialogDef(id, def)
-                                                  : tk::LoadWindowDef(id, def);
+bool Load(const tk::ResourceSpec& resource, int32_t id, tk::WinDef* def) {
+    return resource.kind == tk::ResourceKind::kDialog ? tk::LoadDialogDef(id, def)
+                                                      : tk::LoadWindowDef(id, def);
 }
 
 // The definitions registered, by kind and id (dialogs and windows are numbered apart).
 using DefIds = std::set<std::pair<tk::ResourceKind, int32_t>>;
 
 // The problems of one definition in one language; 0 when it is not checked in it.
-int CheckOne(const tk::ResourceSpec& spec, const DefIds& ids, bool french) {
-    const int32_t id = spec.id;
-    auto has = [&](int32_t other) { return ids.count({spec.kind, other}) != 0; };
+int CheckOne(const tk::ResourceSpec& resource, const DefIds& ids, bool french) {
+    const int32_t id = resource.id;
+    auto has = [&](int32_t other) { return ids.count({resource.kind, other}) != 0; };
     const bool twin = id >= 31000 && id < 32000 && has(id - kFrenchOffset);
     if (twin && !french)
         return 0;  // a French twin is checked in French only
     tk::WinDef def;
-    if (!Load(spec, id, &def))
+    if (!Load(resource, id, &def))
         return 0;
     if (french && !twin) {
         if (has(id + kFrenchOffset))
@@ -121,7 +121,7 @@ int CheckOne(const tk::ResourceSpec& spec, const DefIds& ids, bool french) {
         if (GuiReadRecord(1200, static_cast<uint16_t>(id), &record))
             ApplyDialogTexts(record, def);
     }
-    const bool dialogFont = spec.kind == tk::ResourceKind::kDialog || id == kProgressWindowId;
+    const bool dialogFont = resource.kind == tk::ResourceKind::kDialog || id == kProgressWindowId;
     const tk::FontDesc font = dialogFont ? gDialogFont.Font() : tk::FontDesc{};
     if (IsMessageBoxTemplate(id)) {
         const std::string caption = Widest(900, 1, 4, font);
@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
     }
     RegisterEverything();
     DefIds ids;
-    for (const tk::ResourceSpec* spec : tk::RegisteredResources())
-        ids.insert({spec->kind, spec->id});
+    for (const tk::ResourceSpec* resource : tk::RegisteredResources())
+        ids.insert({resource->kind, resource->id});
     int problems = 0;
     for (bool french : {false, true}) {
         gbUseFrench = french;
@@ -176,8 +176,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "layoutcheck: cannot read the resource files in %s\n", argv[1]);
             return 2;
         }
-        for (const tk::ResourceSpec* spec : tk::RegisteredResources())
-            problems += CheckOne(*spec, ids, french);
+        for (const tk::ResourceSpec* resource : tk::RegisteredResources())
+            problems += CheckOne(*resource, ids, french);
         FreeResourceFiles();
     }
     std::printf("%d definitions checked in two languages, %d problems\n",

@@ -76,6 +76,7 @@ DbfTable* HeldTables::Take(const char* name) {
     if (held == nullptr) {
         tables_.push_back(Held{name, std::make_unique<DbfTable>()});
         held = &tables_.back();
+        held->table->SetHeld(true);
     }
     DbfTable& table = *held->table;
     if (table.IsOpen() ? !table.Reload() && !OpenTable(table, name) : !OpenTable(table, name))

@@ -27,9 +27,9 @@
 // The tables a processing run keeps open from one received file to the next, while it exists
 // (ProcessReceivedFiles and ProcessLeftoverDownloads make one). The files on disk stay the
 // truth: a processor takes a held table only after it has taken in what any other writer did
-// (DbfTable::Reload), every change goes to the file as it is made, and the processor's end
-// commits the table, leaving the bytes a close would. A table already taken (a second
-// ProcessTables of the same table) is opened on its own, as without a run.
+// (DbfTable::Reload), and the processor's end commits the table: its changes, kept in memory
+// until then, are written in one go and leave the bytes a close would (DbfTable::SetHeld). A table
+// already taken (a second ProcessTables of the same table) is opened on its own, as without a run.
 class HeldTables {
 public:
     HeldTables();  // the current run's, until destroyed

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -60,10 +61,40 @@ int32_t ParseWhole(const uint8_t* p, size_t n) {
     return static_cast<int32_t>(value);
 }
 
+// A held table's memory is read in blocks of this size, up to this many blocks; past them it
+// starts again empty.
+constexpr int64_t kBlockSize = 64 * 1024;
+constexpr size_t kMaxBlocks = 512;
+
+// The held tables open in this program.
+std::vector<DbfTable*>& HeldOpen() {
+    static std::vector<DbfTable*> tables;
+    return tables;
+}
+
+bool WriteWhole(int fd, const uint8_t* p, size_t n, int64_t offset) {
+    for (size_t done = 0; done < n;) {
+        const ssize_t r = pwrite(fd, p + done, n - done, offset + static_cast<int64_t>(done));
+        if (r < 0 && errno == EINTR) {
+            continue;
+        }
+        if (r <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+int64_t Nanoseconds(const struct timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 }  // namespace
 
 DbfTable::DbfTable() {
     std::memset(m_header, 0, sizeof m_header);
+    std::memset(diskHeader_, 0, sizeof diskHeader_);
 }
 
 DbfTable::~DbfTable() {
@@ -76,13 +107,25 @@ int DbfTable::Open(const char* pszName) {
     if (m_bOpen) {
         Close();
     }
+    if (!held_) {
+        WriteHeldTables(this);
+    }
     if (!pszName || !m_file.Open(pszName, KVios::inandout | KVios::nocreate)) {
         Release();
         return 0;
     }
     // The size of the file bounds everything the header claims.
-    m_file.Seek(0, SEEK_END);
-    const int64_t size = m_file.Tell();
+    int64_t size = -1;
+    if (held_) {
+        struct stat st;
+        if (fstat(fileno(m_file.GetFile()), &st) == 0) {
+            NoteFile(st);
+            size = st.st_size;
+        }
+    } else {
+        m_file.Seek(0, SEEK_END);
+        size = m_file.Tell();
+    }
     m_lPosition = -1;
     m_bReadStale = false;
     std::vector<DbfDescriptor> descriptors;
@@ -104,6 +147,8 @@ int DbfTable::Open(const char* pszName) {
         return 0;
     }
 
+    std::memcpy(diskHeader_, m_header, DBF_HEADER_SIZE);
+    diskHeaderKnown_ = held_;
     m_pFieldList = std::make_unique<DbfFieldList>(static_cast<uint8_t>(descriptors.size()));
     for (const DbfDescriptor& d : descriptors) {
         m_pFieldList->Add(d);
@@ -115,6 +160,9 @@ int DbfTable::Open(const char* pszName) {
     m_wModified = 0;
     m_wRecordDirty = 0;
     m_lCurrent = 0;
+    if (held_) {
+        HeldOpen().push_back(this);
+    }
     Go(1);
     return 1;
 }
@@ -161,11 +209,17 @@ int DbfTable::Commit() {
         return 0;
     }
     if (!m_wModified) {
-        return 1;
+        return (!held_ || WritePending()) ? 1 : 0;
     }
     bool ok = WriteRecord(m_lCurrent) != 0;
     StampToday(m_header);
-    ok = WriteAt(0, m_header, DBF_HEADER_SIZE) && ok;
+    // A held table knows its header on disk: the same bytes need not be written again.
+    if (!held_ || !diskHeaderKnown_ || std::memcmp(diskHeader_, m_header, DBF_HEADER_SIZE) != 0) {
+        ok = WriteAt(0, m_header, DBF_HEADER_SIZE) && ok;
+    }
+    if (held_) {
+        ok = WritePending() && ok;
+    }
     if (ok) {
         m_wModified = 0;
     }
@@ -185,6 +239,9 @@ int DbfTable::Close() {
 int DbfTable::Reload() {
     if (!m_bOpen) {
         return 0;
+    }
+    if (held_) {
+        return ReloadHeld() ? 1 : 0;
     }
     const std::string name = m_strName;
     const uint8_t layout[] = {m_header[8], m_header[9], m_header[10], m_header[11]};
@@ -216,7 +273,59 @@ int DbfTable::Reload() {
     return 1;
 }
 
+bool DbfTable::ReloadHeld() {
+    const std::string name = m_strName;
+    // Writes a processor left without a commit go first, as they would have gone at once.
+    if (!WritePending()) {
+        Close();
+        return false;
+    }
+    struct stat named;
+    if (stat(dos::AsWrittenHostPath(name).c_str(), &named) != 0 ||
+        static_cast<uint64_t>(named.st_dev) != identity_.device ||
+        static_cast<uint64_t>(named.st_ino) != identity_.inode) {
+        // Replaced under its name (or gone): the name is opened again, and checked whole.
+        Close();
+        return Open(name.c_str()) != 0;
+    }
+    const bool unchanged = identity_.known && named.st_size == identity_.size &&
+                           Nanoseconds(named.st_mtim) == identity_.modified &&
+                           Nanoseconds(named.st_ctim) == identity_.changed;
+    if (!unchanged) {
+        // Written by another: nothing kept is trusted, the header is read again.
+        DropHeld();
+        NoteFile(named);
+        uint8_t header[DBF_HEADER_SIZE];
+        if (!HeldRead(0, header, DBF_HEADER_SIZE) ||
+            std::memcmp(header + 8, m_header + 8, 4) != 0) {
+            // No longer of this layout: opened again, and checked whole.
+            Close();
+            return Open(name.c_str()) != 0;
+        }
+        const uint64_t end = DbfGetHeaderLength(header) +
+                             static_cast<uint64_t>(DbfGetRecordCount(header)) * GetRecordLength();
+        if (end > static_cast<uint64_t>(named.st_size)) {
+            m_file.Close();
+            Release();
+            return false;
+        }
+        std::memcpy(m_header, header, DBF_HEADER_SIZE);
+        std::memcpy(diskHeader_, header, DBF_HEADER_SIZE);
+        diskHeaderKnown_ = true;
+    }
+    m_wRecordDirty = 0;
+    m_lCurrent = 0;
+    Go(1);
+    return true;
+}
+
 void DbfTable::Release() {
+    auto& held = HeldOpen();
+    held.erase(std::remove(held.begin(), held.end(), this), held.end());
+    pending_.clear();
+    blocks_.clear();
+    identity_ = Identity{};
+    diskHeaderKnown_ = false;
     m_strName.clear();
     m_bOpen = false;
     m_pFieldList.reset();
@@ -240,7 +349,7 @@ int DbfTable::FileAtStart() {
         return 0;
     }
     if (m_lPosition < 0) {
-        m_lPosition = m_file.Tell();
+        m_lPosition = held_ ? 0 : m_file.Tell();
     }
     return m_lPosition == 0 ? 1 : 0;
 }
@@ -251,6 +360,10 @@ bool DbfTable::ReadAt(int64_t offset, void* buf, int n) {
     if (offset < 0 || offset + n > INT32_MAX) {
         return false;
     }
+    if (held_) {
+        return HeldRead(offset, buf, n);
+    }
+    WriteHeldTables(this);
     // Data written in place since the last read may sit stale in the read buffer: drop it.
     if (m_bReadStale) {
         m_file.Flush();
@@ -273,21 +386,208 @@ bool DbfTable::WriteAt(int64_t offset, const void* buf, int n) {
     if (offset < 0 || offset + n > INT32_MAX || !m_file.GetFile() || m_file.bad()) {
         return false;
     }
-    const int fd = fileno(m_file.GetFile());
     const auto* p = static_cast<const uint8_t*>(buf);
-    for (int done = 0; done < n;) {
-        const ssize_t r = pwrite(fd, p + done, static_cast<size_t>(n - done), offset + done);
-        if (r < 0 && errno == EINTR) {
-            continue;
-        }
-        if (r <= 0) {
-            m_file.SetBad();
-            return false;
-        }
-        done += static_cast<int>(r);
+    if (held_) {
+        HeldWrite(offset, p, n);
+        return true;
+    }
+    WriteHeldTables(this);
+    const bool written = WriteWhole(fileno(m_file.GetFile()), p, static_cast<size_t>(n), offset);
+    DropHeldTables(this);
+    if (!written) {
+        m_file.SetBad();
+        return false;
     }
     m_bReadStale = true;
     return true;
+}
+
+// ---- held tables ---------------------------------------------------------------------------
+
+void DbfTable::NoteFile(const struct stat& st) {
+    identity_.known = true;
+    identity_.device = static_cast<uint64_t>(st.st_dev);
+    identity_.inode = static_cast<uint64_t>(st.st_ino);
+    identity_.size = st.st_size;
+    identity_.modified = Nanoseconds(st.st_mtim);
+    identity_.changed = Nanoseconds(st.st_ctim);
+}
+
+void DbfTable::DropHeld() {
+    blocks_.clear();
+    identity_.known = false;
+    diskHeaderKnown_ = false;
+}
+
+bool DbfTable::HeldRead(int64_t offset, void* buf, int n) {
+    int64_t end = identity_.size;
+    if (!pending_.empty()) {
+        const Extent& last = pending_.back();
+        end = std::max(end, last.offset + static_cast<int64_t>(last.bytes.size()));
+    }
+    if (offset + n > end) {
+        return false;  // past the end of the file as written: nothing to ask the disk
+    }
+    auto* out = static_cast<uint8_t*>(buf);
+    for (int64_t at = offset; at < offset + n;) {
+        const int64_t index = at / kBlockSize;
+        const int64_t start = index * kBlockSize;
+        const int64_t stop = std::min(offset + n, start + kBlockSize);
+        const Block* block = HeldBlock(index, static_cast<size_t>(stop - start));
+        if (block == nullptr) {
+            return false;
+        }
+        std::memcpy(out + (at - offset), block->bytes.data() + (at - start),
+                    static_cast<size_t>(stop - at));
+        at = stop;
+    }
+    m_lPosition = offset + n;
+    return true;
+}
+
+const DbfTable::Block* DbfTable::HeldBlock(int64_t index, size_t needed) {
+    auto it = blocks_.find(index);
+    if (it != blocks_.end() && it->second.valid >= needed) {
+        return &it->second;
+    }
+    if (it == blocks_.end()) {
+        if (blocks_.size() >= kMaxBlocks) {
+            blocks_.clear();
+        }
+        it = blocks_.emplace(index, Block{}).first;
+    }
+    Block& block = it->second;
+    block.bytes.resize(kBlockSize);
+    const int64_t start = index * kBlockSize;
+    ssize_t r;
+    do {
+        r = pread(fileno(m_file.GetFile()), block.bytes.data(), kBlockSize, start);
+    } while (r < 0 && errno == EINTR);
+    block.valid = r > 0 ? static_cast<size_t>(r) : 0;
+    // The writes still waiting lie over what the disk holds.
+    for (const Extent& e : pending_) {
+        const int64_t lo = std::max(e.offset, start);
+        const int64_t hi =
+            std::min(e.offset + static_cast<int64_t>(e.bytes.size()), start + kBlockSize);
+        if (lo >= hi) {
+            continue;
+        }
+        std::memcpy(block.bytes.data() + (lo - start), e.bytes.data() + (lo - e.offset),
+                    static_cast<size_t>(hi - lo));
+        if (static_cast<size_t>(lo - start) <= block.valid) {
+            block.valid = std::max(block.valid, static_cast<size_t>(hi - start));
+        }
+    }
+    return block.valid >= needed ? &block : nullptr;
+}
+
+void DbfTable::HeldWrite(int64_t offset, const uint8_t* buf, int n) {
+    const int64_t end = offset + n;
+    for (int64_t index = offset / kBlockSize; index * kBlockSize < end; ++index) {
+        auto it = blocks_.find(index);
+        if (it == blocks_.end()) {
+            continue;
+        }
+        Block& block = it->second;
+        const int64_t start = index * kBlockSize;
+        const int64_t lo = std::max(offset, start);
+        const int64_t hi = std::min(end, start + kBlockSize);
+        std::memcpy(block.bytes.data() + (lo - start), buf + (lo - offset),
+                    static_cast<size_t>(hi - lo));
+        if (static_cast<size_t>(lo - start) <= block.valid) {
+            block.valid = std::max(block.valid, static_cast<size_t>(hi - start));
+        }
+    }
+    // The waiting writes this one touches become one.
+    size_t first = 0;
+    while (first < pending_.size() &&
+           pending_[first].offset + static_cast<int64_t>(pending_[first].bytes.size()) < offset) {
+        ++first;
+    }
+    size_t last = first;
+    int64_t lo = offset, hi = end;
+    while (last < pending_.size() && pending_[last].offset <= end) {
+        lo = std::min(lo, pending_[last].offset);
+        hi =
+            std::max(hi, pending_[last].offset + static_cast<int64_t>(pending_[last].bytes.size()));
+        ++last;
+    }
+    if (first == last || pending_[first].offset > lo) {
+        Extent joined{lo, std::vector<uint8_t>(static_cast<size_t>(hi - lo))};
+        for (size_t i = first; i < last; ++i) {
+            std::copy(pending_[i].bytes.begin(), pending_[i].bytes.end(),
+                      joined.bytes.begin() + (pending_[i].offset - lo));
+        }
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(first),
+                       pending_.begin() + static_cast<std::ptrdiff_t>(last));
+        pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(first), std::move(joined));
+    } else {
+        // The first one starts at or before this write: it grows to take the others in.
+        Extent& base = pending_[first];
+        base.bytes.resize(static_cast<size_t>(hi - lo));
+        for (size_t i = first + 1; i < last; ++i) {
+            std::copy(pending_[i].bytes.begin(), pending_[i].bytes.end(),
+                      base.bytes.begin() + (pending_[i].offset - lo));
+        }
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                       pending_.begin() + static_cast<std::ptrdiff_t>(last));
+    }
+    std::memcpy(pending_[first].bytes.data() + (offset - lo), buf, static_cast<size_t>(n));
+}
+
+bool DbfTable::WritePending() {
+    if (pending_.empty()) {
+        return true;
+    }
+    const int fd = fileno(m_file.GetFile());
+    // The rows first, the header last: until the header is written no reader counts a row
+    // appended here.
+    bool ok = true;
+    for (const Extent& e : pending_) {
+        ok = ok && (e.offset < DBF_HEADER_SIZE ||
+                    WriteWhole(fd, e.bytes.data(), e.bytes.size(), e.offset));
+    }
+    for (const Extent& e : pending_) {
+        if (ok && e.offset < DBF_HEADER_SIZE) {
+            ok = WriteWhole(fd, e.bytes.data(), e.bytes.size(), e.offset);
+            const size_t n =
+                std::min(e.bytes.size(), static_cast<size_t>(DBF_HEADER_SIZE - e.offset));
+            std::memcpy(diskHeader_ + e.offset, e.bytes.data(), n);
+        }
+    }
+    const Extent& last = pending_.back();
+    identity_.size =
+        std::max(identity_.size, last.offset + static_cast<int64_t>(last.bytes.size()));
+    pending_.clear();
+    struct stat st;
+    if (!ok) {
+        m_file.SetBad();
+        DropHeld();
+    } else if (fstat(fd, &st) == 0) {
+        NoteFile(st);
+    } else {
+        identity_.known = false;
+    }
+    DropHeldTables(this);
+    return ok;
+}
+
+void DbfTable::WriteHeldTables(const DbfTable* except) {
+    for (DbfTable* t : HeldOpen()) {
+        if (t != except && !t->pending_.empty()) {
+            (void)t->WritePending();  // a failure leaves the table bad: its Commit fails
+        }
+    }
+}
+
+void DbfTable::DropHeldTables(const DbfTable* writer) {
+    for (DbfTable* t : HeldOpen()) {
+        // A table that is not held does not know its file: every held one forgets.
+        if (t != writer && (!writer->held_ || (t->identity_.device == writer->identity_.device &&
+                                               t->identity_.inode == writer->identity_.inode))) {
+            t->DropHeld();
+        }
+    }
 }
 
 // ---- positioning ---------------------------------------------------------------------------
@@ -388,13 +688,13 @@ int DbfTable::CheckLength() {
         return 0;
     }
     if (m_lPosition < 0) {
-        m_lPosition = m_file.Tell();
+        m_lPosition = held_ ? 0 : m_file.Tell();
     }
     const uint16_t headerLength = DbfGetHeaderLength(m_header);
     if (m_lPosition < 0 || m_lPosition > headerLength) {
         return 0;
     }
-    if (m_file.Seek(headerLength, SEEK_SET).bad()) {
+    if (!held_ && m_file.Seek(headerLength, SEEK_SET).bad()) {
         m_lPosition = -1;
         return 0;
     }

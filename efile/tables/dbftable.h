@@ -27,6 +27,18 @@
 // the file when that row is left or at Close). Close rewrites the header with today's date when
 // anything changed; a table that was only read keeps its file byte for byte.
 //
+// A held table (SetHeld, for the processing of received files, which keeps its tables open from
+// one file to the next) keeps what it read in memory and keeps its writes there until Commit,
+// and then writes them in one go: the rows first, in file order, adjoining ones in one write,
+// and the header last, so that a stop on the way leaves rows past the counted ones, which no
+// reader sees. Reload then asks the file system once whether the file under the name is still
+// the one written or read last (device, inode, length, modification and change times to the
+// nanosecond) and keeps what is in memory only then. Tables of this program see each other's
+// writes as before: a held table's waiting writes reach the file before any other table of
+// the program opens, reads or writes a table, and what another table writes drops what the
+// held ones keep. What is not seen: another program that rewrites bytes in place, at the same
+// length, within the same tick of the file system's clock as our last look.
+//
 // Open checks the file before anything is used: the header length lies within the file; the
 // descriptors are read up to their 0x0D byte (at most 255); the record length is 1 + the sum of
 // the field lengths; the records counted fit in the file. A table that fails the check does not
@@ -44,11 +56,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "efile/tables/dbfield.h"
 #include "kernel/dbfformat.h"
 #include "kernel/kfile.h"
+
+struct stat;
 
 class DbfTable {
 public:
@@ -76,6 +91,8 @@ public:
     [[nodiscard]] int Reload();
     // Writes back what changed and releases the file; 0 on a closed table or a failed write.
     virtual int Close();
+    // Whether the table is held (see above); set before Open, kept over Close.
+    void SetHeld(bool held) { held_ = held; }
     virtual int FileEof();
     virtual int FileAtStart();
     virtual void SetModified(int flag) { m_wModified = flag ? 1 : 0; }
@@ -153,6 +170,32 @@ private:
     bool WriteBack();
     bool StoreRecordCount();
     void Release();
+    bool ReloadHeld();
+
+    // The held table's memory: blocks of the file as read, with the waiting writes laid over.
+    struct Block {
+        std::vector<uint8_t> bytes;
+        size_t valid = 0;  // bytes from the block's start that are known
+    };
+    // The file as last read or written: a change of any part means another writer.
+    struct Identity {
+        bool known = false;
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0;
+        int64_t modified = 0, changed = 0;  // nanoseconds
+    };
+    struct Extent {
+        int64_t offset;
+        std::vector<uint8_t> bytes;
+    };
+    bool HeldRead(int64_t offset, void* buf, int n);
+    const Block* HeldBlock(int64_t index, size_t needed);
+    void HeldWrite(int64_t offset, const uint8_t* buf, int n);
+    bool WritePending();
+    void DropHeld();
+    void NoteFile(const struct stat& st);
+    static void WriteHeldTables(const DbfTable* except);
+    static void DropHeldTables(const DbfTable* writer);
 
     uint8_t m_header[DBF_HEADER_SIZE];
     std::string m_strName;
@@ -167,4 +210,10 @@ private:
     std::vector<uint8_t> m_append;  // the last record and a blank one, written together
     int64_t m_lPosition = -1;       // the stream's read position when known, else -1
     bool m_bReadStale = false;      // written in place since the stream last read
+    bool held_ = false;
+    std::unordered_map<int64_t, Block> blocks_;  // by block index
+    std::vector<Extent> pending_;                // by offset, none touching another
+    Identity identity_;
+    uint8_t diskHeader_[DBF_HEADER_SIZE];  // the header as the held table's file holds it
+    bool diskHeaderKnown_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 #include "kernel/kfile.h"
@@ -55,6 +56,16 @@ void SetRenameFunctionForTest(KRenameFunction fn) {
 
 int KRenameFile(const char* from, const char* to) {
     return from && to && gRename(from, to) ? 1 : 0;
+}
+
+int KRenameHostFile(const std::string& from, const std::string& to) {
+    if (gRename != RealRename)
+        return gRename(from.c_str(), to.c_str()) ? 1 : 0;
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return 0;
+    dos::NoteHostName(from, false);
+    dos::NoteHostName(to, true);
+    return 1;
 }
 
 int ReadTextLines(const char* path, std::vector<std::string>* lines, bool* exists) {

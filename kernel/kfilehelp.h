@@ -36,6 +36,8 @@ int ReadTextLines(const char* path, std::vector<std::string>* lines, bool* exist
 // Renames a file (DOS or host paths), replacing an existing target: 1 on success. Every rename
 // of the kernel goes through it (MoveOrCopyFile, KReplaceFile, the temporary files).
 [[nodiscard]] int KRenameFile(const char* from, const char* to);
+// The same for two host paths (as the DOS path layer gives them), which are not mapped again.
+[[nodiscard]] int KRenameHostFile(const std::string& from, const std::string& to);
 
 // For tests: replaces the rename step of KRenameFile (null restores the real one). The
 // function returns true when it renamed.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "kernel/kfilehelp.h"
 #include "platform/dos/dospath.h"
@@ -45,13 +46,10 @@ int Abandon(const std::string& temp, KReplaceFailure step, KReplaceFailure* fail
 // which also never replaces).
 // The folder index of the DOS path layer (dos::FolderIndex) is told of every name made.
 KReplaceFailure Commit(const std::string& temp, const std::string& host, bool replace) {
-    if (replace) {
-        if (!KRenameFile(temp.c_str(), host.c_str()))
-            return KReplaceFailure::kRename;
-        dos::NoteNewName(host);
-        return KReplaceFailure::kNone;
-    }
-    if (dos::Exists(host)) {
+    if (replace)
+        return KRenameHostFile(temp, host) ? KReplaceFailure::kNone : KReplaceFailure::kRename;
+    // One that appeared meanwhile under another case (under its own, the rename refuses).
+    if (dos::ToHostPath(host) != host) {
         errno = EEXIST;
         return KReplaceFailure::kExists;
     }
@@ -62,7 +60,8 @@ KReplaceFailure Commit(const std::string& temp, const std::string& host, bool re
             ::unlink(temp.c_str());
     }
     if (made) {
-        dos::NoteNewName(host);
+        dos::NoteHostName(temp, false);
+        dos::NoteHostName(host, true);
         return KReplaceFailure::kNone;
     }
     return errno == EEXIST ? KReplaceFailure::kExists : KReplaceFailure::kRename;
@@ -128,9 +127,17 @@ int MoveFile(const char* from, const char* to, bool replace, KReplaceFailure* fa
         *failure = KReplaceFailure::kNone;
     if (from == nullptr || to == nullptr)
         return Failed(KReplaceFailure::kCreate, failure);
-    const std::string src = dos::ToHostPath(from);
+    // The source is nearly always where it was written: the layer's search of its name without
+    // case only once the rename did not find it.
+    std::string src = dos::AsWrittenHostPath(from);
     const std::string dst = dos::ToHostPath(to);
-    const KReplaceFailure moved = Commit(src, dst, replace);
+    KReplaceFailure moved = Commit(src, dst, replace);
+    if (moved == KReplaceFailure::kRename && errno == ENOENT) {
+        if (std::string found = dos::ToHostPath(from); found != src) {
+            src = std::move(found);
+            moved = Commit(src, dst, replace);
+        }
+    }
     if (moved == KReplaceFailure::kNone)
         return 1;
     if (moved == KReplaceFailure::kExists || errno != EXDEV)

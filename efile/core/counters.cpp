@@ -74,6 +74,16 @@ EFileCounterBatch::~EFileCounterBatch() {
     Batch().reset();
 }
 
+int EFileCounterBatch::FlushExcept(int keyId) {
+    if (nested_ || !Batch())
+        return 1;
+    for (const auto& [id, held] : *Batch()) {
+        if (held.changed && id != keyId)
+            return Flush();
+    }
+    return 1;
+}
+
 int EFileCounterBatch::Flush() {
     if (nested_ || !Batch())
         return 1;

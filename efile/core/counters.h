@@ -41,6 +41,11 @@ public:
     EFileCounterBatch& operator=(const EFileCounterBatch&) = delete;
 
     [[nodiscard]] int Flush();
+    // Flush when a counter other than keyId changed; else nothing is written and keyId's
+    // change stays held for a later flush. For a counter whose every move another file also
+    // records, so that a crash that loses the held value loses no number (Reception_Number
+    // over a run of received files: RecoverReceptionNumber, efile/received/received.h).
+    [[nodiscard]] int FlushExcept(int keyId);
 
 private:
     bool nested_ = false;

@@ -4,6 +4,7 @@
 
 #include "efile/core/efilemsg.h"
 #include "efile/core/filekind.h"
+#include "efile/received/heldreceived.h"
 #include "kernel/kfile.h"
 #include "kernel/kfilehelp.h"
 #include "kernel/kreport.h"
@@ -90,8 +91,8 @@ uint16_t Classify(const char* line, KTextFile& file) {
 }  // namespace
 
 uint16_t GetFileTypeFromContent(const char* path) {
-    KTextFile file;
-    if (!file.Open(path, KVios::in)) {
+    ReceivedStream file;
+    if (!file.OpenReceived(path)) {
         KReportError(MSG_CANNOT_OPEN, {path});
         return FILE_UNKNOWN;
     }

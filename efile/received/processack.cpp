@@ -5,6 +5,7 @@
 #include "efile/core/efilemsg.h"
 #include "efile/core/filekind.h"
 #include "efile/received/fixedrecord.h"
+#include "efile/received/heldreceived.h"
 #include "efile/received/process.h"
 #include "efile/received/processchain.h"
 #include "efile/received/received.h"
@@ -62,8 +63,8 @@ int ProcessAckFile(const char* path) {
     int32_t group = 0;
     AckReturnList returns;
     {
-        KTextFile file;
-        if (!file.Open(path, KVios::in)) {
+        ReceivedStream file;
+        if (!file.OpenReceived(path)) {
             KReportError(MSG_CANNOT_OPEN, {path});
             return Unknown(path);
         }

@@ -4,6 +4,7 @@
 
 #include "efile/core/efilemsg.h"
 #include "efile/core/efilenames.h"
+#include "efile/received/heldreceived.h"
 #include "efile/received/received.h"
 #include "efile/tables/tables.h"
 #include "efile/tables/tablesearch.h"
@@ -243,8 +244,8 @@ int ForEachGroupRow(DbfTable& table, const char* tableName, int32_t nogs, bool s
 
 int ReadWholeX12File(const char* path, std::vector<std::string>& segments,
                      bool (*whole)(const std::vector<std::string>& segments)) {
-    KTextFile file;
-    if (!file.Open(path, KVios::in)) {
+    ReceivedStream file;
+    if (!file.OpenReceived(path)) {
         KReportError(MSG_CANNOT_OPEN, {path});
         StoreUnknownFile(path);
         return 0;

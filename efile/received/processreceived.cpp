@@ -16,6 +16,7 @@
 #include "efile/core/filekind.h"
 #include "efile/core/filelists.h"
 #include "efile/received/classify.h"
+#include "efile/received/heldreceived.h"
 #include "efile/received/process.h"
 #include "efile/received/processchain.h"
 #include "efile/received/received.h"
@@ -69,9 +70,10 @@ void ProcessOne(const char* path) {
         case FILE_UNKNOWN:
             // Only the network's sample file is thrown away; anything else unrecognised is
             // kept for the user.
-            if (IsSampleFile(path))
+            if (IsSampleFile(path)) {
+                ForgetHeldFile(path);
                 dos::RemoveFile(path);
-            else
+            } else
                 StoreUnknownFile(path);
             break;
         default:
@@ -79,12 +81,37 @@ void ProcessOne(const char* path) {
     }
 }
 
-// One file, its counters written once when it is done (every file that changes one).
-void ProcessReceivedFile(const char* path) {
-    EFileCounterBatch counters;
-    ProcessOne(path);
-    if (!counters.Flush())
-        KReportError(MSG_WRITE_ERROR, {EFILE_INI});
+// The counters of a run over received files, read once and written (in one rewrite of
+// efile.ini, synced) when a file is done that moved one besides Reception_Number, and at the
+// end of the run. Reception_Number alone is written only at the end: each number it hands out
+// is the NORECEIVED of a received.dbf row, and a stored name taken by an earlier file is
+// searched free (MoveReceivedFile), so a crash that loses its moves loses no file and no number:
+// the next run starts past the rows (RecoverReceptionNumber). The others name the 997 answers
+// and their batch.dbf rows, which are written when each file is done, as before.
+class RunCounters {
+public:
+    RunCounters() { RecoverReceptionNumber(); }
+    ~RunCounters() { Report(counters_.Flush()); }
+    RunCounters(const RunCounters&) = delete;
+    RunCounters& operator=(const RunCounters&) = delete;
+
+    void FileDone() { Report(counters_.FlushExcept(INI_KEY_RECEPTION_NUMBER)); }
+
+private:
+    static void Report(int written) {
+        if (!written)
+            KReportError(MSG_WRITE_ERROR, {EFILE_INI});
+    }
+
+    EFileCounterBatch counters_;
+};
+
+void ProcessReceivedFile(const char* path, RunCounters& counters) {
+    {
+        const HeldReceivedFile held(path);
+        ProcessOne(path);
+    }
+    counters.FileDone();
 }
 
 // What a run over many files looks up again and again, held for the run: the tables' rows by
@@ -168,6 +195,7 @@ private:
 
 void ProcessReceivedFiles() {
     RunIndexes indexes;
+    RunCounters counters;
     tk::StringList list;
     ReadReceivedFileList(list);
     EntryChecks checks;
@@ -176,12 +204,13 @@ void ProcessReceivedFiles() {
         taken.push_back(checks.Check(entry) == 0);
     for (size_t i = 0; i < list.Count(); ++i) {
         if (taken[i])
-            ProcessReceivedFile(list.At(i)->text.c_str());
+            ProcessReceivedFile(list.At(i)->text.c_str(), counters);
     }
 }
 
 void ProcessLeftoverDownloads() {
     RunIndexes indexes;
+    RunCounters counters;
     const std::string folder = GetDownloadDirectory();
     for (const dos::DirEntry& e : dos::ListDirectory(folder)) {
         const std::string path = dos::Join(folder, e.name);
@@ -189,6 +218,6 @@ void ProcessLeftoverDownloads() {
             KReportError(MSG_LEFTOVER_NOT_PROCESSED, {path});
             continue;
         }
-        ProcessReceivedFile(path.c_str());
+        ProcessReceivedFile(path.c_str(), counters);
     }
 }

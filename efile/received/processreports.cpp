@@ -7,6 +7,7 @@
 #include "efile/core/docstatus.h"
 #include "efile/core/efilemsg.h"
 #include "efile/core/filekind.h"
+#include "efile/received/heldreceived.h"
 #include "efile/received/process.h"
 #include "efile/received/processchain.h"
 #include "efile/received/received.h"
@@ -44,8 +45,8 @@ enum class Header { kRead, kCannotOpen, kShort };
 // The first `length` bytes of the file. kCannotOpen after message 24; kShort (a damaged file)
 // without a message.
 Header ReadHeader(const char* path, size_t length, std::string& out) {
-    KFile file;
-    if (!file.Open(path, KVios::in)) {
+    ReceivedStream file;
+    if (!file.OpenReceived(path)) {
         KReportError(MSG_CANNOT_OPEN, {path});
         return Header::kCannotOpen;
     }

@@ -1,5 +1,6 @@
 #include "efile/received/received.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "efile/core/efilenames.h"
 #include "efile/core/efiletime.h"
 #include "efile/core/filekind.h"
+#include "efile/received/heldreceived.h"
 #include "efile/received/processchain.h"
 #include "efile/received/receivemsg.h"
 #include "efile/tables/dbftable.h"
@@ -20,7 +22,6 @@
 #include "kernel/kreplacefile.h"
 #include "kernel/kreport.h"
 #include "platform/charset/asciicase.h"
-#include "platform/dos/dospath.h"
 
 namespace {
 
@@ -55,6 +56,26 @@ int32_t AddReceivedRow(const char* storedPath, int32_t transmission) {
     return reception;
 }
 
+uint32_t RecoverReceptionNumber() {
+    const uint32_t counter = ReadEFileCounter(INI_KEY_RECEPTION_NUMBER);
+    DbfTable table;
+    if (!table.Open(TablePath(TABLE_RECEIVED).c_str()))
+        return counter;
+    uint64_t next = counter;
+    for (int64_t n = table.GetRecordCount(); n >= 1; --n) {
+        int32_t booked = 0;
+        if (!table.Go(static_cast<int32_t>(n)) || !table.GetField(FIELD_NORECEIVED, booked) ||
+            booked < 0 || static_cast<uint32_t>(booked) < counter)
+            break;
+        next = std::max<uint64_t>(next, static_cast<uint64_t>(booked) + 1);
+    }
+    table.Close();
+    if (next > counter && next <= UINT32_MAX &&
+        !RaiseEFileCounter(INI_KEY_RECEPTION_NUMBER, static_cast<uint32_t>(next)))
+        KReportError(MSG_WRITE_ERROR, {EFILE_INI});
+    return ReadEFileCounter(INI_KEY_RECEPTION_NUMBER);
+}
+
 int MoveReceivedFile(const char* path, uint16_t kind, uint32_t number, KString& stored) {
     if (!MakeReceivedFileName(kind, stored, number))
         return 0;
@@ -64,7 +85,7 @@ int MoveReceivedFile(const char* path, uint16_t kind, uint32_t number, KString& 
             KReportError(MSG_RECEIVED_NOT_STORED, {path, stored});
             return 0;
         }
-        dos::NoteNewName(static_cast<const char*>(stored));
+        ForgetHeldFile(path);
         return 1;
     }
     uint32_t next = ReadEFileCounter(INI_KEY_RECEPTION_NUMBER);
@@ -85,7 +106,7 @@ int MoveReceivedFile(const char* path, uint16_t kind, uint32_t number, KString& 
         if (!MakeReceivedFileName(kind, stored, number))
             return 0;  // message 30200: no free number is left
     }
-    dos::NoteNewName(static_cast<const char*>(stored));
+    ForgetHeldFile(path);
     if (searched && !RaiseEFileCounter(INI_KEY_RECEPTION_NUMBER, number))
         KReportError(MSG_WRITE_ERROR, {EFILE_INI});
     return 1;
@@ -122,8 +143,8 @@ int StoreDamagedFile(const char* path) {
 }
 
 int IsSampleFile(const char* path) {
-    KTextFile file;
-    if (!file.Open(path, KVios::in))
+    ReceivedStream file;
+    if (!file.OpenReceived(path))
         return 0;
     char line[256] = {};
     file.ReadLine(line, sizeof line, '\n');

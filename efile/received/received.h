@@ -29,6 +29,14 @@
 // efile.ini cannot be rewritten, message 25 with its name (the row stays booked).
 int32_t AddReceivedRow(const char* storedPath, int32_t transmission);
 
+// Raises Reception_Number past the receptions that received.dbf books from it on: the numbers
+// of a run whose counter a crash kept from being written (see ProcessReceivedFiles). Every
+// reception the counter hands out is a row of received.dbf carrying it, appended at the table's
+// end, so the rows are read back from the last one while they carry numbers from the counter on
+// (one row when nothing was lost). Nothing is said when the table is not there or cannot be
+// read (its first use reports it). Answers the counter's value afterwards.
+uint32_t RecoverReceptionNumber();
+
 // Moves the file to R<number> (or the next free number, above) with the extension of kind in
 // the Received directory; stored gets the target path. 1, or 0 after message 30017 (the file
 // and the target path) or 30200 (a number too large for a name); the file then stays where it

@@ -79,17 +79,32 @@ std::vector<Listing>& Listings() {
     return listings;
 }
 
-Listing* ListingOf(const std::string& dir) {
+// Which live listing, if any, each folder spelling seen names (an index into Listings(), -1
+// for none): one stat per spelling while the same indexes live, not one per look-up. The
+// program keeps its working directory and its folders while a run's indexes live.
+std::map<std::string, int, std::less<>>& FolderSpellings() {
+    static std::map<std::string, int, std::less<>> spellings;
+    return spellings;
+}
+
+Listing* ListingOf(std::string_view dir) {
     if (Listings().empty())
         return nullptr;
-    struct stat st;
-    if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0)
-        return nullptr;
-    for (Listing& l : Listings()) {
-        if (l.dev == st.st_dev && l.ino == st.st_ino)
-            return &l;
+    if (dir.empty())
+        dir = ".";
+    auto at = FolderSpellings().find(dir);
+    if (at == FolderSpellings().end()) {
+        int which = -1;
+        struct stat st;
+        if (stat(std::string(dir).c_str(), &st) == 0) {
+            for (size_t i = 0; i < Listings().size(); ++i) {
+                if (Listings()[i].dev == st.st_dev && Listings()[i].ino == st.st_ino)
+                    which = static_cast<int>(i);
+            }
+        }
+        at = FolderSpellings().emplace(std::string(dir), which).first;
     }
-    return nullptr;
+    return at->second < 0 ? nullptr : &Listings()[static_cast<size_t>(at->second)];
 }
 
 // The directory part and the name of a host path.
@@ -252,7 +267,7 @@ namespace {
 std::optional<std::string> InIndexedFolder(const std::string& whole) {
     const size_t slash = whole.find_last_of('/');
     const std::string name = slash == std::string::npos ? whole : whole.substr(slash + 1);
-    if (name.empty() || name == "..")
+    if (name.empty() || name == "." || name == "..")
         return std::nullopt;
     const std::string prefix =
         slash == std::string::npos ? std::string() : whole.substr(0, slash + 1);
@@ -261,8 +276,12 @@ std::optional<std::string> InIndexedFolder(const std::string& whole) {
     Listing* l = ListingOf(dir);
     if (l == nullptr)
         return std::nullopt;
-    if (auto found = FindInListing(*l, dir, name))
-        return prefix + *found;
+    // A name under its own case wins over the others, as in the walk; a name that is not
+    // listed under any case is new, and is kept as written without a look at the disk.
+    if (auto found = FindInListing(*l, dir, name)) {
+        if (*found == name || !LExists(whole))
+            return prefix + *found;
+    }
     return whole;
 }
 
@@ -274,13 +293,14 @@ std::string ToHostPath(std::string_view path) {
     // A path whose last component exists as written has every component before it existing
     // too (the system walked them), so one look at the whole path answers for all.
     std::string whole = AsWrittenHostPath(path);
-    if (LExists(whole))
-        return whole;
-    // A new name in an indexed folder: one look at the folder instead of one per component.
+    // A name in an indexed folder is answered from its listing: a new name without any look at
+    // the disk, one that is there with one look at it.
     if (!Listings().empty() && !IsSeparator(path.back())) {
         if (auto found = InIndexedFolder(whole))
             return *found;
     }
+    if (LExists(whole))
+        return whole;
 
     std::string host;
     const std::string_view rest = SplitRoot(path, host);
@@ -390,15 +410,21 @@ FolderIndex::FolderIndex(std::string_view dir) {
         listing.ino = 0;  // no directory has inode 0: this index answers for none
     }
     Listings().push_back(std::move(listing));
+    FolderSpellings().clear();
 }
 
 FolderIndex::~FolderIndex() {
     Listings().pop_back();  // indexes live and end in a nest
+    FolderSpellings().clear();
 }
 
 void NoteNewName(std::string_view path) {
     if (!Listings().empty())
         NoteHost(ToHostPath(path), true);
+}
+
+void NoteHostName(const std::string& host, bool made) {
+    NoteHost(host, made);
 }
 
 bool RemoveFile(std::string_view path) {

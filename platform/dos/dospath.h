@@ -61,6 +61,9 @@ public:
 
 // Tells the index of the path's directory, when one lives, of a file just made under that name.
 void NoteNewName(std::string_view path);
+// The same for a host path (as ToHostPath gives it) of a file just made (made true) or just
+// removed or renamed away (made false), without a look at the disk.
+void NoteHostName(const std::string& host, bool made);
 
 bool Exists(std::string_view path);
 bool IsDirectory(std::string_view path);

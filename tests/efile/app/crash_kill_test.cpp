@@ -1,6 +1,7 @@
 // Receive and the 997 answer killed at random moments, then the program started again (its
 // start-up recovery, then the next exchange's processing of what the last one left): no file
-// received before is lost, every fetched file ends stored, and no half-made answer can be sent.
+// received before is lost, every fetched file ends stored, no reception number is booked twice
+// and no half-made answer can be sent.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,13 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "efile/app/recovery.h"
+#include "efile/core/counters.h"
+#include "efile/core/efileini.h"
 #include "efile/received/process.h"
 #include "efile/tables/tables.h"
 #include "kernel/kfilehelp.h"
@@ -109,6 +113,20 @@ TEST_F(efile_CrashKill, ReceiveLosesNothing) {
                           1)
                     << name;
             }
+            // No reception number twice, though the run that was cut short held the counter:
+            // each row its own, and the counter past them all.
+            DbfTable table;
+            ASSERT_EQ(table.Open(Path(TABLE_RECEIVED).c_str()), 1);
+            std::set<int32_t> numbers;
+            for (table.Go(1); !table.Eof(); table.Skip()) {
+                int32_t number = 0;
+                ASSERT_EQ(table.GetField(FIELD_NORECEIVED, number), 1);
+                EXPECT_TRUE(numbers.insert(number).second) << number;
+            }
+            table.Close();
+            ASSERT_FALSE(numbers.empty());
+            EXPECT_GT(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER),
+                      static_cast<uint32_t>(*numbers.rbegin()));
         });
 }
 

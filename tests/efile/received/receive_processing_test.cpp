@@ -11,6 +11,7 @@
 
 #include "efile/core/counters.h"
 #include "efile/core/efilemsg.h"
+#include "efile/received/heldreceived.h"
 #include "efile/received/process.h"
 #include "efile/received/processchain.h"
 #include "efile/received/received.h"
@@ -222,6 +223,88 @@ TEST_F(efile_ReceiveExchange, ReceivedRowCarriesTheClock) {
     EXPECT_EQ(tx, 42);
     EXPECT_EQ(rx, 5);
     EXPECT_EQ(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER), 6u);
+}
+
+// A run holds Reception_Number and writes it when it ends: a run cut short leaves rows whose
+// numbers efile.ini never got, and the next run starts past them (the rows at the table's end
+// from the counter on, deleted ones too), so that no number is handed out twice.
+TEST_F(efile_ReceiveExchange, NextRunStartsPastTheBookedReceptions) {
+    const struct {
+        const char* rows;  // received.dbf, Reception_Number being 5
+        uint32_t counter;  // afterwards
+    } cases[] = {
+        {"", 5},
+        {"received NORECEIVED=3\nreceived NORECEIVED=4", 5},
+        {"received NORECEIVED=4\nreceived NORECEIVED=5\nreceived NORECEIVED=6", 7},
+        {"received NORECEIVED=4\nreceived * NORECEIVED=5\nreceived * NORECEIVED=8", 9},
+        {"received NORECEIVED=9\nreceived NORECEIVED=4", 5},  // not a run's tail: left alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        ASSERT_EQ(CreateTable(*FindTableSchema(TABLE_RECEIVED), Path(TABLE_RECEIVED)), 1);
+        AddRows(receivetest::ParseRows(c.rows));
+        WriteEfileIni({"[EFile]", "Reception_Number=0x00000005"});
+        EXPECT_EQ(RecoverReceptionNumber(), c.counter);
+        EXPECT_EQ(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER), c.counter);
+    }
+    // Without received.dbf nothing is said: its first use reports it.
+    std::filesystem::remove(Path(TABLE_RECEIVED));
+    EXPECT_EQ(RecoverReceptionNumber(), 5u);
+    EXPECT_TRUE(reporter_.entries().empty());
+
+    // A run after one that was cut short: its files are booked after the earlier rows.
+    WriteEfileIni({"[Path]", "Received=received\\", "[EFile]", "Reception_Number=0x00000005"});
+    ASSERT_EQ(CreateTable(*FindTableSchema(TABLE_RECEIVED), Path(TABLE_RECEIVED)), 1);
+    AddRows(
+        receivetest::ParseRows("received NOTRANSMIT=42 NORECEIVED=5 BATCH_NAME=R0000042.ACK\n"
+                               "received NOTRANSMIT=43 NORECEIVED=6 BATCH_NAME=R0000043.TSR"));
+    Receive({{"1.txt", "what\r\n"}, {"2.txt", "else\r\n"}});
+    EXPECT_TRUE(reporter_.entries().empty());
+    EXPECT_EQ(Folder("received"), "R0000007.UNK R0000008.UNK");
+    EXPECT_EQ(Dump(), receivetest::RenderRows(receivetest::ParseRows(R"(
+        received NOTRANSMIT=42 NORECEIVED=5 BATCH_NAME=R0000042.ACK
+        received NOTRANSMIT=43 NORECEIVED=6 BATCH_NAME=R0000043.TSR
+        received NOTRANSMIT=0 NORECEIVED=7 BATCH_NAME=R0000007.UNK
+        received NOTRANSMIT=0 NORECEIVED=8 BATCH_NAME=R0000008.UNK)")));
+    EXPECT_EQ(ReadEFileCounter(INI_KEY_RECEPTION_NUMBER), 9u);
+}
+
+// The file being processed is read from the disk once: its kind and its processing see the
+// same bytes, and once it has left its name nothing is read from the held copy.
+TEST_F(efile_ReceiveExchange, HeldFileGivesOneContents) {
+    auto read = [](const std::string& path) {
+        ReceivedStream s;
+        if (!s.OpenReceived(path.c_str()))
+            return std::string("(cannot open)");
+        std::string text;
+        for (int c; (c = s.GetChar()) != -1;)
+            text += static_cast<char>(c);
+        EXPECT_STREQ(s.GetName(), path.c_str());
+        return text;
+    };
+    const std::string held = Path("download/a.ack"), other = Path("download/b.ack");
+    Write("download/a.ack", "first\r\n");
+    Write("download/b.ack", "other\r\n");
+    {
+        const HeldReceivedFile scope(held.c_str());
+        Write("download/a.ack", "rewritten\r\n");
+        EXPECT_EQ(read(held), "first\n");
+        EXPECT_EQ(read(other), "other\n");
+        ForgetHeldFile(held.c_str());
+        EXPECT_EQ(read(held), "rewritten\n");
+    }
+    {
+        const HeldReceivedFile scope(held.c_str());
+        Write("download/a.ack", "after\r\n");
+    }
+    EXPECT_EQ(read(held), "after\n");
+    // Files that are not held: the streams open them as they are.
+    Write("download/empty.ack", "");
+    const std::string missing = Path("download/missing.ack"), empty = Path("download/empty.ack");
+    const HeldReceivedFile none(missing.c_str());
+    EXPECT_EQ(read(missing), "(cannot open)");
+    const HeldReceivedFile zero(empty.c_str());
+    EXPECT_EQ(read(empty), "");
 }
 
 TEST_F(efile_ReceiveExchange, MissingTableIsReported) {

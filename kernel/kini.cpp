@@ -58,11 +58,13 @@ struct FileIdentity {
 struct CachedFile {
     FileIdentity identity;
     std::vector<std::string> lines;
+    uint64_t step = 0;  // the step in which the identity was last found or written (0: none)
 };
 
 // The files read while a KIniReadCache lives, by the name they were read under.
 struct ReadCache {
     int scopes = 0;
+    uint64_t step = 0;  // the current step; 0 while there are none
     std::map<std::string, CachedFile, std::less<>> files;
 };
 
@@ -83,16 +85,22 @@ std::optional<FileIdentity> IdentityOf(const char* file) {
 // Every line of a text file, whole; a last piece without a line end is a line. Null when the
 // file cannot be opened or read. The lines are those held for the file when it is still the
 // one they were read from, else read into storage (and held, while a cache lives).
+// A rewrite always looks (rewrite true): it must never write over a change made meanwhile.
 const std::vector<std::string>* ReadLines(const char* file, std::vector<std::string>& storage,
-                                          bool* exists) {
+                                          bool* exists, bool rewrite) {
     ReadCache& cache = Cache();
     if (cache.scopes == 0)
         return ReadTextLines(file, &storage, exists) ? &storage : nullptr;
+    auto at = cache.files.find(std::string_view(file));
+    if (!rewrite && cache.step != 0 && at != cache.files.end() && at->second.step == cache.step) {
+        *exists = true;
+        return &at->second.lines;
+    }
     // The stat comes before the read: a change made between them leaves the lines newer than
     // the identity held, so the next read reads again.
     const std::optional<FileIdentity> identity = IdentityOf(file);
-    auto at = cache.files.find(std::string_view(file));
     if (identity && at != cache.files.end() && at->second.identity == *identity) {
+        at->second.step = cache.step;
         *exists = true;
         return &at->second.lines;
     }
@@ -101,7 +109,7 @@ const std::vector<std::string>* ReadLines(const char* file, std::vector<std::str
     if (!ReadTextLines(file, &storage, exists))
         return nullptr;
     if (identity)
-        cache.files.insert_or_assign(file, CachedFile{*identity, storage});
+        cache.files.insert_or_assign(file, CachedFile{*identity, storage, cache.step});
     return &storage;
 }
 
@@ -145,7 +153,7 @@ int ReplaceFile(const char* file, std::vector<std::string> lines) {
     if (replaced && written) {
         for (auto& line : lines)
             line.resize(std::strlen(line.c_str()));
-        Cache().files.insert_or_assign(file, CachedFile{*written, std::move(lines)});
+        Cache().files.insert_or_assign(file, CachedFile{*written, std::move(lines), Cache().step});
     }
     return replaced;
 }
@@ -191,8 +199,15 @@ KIniReadCache::KIniReadCache() {
 }
 
 KIniReadCache::~KIniReadCache() {
-    if (--Cache().scopes == 0)
+    if (--Cache().scopes == 0) {
         Cache().files.clear();
+        Cache().step = 0;
+    }
+}
+
+void KIniReadCache::NextStep() {
+    if (Cache().scopes > 0)
+        ++Cache().step;
 }
 
 int ReadIniKey(int section, int keyId, KString& out, const char* file) {
@@ -203,7 +218,7 @@ int ReadIniKey(int section, int keyId, KString& out, const char* file) {
         return 0;
     std::vector<std::string> storage;
     bool exists;
-    const std::vector<std::string>* read = ReadLines(file, storage, &exists);
+    const std::vector<std::string>* read = ReadLines(file, storage, &exists, false);
     if (!read)
         return 0;
     const std::vector<std::string>& lines = *read;
@@ -283,7 +298,7 @@ int WriteIniKeys(int section, std::span<const std::pair<int, const char*>> value
 
     std::vector<std::string> storage;
     bool exists;
-    const std::vector<std::string>* read = ReadLines(file, storage, &exists);
+    const std::vector<std::string>* read = ReadLines(file, storage, &exists, true);
     if (!read && exists)
         return 0;
     if (!exists && dos::Exists(file))

@@ -178,12 +178,19 @@ int IniKeyMatches(const char* line, const char* key);
 // writes are held for the new file. For a run that reads the same settings again for each of
 // many files; a change another program makes to the file is seen at the next read. Every write
 // is made to the disk as without it. Scopes nest; the files are forgotten when the last ends.
+//
+// A run made of steps (one received file each) calls NextStep as each begins: from then on a
+// file is looked at once per step, its first read in the step, and the lines held for it
+// answer the step's later reads; a change another program makes during a step is seen from
+// the next one. Without steps every read looks.
 class KIniReadCache {
 public:
     KIniReadCache();
     ~KIniReadCache();
     KIniReadCache(const KIniReadCache&) = delete;
     KIniReadCache& operator=(const KIniReadCache&) = delete;
+
+    static void NextStep();
 };
 
 void SetUserIniName(const char* name);

@@ -69,6 +69,7 @@
 #include "kernel/kini.h"
 #include "kernel/kreport.h"
 #include "kernel/ktrim.h"
+#include "main/docheader.h"
 #include "platform/dos/dospath.h"
 
 namespace {
@@ -202,9 +203,16 @@ int Reader151::SetDocuments(const Transmission& t) {
             const std::string doc = std::string(TrimRight(dir)).append(TrimRight(name));
             const uint8_t status = r->accepted ? DOC_STATUS_ACCEPTED : DOC_STATUS_REJECTED;
             // A document that cannot be rewritten has shown its message; the others go on.
-            if (t.kind == FILE_FEDERAL_X12)
-                SetDocumentStatus(doc.c_str(), FILE_FEDERAL_X12, status);
-            SetDocumentStatus(doc.c_str(), FILE_QUEBEC_X12, status);
+            if (t.kind == FILE_QUEBEC_X12) {
+                SetDocumentStatus(doc.c_str(), FILE_QUEBEC_X12, status);
+                return 1;
+            }
+            // Both bytes of a Federal return in one rewrite of its header.
+            if (!UpdateDocHeaderFile(doc.c_str(), [status](KDocHeader& h) {
+                    h.bFederalStatus = status;
+                    h.bQuebecStatus = status;
+                }))
+                KReportError(MSG_DOC_HEADER, {doc});
             return 1;
         });
 }

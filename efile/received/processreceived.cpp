@@ -107,6 +107,7 @@ private:
 };
 
 void ProcessReceivedFile(const char* path, RunCounters& counters) {
+    KIniReadCache::NextStep();
     {
         const HeldReceivedFile held(path);
         ProcessOne(path);
@@ -154,7 +155,9 @@ public:
         }
         // The same file however it is spelt: its folder with every link resolved, and its name
         // (a link in the folder is a file of its own).
-        const std::string host = dos::ToHostPath(path);
+        std::string host;
+        struct stat st;
+        const bool there = LookAtListedPath(path, host, st);
         const size_t slash = host.find_last_of('/');
         const std::string dir = slash == std::string::npos ? "." : host.substr(0, slash + 1);
         const std::string key =
@@ -163,12 +166,11 @@ public:
             KReportError(MSG_RECEIVED_TWICE, {path, FILE_RECEIVED_LIST});
             return MSG_RECEIVED_TWICE;
         }
-        struct stat st;
-        if (lstat(host.c_str(), &st) != 0) {
+        if (!there) {
             KReportError(MSG_RECEIVED_MISSING, {path, FILE_RECEIVED_LIST});
             return MSG_RECEIVED_MISSING;
         }
-        if (!IsInDownloadFolder(path.c_str())) {
+        if (!download_.Passes(path, host, st)) {
             KReportError(MSG_RECEIVED_OUTSIDE, {path, GetDownloadDirectory()});
             return MSG_RECEIVED_OUTSIDE;
         }
@@ -189,6 +191,7 @@ private:
 
     std::set<std::string> seen_;
     std::map<std::string, std::string> resolved_;
+    DownloadFolderCheck download_;
 };
 
 }  // namespace
@@ -212,9 +215,10 @@ void ProcessLeftoverDownloads() {
     RunIndexes indexes;
     RunCounters counters;
     const std::string folder = GetDownloadDirectory();
+    DownloadFolderCheck download;
     for (const dos::DirEntry& e : dos::ListDirectory(folder)) {
         const std::string path = dos::Join(folder, e.name);
-        if (e.isDirectory || !IsInDownloadFolder(path.c_str())) {
+        if (e.isDirectory || !download.Passes(path.c_str())) {
             KReportError(MSG_LEFTOVER_NOT_PROCESSED, {path});
             continue;
         }

@@ -63,9 +63,15 @@ uint32_t RecoverReceptionNumber() {
         return counter;
     uint64_t next = counter;
     for (int64_t n = table.GetRecordCount(); n >= 1; --n) {
+        std::string raw;
         int32_t booked = 0;
-        if (!table.Go(static_cast<int32_t>(n)) || !table.GetField(FIELD_NORECEIVED, booked) ||
-            booked < 0 || static_cast<uint32_t>(booked) < counter)
+        if (!table.Go(static_cast<int32_t>(n)) || !table.GetFieldRaw(FIELD_NORECEIVED, raw))
+            break;
+        // A row a crash left blank, appended and never filled, books nothing.
+        if (raw.find_first_not_of(' ') == std::string::npos)
+            continue;
+        if (!table.GetField(FIELD_NORECEIVED, booked) || booked < 0 ||
+            static_cast<uint32_t>(booked) < counter)
             break;
         next = std::max<uint64_t>(next, static_cast<uint64_t>(booked) + 1);
     }

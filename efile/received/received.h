@@ -33,8 +33,9 @@ int32_t AddReceivedRow(const char* storedPath, int32_t transmission);
 // of a run whose counter a crash kept from being written (see ProcessReceivedFiles). Every
 // reception the counter hands out is a row of received.dbf carrying it, appended at the table's
 // end, so the rows are read back from the last one while they carry numbers from the counter on
-// (one row when nothing was lost). Nothing is said when the table is not there or cannot be
-// read (its first use reports it). Answers the counter's value afterwards.
+// (one row when nothing was lost), passing over a row that a crash left blank. Nothing is said when
+// the table is not there or cannot be read (its first use reports it). Answers the counter's value
+// afterwards.
 uint32_t RecoverReceptionNumber();
 
 // Moves the file to R<number> (or the next free number, above) with the extension of kind in

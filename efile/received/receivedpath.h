@@ -14,8 +14,13 @@
 // program (started in the working directory) leaves what it fetched.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 constexpr const char* DOWNLOAD_DIR_VARIABLE = "SENDORA_DOWNLOAD_DIR";
 constexpr const char* DEFAULT_DOWNLOAD_DIR = "download";
@@ -26,3 +31,23 @@ std::string GetDownloadDirectory();
 
 // 1 when path passes the rules above, else 0 (nothing reported).
 int IsInDownloadFolder(const char* path);
+
+// The same test for the paths of one list, made one after another: the download folder and
+// each folder the paths name are looked at once, and a path with one look at it.
+class DownloadFolderCheck {
+public:
+    int Passes(const char* path);
+    // For a path whose host path (dos::ToHostPath) and lstat the caller has.
+    int Passes(std::string_view path, const std::string& host, const struct stat& st);
+
+private:
+    using Identity = std::pair<dev_t, ino_t>;
+    std::optional<Identity> Folder(const std::string& dir);
+
+    std::map<std::string, std::optional<Identity>> folders_;
+    std::optional<std::optional<Identity>> download_;
+};
+
+// The host path of a listed path and its lstat: the path as written when it is there, else the
+// DOS path layer's answer. False when nothing is under the name.
+bool LookAtListedPath(std::string_view path, std::string& host, struct stat& st);

@@ -238,6 +238,7 @@ TEST_F(efile_ReceiveExchange, NextRunStartsPastTheBookedReceptions) {
         {"received NORECEIVED=4\nreceived NORECEIVED=5\nreceived NORECEIVED=6", 7},
         {"received NORECEIVED=4\nreceived * NORECEIVED=5\nreceived * NORECEIVED=8", 9},
         {"received NORECEIVED=9\nreceived NORECEIVED=4", 5},  // not a run's tail: left alone
+        {"received NORECEIVED=6\nreceived BATCH_NAME=", 7},   // a blank row a crash left
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
@@ -249,6 +250,7 @@ TEST_F(efile_ReceiveExchange, NextRunStartsPastTheBookedReceptions) {
     }
     // Without received.dbf nothing is said: its first use reports it.
     std::filesystem::remove(Path(TABLE_RECEIVED));
+    WriteEfileIni({"[EFile]", "Reception_Number=0x00000005"});
     EXPECT_EQ(RecoverReceptionNumber(), 5u);
     EXPECT_TRUE(reporter_.entries().empty());
 

@@ -62,7 +62,7 @@ HeldTables* HeldTables::Current() {
 
 bool HeldTables::Taken(const char* name) const {
     for (const Held& h : tables_) {
-        if (std::strcmp(h.name, name) == 0)
+        if (h.name == name || std::strcmp(h.name, name) == 0)
             return h.taken;
     }
     return false;
@@ -71,8 +71,10 @@ bool HeldTables::Taken(const char* name) const {
 DbfTable* HeldTables::Take(const char* name) {
     Held* held = nullptr;
     for (Held& h : tables_) {
-        if (std::strcmp(h.name, name) == 0)
+        if (h.name == name || std::strcmp(h.name, name) == 0) {
             held = &h;
+            break;
+        }
     }
     if (held == nullptr) {
         tables_.push_back(Held{name, std::make_unique<DbfTable>()});

@@ -17,6 +17,7 @@ uint32_t DbfFieldList::Add(const DbfDescriptor& descriptor) {
     Entry& e = m_pFields[m_bNumberOfField];
     std::memcpy(e.name, descriptor.name, DBF_NAME_SIZE);
     e.name[DBF_NAME_SIZE - 1] = '\0';
+    e.nameLength = static_cast<uint8_t>(std::strlen(e.name));
     e.type = descriptor.type;
     e.length = descriptor.length;
     e.decimals = descriptor.decimals;
@@ -32,7 +33,8 @@ uint32_t DbfFieldList::Add(const DbfDescriptor& descriptor) {
 
 int DbfFieldList::Find(std::string_view name, int& index) const {
     for (int i = 0; i < m_bNumberOfField; ++i) {
-        if (name == m_pFields[i].name) {
+        const Entry& e = m_pFields[i];
+        if (name.size() == e.nameLength && std::memcmp(name.data(), e.name, e.nameLength) == 0) {
             index = i;
             return 1;
         }

@@ -39,6 +39,7 @@ public:
 private:
     struct Entry {
         char name[DBF_NAME_SIZE];
+        uint8_t nameLength;  // up to the first NUL
         char type;
         uint8_t length;
         uint8_t decimals;

@@ -25,9 +25,15 @@ bool IsNumber(char type) {
 }
 
 void StampToday(uint8_t* header) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    // Local midnight falls on a whole minute in every time zone: the date of a minute is
+    // worked out once.
+    static std::time_t minute = -1;
+    static std::tm local{};
+    const std::time_t now = std::time(nullptr);
+    if (now / 60 != minute) {
+        localtime_r(&now, &local);
+        minute = now / 60;
+    }
     DbfSetDate(header, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
@@ -149,6 +155,7 @@ int DbfTable::Open(const char* pszName) {
 
     std::memcpy(diskHeader_, m_header, DBF_HEADER_SIZE);
     diskHeaderKnown_ = held_;
+    hostName_ = held_ ? dos::AsWrittenHostPath(pszName) : std::string();
     m_pFieldList = std::make_unique<DbfFieldList>(static_cast<uint8_t>(descriptors.size()));
     for (const DbfDescriptor& d : descriptors) {
         m_pFieldList->Add(d);
@@ -281,7 +288,7 @@ bool DbfTable::ReloadHeld() {
         return false;
     }
     struct stat named;
-    if (stat(dos::AsWrittenHostPath(name).c_str(), &named) != 0 ||
+    if (stat(hostName_.c_str(), &named) != 0 ||
         static_cast<uint64_t>(named.st_dev) != identity_.device ||
         static_cast<uint64_t>(named.st_ino) != identity_.inode) {
         // Replaced under its name (or gone): the name is opened again, and checked whole.
@@ -324,6 +331,8 @@ void DbfTable::Release() {
     held.erase(std::remove(held.begin(), held.end(), this), held.end());
     pending_.clear();
     blocks_.clear();
+    last_ = nullptr;
+    hostName_.clear();
     identity_ = Identity{};
     diskHeaderKnown_ = false;
     m_strName.clear();
@@ -415,6 +424,7 @@ void DbfTable::NoteFile(const struct stat& st) {
 
 void DbfTable::DropHeld() {
     blocks_.clear();
+    last_ = nullptr;
     identity_.known = false;
     diskHeaderKnown_ = false;
 }
@@ -446,9 +456,14 @@ bool DbfTable::HeldRead(int64_t offset, void* buf, int n) {
 }
 
 const DbfTable::Block* DbfTable::HeldBlock(int64_t index, size_t needed) {
+    if (last_ != nullptr && lastIndex_ == index && last_->valid >= needed) {
+        return last_;
+    }
     auto it = blocks_.find(index);
     if (it != blocks_.end() && it->second.valid >= needed) {
-        return &it->second;
+        last_ = &it->second;
+        lastIndex_ = index;
+        return last_;
     }
     if (it == blocks_.end()) {
         if (blocks_.size() >= kMaxBlocks) {
@@ -457,6 +472,8 @@ const DbfTable::Block* DbfTable::HeldBlock(int64_t index, size_t needed) {
         it = blocks_.emplace(index, Block{}).first;
     }
     Block& block = it->second;
+    last_ = &block;
+    lastIndex_ = index;
     block.bytes.resize(kBlockSize);
     const int64_t start = index * kBlockSize;
     ssize_t r;

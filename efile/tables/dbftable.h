@@ -212,7 +212,10 @@ private:
     bool m_bReadStale = false;      // written in place since the stream last read
     bool held_ = false;
     std::unordered_map<int64_t, Block> blocks_;  // by block index
-    std::vector<Extent> pending_;                // by offset, none touching another
+    Block* last_ = nullptr;                      // the block read last, of index lastIndex_
+    int64_t lastIndex_ = -1;
+    std::string hostName_;         // the name as the file system is asked about it
+    std::vector<Extent> pending_;  // by offset, none touching another
     Identity identity_;
     uint8_t diskHeader_[DBF_HEADER_SIZE];  // the header as the held table's file holds it
     bool diskHeaderKnown_ = false;

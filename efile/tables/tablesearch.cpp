@@ -60,9 +60,29 @@ struct FieldIndex {
     std::unordered_map<std::string, std::vector<int32_t>> rows;
 };
 
-// The indexes of the live TableSearchIndex, by table file name (lower-cased) and field.
-std::vector<std::map<std::pair<std::string, std::string>, FieldIndex>>& Runs() {
-    static std::vector<std::map<std::pair<std::string, std::string>, FieldIndex>> runs;
+// The indexes of a live TableSearchIndex, by table file name (lower-cased) and field; the
+// names as the searches spelt them lead to them without lower-casing each time.
+struct Run {
+    std::map<std::pair<std::string, std::string>, FieldIndex> indexes;
+    struct Spelt {
+        std::string table, field;
+        FieldIndex* index;
+    };
+    std::vector<Spelt> spelt;
+
+    FieldIndex& Of(const char* table, const char* field) {
+        for (const Spelt& s : spelt) {
+            if (s.table == table && s.field == field)
+                return *s.index;
+        }
+        FieldIndex& index = indexes[{charset::LowerCopy(table), field}];
+        spelt.push_back({table, field, &index});
+        return index;
+    }
+};
+
+std::vector<Run>& Runs() {
+    static std::vector<Run> runs;
     return runs;
 }
 
@@ -88,7 +108,7 @@ int FindIndexed(DbfTable& table, const char* field, bool text, const std::string
     if (table.Eof())
         return 0;
     const int32_t start = table.GetRecordNumber();
-    FieldIndex& index = Runs().back()[{charset::LowerCopy(table.GetName()), field}];
+    FieldIndex& index = Runs().back().Of(table.GetName(), field);
     CatchUp(table, field, text, index);
     if (auto it = index.rows.find(key); it != index.rows.end()) {
         const std::vector<int32_t>& rows = it->second;

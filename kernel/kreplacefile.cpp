@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -16,15 +17,55 @@
 
 namespace {
 
-mode_t NewFileMode(const std::string& host, KReplaceMode mode) {
+// The user's mask, read once: the programs never change it.
+mode_t UserMask() {
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
+}
+
+// The permissions of the file written: those of the one it replaces (kKeep), or 0666 less the
+// user's mask for a new one.
+mode_t NewFileMode(const std::string& host, KReplaceMode mode, bool replace) {
     if (mode == KReplaceMode::kOwnerOnly)
         return 0600;
     struct stat st;
-    if (::stat(host.c_str(), &st) == 0)
+    if (replace && ::stat(host.c_str(), &st) == 0)
         return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~UserMask();
+}
+
+// Creates "<host>.XXXXXX" (six letters or digits) exclusively with the given permissions (set
+// again when the user's mask would take some away); the descriptor, or -1 with errno.
+int CreateWorkFile(const std::string& host, mode_t mode, std::string& temp) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937_64 random(std::random_device{}() ^ static_cast<uint64_t>(::getpid()) << 32);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = host + ".";
+        uint64_t bits = random();
+        for (int i = 0; i < 6; ++i, bits /= 62)
+            temp += kLetters[bits % 62];
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        if ((mode & (UserMask() | 07000)) != 0 && ::fchmod(fd, mode) != 0) {
+            const int saved = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            errno = saved;
+            return -1;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 int Failed(KReplaceFailure step, KReplaceFailure* failure) {
@@ -76,17 +117,20 @@ int WriteBeside(const char* path, const KFileFiller& fill, KReplaceMode mode,
         return Failed(KReplaceFailure::kCreate, failure);
     }
     const std::string host = dos::ToHostPath(path);
-    std::string temp = host + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = CreateWorkFile(host, NewFileMode(host, mode, replace), temp);
     if (fd < 0)
         return Failed(KReplaceFailure::kCreate, failure);
-    FILE* file = ::fchmod(fd, NewFileMode(host, mode)) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
         const int saved = errno;
         ::close(fd);
         errno = saved;
         return Abandon(temp, KReplaceFailure::kCreate, failure);
     }
+    // A buffer of its own, so that the run time does not look at the file to size one.
+    char buffer[8192];
+    std::setvbuf(file, buffer, _IOFBF, sizeof buffer);
     bool ok = fill(file);
     int saved = errno;
     if (ok) {

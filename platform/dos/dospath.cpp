@@ -246,9 +246,33 @@ std::string_view SplitRoot(std::string_view path, std::string& host) {
 
 }  // namespace
 
+namespace {
+
+// A path already in the host's form: no drive, no '\\', no empty or "." component (a
+// trailing '/' aside). AsWrittenHostPath gives it back as it stands.
+bool InHostForm(std::string_view path) {
+    if (HasDrive(path) || path == "/")
+        return path == "/";
+    for (size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        if (c == '\\')
+            return false;
+        const bool starts = i == 0 || path[i - 1] == '/';
+        if (starts && i > 0 && c == '/')
+            return false;  // an empty component
+        if (starts && c == '.' && (i + 1 == path.size() || path[i + 1] == '/'))
+            return false;  // a "." component
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string AsWrittenHostPath(std::string_view path) {
     if (path.empty())
         return std::string();
+    if (InHostForm(path))
+        return std::string(path);
     std::string host;
     ForEachComponent(SplitRoot(path, host), [&](std::string_view comp) {
         if (!host.empty() && host.back() != '/')

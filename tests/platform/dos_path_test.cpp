@@ -224,6 +224,39 @@ TEST(platform_DosNames, PartsJoinAndAbsoluteness) {
     EXPECT_FALSE(dos::IsAbsolute("1:x"));
 }
 
+// The host path of a path as written, without a look at the disk: host paths come back as
+// they stand; DOS separators, drives, empty and "." components are made over.
+TEST(platform_DosNames, AsWrittenHostPaths) {
+    dos::SetDriveMap("C=/srv/tax");
+    const struct {
+        const char* path;
+        const char* host;
+    } cases[] = {
+        {"efile.ini", "efile.ini"},
+        {"received/R0000001.UNK", "received/R0000001.UNK"},
+        {"/srv/tax/a.ack", "/srv/tax/a.ack"},
+        {"batch/", "batch/"},
+        {"/", "/"},
+        {"../Q7K_USR.ini", "../Q7K_USR.ini"},
+        {"a/.b/..c", "a/.b/..c"},
+        {"..\\Q7K_USR.ini", "../Q7K_USR.ini"},
+        {"received\\r0000001.unk", "received/r0000001.unk"},
+        {"C:\\TAX\\A.T95", "/srv/tax/TAX/A.T95"},
+        {"c:a.t95", "/srv/tax/a.t95"},
+        {"./efile.ini", "efile.ini"},
+        {"a/./b", "a/b"},
+        {"a/.", "a"},
+        {".", "."},
+        {"a//b", "a/b"},
+        {"//srv/tax", "/srv/tax"},
+        {"batch//", "batch/"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dos::AsWrittenHostPath(c.path), c.host) << c.path;
+    dos::ResetDriveMap();
+}
+
 TEST(platform_DosDrives, MapFromSettingAndDefault) {
     dos::SetDriveMap("C=/srv/tax;D=/mnt/d/");
     EXPECT_EQ(dos::DriveRoot('c'), "/srv/tax");

@@ -70,12 +70,13 @@ int32_t ParseWhole(const uint8_t* p, size_t n) {
 // A held table's memory is read in blocks of this size, up to this many blocks; past them it
 // starts again empty.
 constexpr int64_t kBlockSize = 64 * 1024;
-constexpr size_t kMaxBlocks = 512;
+constexpr size_t kMaxBlocks = 128;
 
-// The held tables open in this program.
+// The held tables open in this program. Never destroyed: a table closed at the program's exit
+// may still look.
 std::vector<DbfTable*>& HeldOpen() {
-    static std::vector<DbfTable*> tables;
-    return tables;
+    static auto* tables = new std::vector<DbfTable*>;
+    return *tables;
 }
 
 bool WriteWhole(int fd, const uint8_t* p, size_t n, int64_t offset) {
@@ -327,8 +328,10 @@ bool DbfTable::ReloadHeld() {
 }
 
 void DbfTable::Release() {
-    auto& held = HeldOpen();
-    held.erase(std::remove(held.begin(), held.end(), this), held.end());
+    if (held_) {
+        auto& held = HeldOpen();
+        held.erase(std::remove(held.begin(), held.end(), this), held.end());
+    }
     pending_.clear();
     blocks_.clear();
     last_ = nullptr;

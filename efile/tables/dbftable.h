@@ -91,8 +91,12 @@ public:
     [[nodiscard]] int Reload();
     // Writes back what changed and releases the file; 0 on a closed table or a failed write.
     virtual int Close();
-    // Whether the table is held (see above); set before Open, kept over Close.
-    void SetHeld(bool held) { held_ = held; }
+    // Whether the table is held (see above); set on a closed table, kept over Close.
+    void SetHeld(bool held) {
+        if (!m_bOpen) {
+            held_ = held;
+        }
+    }
     virtual int FileEof();
     virtual int FileAtStart();
     virtual void SetModified(int flag) { m_wModified = flag ? 1 : 0; }

@@ -103,11 +103,13 @@ void CatchUp(DbfTable& table, const char* field, bool text, FieldIndex& index) {
 // and tested as the walk does.
 int FindIndexed(DbfTable& table, const char* field, bool text, const std::string& key, bool fromTop,
                 bool last, const Match& match) {
-    if (fromTop && !table.Go(1))
+    // From the top the first record need not be read: only a changed current record is
+    // written back, as Go(1) would, before the records proposed are visited.
+    if (fromTop && (table.GetRecordCount() == 0 || !table.WriteRecord(table.GetRecordNumber())))
+        return table.GetRecordCount() == 0 ? table.Go(1) : 0;
+    if (!fromTop && table.Eof())
         return 0;
-    if (table.Eof())
-        return 0;
-    const int32_t start = table.GetRecordNumber();
+    const int32_t start = fromTop ? 1 : table.GetRecordNumber();
     FieldIndex& index = Runs().back().Of(table.GetName(), field);
     CatchUp(table, field, text, index);
     if (auto it = index.rows.find(key); it != index.rows.end()) {

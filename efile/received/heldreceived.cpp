@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -14,7 +16,7 @@ namespace {
 
 struct Held {
     std::string path;
-    std::string bytes;
+    std::shared_ptr<std::string> bytes;
 };
 
 std::optional<Held>& Current() {
@@ -56,7 +58,7 @@ HeldReceivedFile::HeldReceivedFile(const char* path) {
     if (path == nullptr)
         return;
     if (auto bytes = ReadWhole(path))
-        Current() = Held{path, std::move(*bytes)};
+        Current() = Held{path, std::make_shared<std::string>(std::move(*bytes))};
 }
 
 HeldReceivedFile::~HeldReceivedFile() {
@@ -68,17 +70,110 @@ void ForgetHeldFile(const char* path) {
         Current().reset();
 }
 
+ReceivedStream::~ReceivedStream() {
+    if (file_ && own_)
+        Close();
+}
+
 int ReceivedStream::OpenReceived(const char* path) {
+    held_.reset();
+    pos_ = 0;
+    atEnd_ = false;
     if (path == nullptr || !Current() || Current()->path != path)
         return Open(path, KVios::in);
-    std::string& bytes = Current()->bytes;
-    FILE* f = ::fmemopen(bytes.data(), bytes.size(), "rb");
+    const std::shared_ptr<std::string> bytes = Current()->bytes;
+    FILE* f = ::fmemopen(bytes->data(), bytes->size(), "rb");
     if (f == nullptr)
         return Open(path, KVios::in);
     if (file_ && own_)
-        Close();
+        KTextFile::Close();
     name_.Assign(path);
     mode_ = KVios::in;
     own_ = 1;
+    held_ = bytes;
     return Attach(f);
+}
+
+int ReceivedStream::eof() const {
+    return held_ ? (state_ & eofbit) != 0 || atEnd_ : KTextFile::eof();
+}
+
+// As on a file: a position before the start fails, one past the end reads nothing.
+KVios& ReceivedStream::Seek(int64_t offset, int whence) {
+    if (!held_)
+        return KTextFile::Seek(offset, whence);
+    ClearEof();
+    const int64_t base = whence == SEEK_SET   ? 0
+                         : whence == SEEK_CUR ? static_cast<int64_t>(pos_)
+                                              : static_cast<int64_t>(held_->size());
+    if ((whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) || base + offset < 0) {
+        SetBad();
+        return *this;
+    }
+    pos_ = static_cast<size_t>(base + offset);
+    atEnd_ = false;
+    return *this;
+}
+
+int64_t ReceivedStream::Tell() {
+    return held_ ? static_cast<int64_t>(pos_) : KTextFile::Tell();
+}
+
+// A block read short of its length takes what there is and sets eof, as fread does.
+int ReceivedStream::Read(void* buf, int n) {
+    if (!held_)
+        return KTextFile::Read(buf, n);
+    if (n < 0) {
+        SetEof();
+        return 0;
+    }
+    const size_t left = pos_ < held_->size() ? held_->size() - pos_ : 0;
+    const size_t taken = std::min(left, static_cast<size_t>(n));
+    if (taken > 0) {
+        std::memcpy(buf, held_->data() + pos_, taken);
+        pos_ += taken;
+    }
+    if (taken != static_cast<size_t>(n)) {
+        atEnd_ = true;
+        SetEof();
+        return 0;
+    }
+    return 1;
+}
+
+int ReceivedStream::RawChar() {
+    if (pos_ >= held_->size()) {
+        atEnd_ = true;
+        SetEof();
+        return -1;
+    }
+    return static_cast<unsigned char>((*held_)[pos_++]);
+}
+
+// KTextFile's line ends: CR LF and a lone CR read as LF.
+int ReceivedStream::TextChar() {
+    const int c = RawChar();
+    if (c != '\r')
+        return c;
+    const int next = RawChar();
+    if (next == -1)
+        return '\n';  // a CR that ends the file; eof is set
+    if (next != '\n') {
+        ClearEof();
+        --pos_;
+        atEnd_ = false;
+    }
+    return '\n';
+}
+
+int ReceivedStream::GetChar() {
+    return held_ ? TextChar() : KTextFile::GetChar();
+}
+
+int ReceivedStream::Close() {
+    const int closed = KTextFile::Close();
+    held_.reset();
+    pos_ = 0;
+    atEnd_ = false;
+    return closed;
 }

@@ -11,6 +11,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 #include "kernel/kfile.h"
 
@@ -27,9 +30,31 @@ public:
 void ForgetHeldFile(const char* path);
 
 // A text stream (KTextFile) over a received file: the held bytes when they are the file's,
-// else the file opened for reading.
+// else the file opened for reading. Over held bytes the reads the processors make (characters
+// and lines with KTextFile's line ends, blocks, seeks) are answered from memory as the file
+// would answer them; the C file (GetFile) then serves only to tell the length.
 class ReceivedStream : public KTextFile {
 public:
+    ReceivedStream() = default;
+    ~ReceivedStream() override;  // the C file closes while the bytes it reads are there
+    ReceivedStream(const ReceivedStream&) = delete;
+    ReceivedStream& operator=(const ReceivedStream&) = delete;
+
     // 1 when open; 0 (the stream bad) when the file cannot be opened.
     int OpenReceived(const char* path);
+
+    int eof() const override;
+    KVios& Seek(int64_t offset, int whence) override;
+    int64_t Tell() override;
+    int Read(void* buf, int n) override;
+    int GetChar() override;
+    int Close() override;
+
+private:
+    int RawChar();
+    int TextChar();
+
+    std::shared_ptr<const std::string> held_;
+    size_t pos_ = 0;
+    bool atEnd_ = false;  // the C file's own end indicator: a read reached the end, no seek since
 };

@@ -309,6 +309,58 @@ TEST_F(efile_ReceiveExchange, HeldFileGivesOneContents) {
     EXPECT_EQ(read(empty), "");
 }
 
+// Over held bytes a stream answers every read as it does over the file: characters with their
+// line ends, lines cut at the buffer, blocks past the end, positions and the end's state.
+TEST_F(efile_ReceiveExchange, HeldStreamReadsAsTheFile) {
+    const std::string contents[] = {
+        "ISA*00\rGS*FA\rST*997\r",
+        "0137 header\r\n0005 x\r\n",
+        "lone\rcr\r\r\nend\r",
+        "no line end",
+        std::string(300, 'x') + "\n" + std::string(10, 'y'),
+        "\r",
+        "a\r\n\r\n",
+    };
+    // One pass of each kind of read the processors make, written down as it goes.
+    auto trace = [](ReceivedStream& s) {
+        std::string out;
+        auto state = [&] { out += "[" + std::to_string(s.eof()) + std::to_string(s.bad()) + "]"; };
+        char line[8];
+        out += std::to_string(s.ReadLine(line, sizeof line, '\n')) + line;
+        state();
+        out += std::to_string(s.GetChar()) + "," + std::to_string(s.GetChar());
+        out += "@" + std::to_string(s.Tell());
+        char block[5] = {};
+        out += std::to_string(s.Read(block, 4)) + std::string(block, 4);
+        state();
+        s.Seek(1, SEEK_SET);
+        state();
+        for (int c; (c = s.GetChar()) != -1;)
+            out += static_cast<char>(c);
+        state();
+        out += std::to_string(s.Read(block, 1)) + "@" + std::to_string(s.Tell());
+        s.Seek(-2, SEEK_END);
+        out += std::to_string(s.GetChar()) + "@" + std::to_string(s.Tell());
+        state();
+        s.Seek(-1, SEEK_SET);
+        state();
+        return out;
+    };
+    const std::string path = Path("download/held.151");
+    for (const std::string& bytes : contents) {
+        SCOPED_TRACE(bytes);
+        Write("download/held.151", bytes);
+        ReceivedStream plain;
+        ASSERT_EQ(plain.OpenReceived(path.c_str()), 1);
+        const std::string fromFile = trace(plain);
+        const HeldReceivedFile scope(path.c_str());
+        Write("download/held.151", "");  // the held bytes answer, not the file
+        ReceivedStream held;
+        ASSERT_EQ(held.OpenReceived(path.c_str()), 1);
+        EXPECT_EQ(trace(held), fromFile);
+    }
+}
+
 TEST_F(efile_ReceiveExchange, MissingTableIsReported) {
     std::filesystem::remove(Path(TABLE_RECEIVED));
     Receive({{"1.txt", "what\r\n"}});

@@ -15,6 +15,7 @@
 // positions it covers are only entered into the tables. This keeps long runs cheap to code.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/dcl/codes.h"
@@ -167,10 +168,9 @@ private:
 
     bool Fill();
     uint32_t Position(size_t i) const { return static_cast<uint32_t>(first_ + base_ + i); }
-    static uint32_t Hash3(const uint8_t* p) {
-        return ((Load32(p) & 0xFFFFFF) * 2654435761u) >> kHashShift;
-    }
-    static uint32_t Hash4(const uint8_t* p) { return (Load32(p) * 2654435761u) >> kHashShift; }
+    // Of the first three or four bytes at a position, loaded as one word.
+    static uint32_t Hash3(uint32_t word) { return ((word & 0xFFFFFF) * 2654435761u) >> kHashShift; }
+    static uint32_t Hash4(uint32_t word) { return (word * 2654435761u) >> kHashShift; }
 
     void Enter(size_t i);
     void EnterRun(size_t from, size_t to);
@@ -190,8 +190,8 @@ private:
     template <int Room>
     void Step(Segment& segment, size_t k);
     void Emit(size_t start, size_t n);
-    void Arrive(size_t at, uint32_t cost, uint16_t length, uint16_t distance) {
-        WorkspaceData::Node& node = w_.nodes[at];
+    static void Arrive(WorkspaceData::Node& node, uint32_t cost, uint16_t length,
+                       uint16_t distance) {
         if (cost < node.cost)
             node = {cost, length, distance};
     }
@@ -238,9 +238,9 @@ void Imploder::Enter(size_t i) {
     if (i + 1 < end_)
         w_.last2[cur[0] | cur[1] << 8] = static_cast<uint16_t>(p);
     if (i + 2 < end_)
-        w_.last3[Hash3(cur)] = p;
+        w_.last3[Hash3(Load32(cur))] = p;
     if (i + 3 < end_) {
-        const uint32_t h = Hash4(cur);
+        const uint32_t h = Hash4(Load32(cur));
         w_.chain[p & (kHistory - 1)] = w_.head[h];
         w_.head[h] = p;
     }
@@ -254,8 +254,8 @@ void Imploder::EnterRun(size_t from, size_t to) {
     for (size_t i = from; i < whole; ++i, ++p) {
         const uint8_t* const cur = w_.window + i;
         w_.last2[cur[0] | cur[1] << 8] = static_cast<uint16_t>(p);
-        w_.last3[Hash3(cur)] = p;
-        const uint32_t h = Hash4(cur);
+        w_.last3[Hash3(Load32(cur))] = p;
+        const uint32_t h = Hash4(Load32(cur));
         w_.chain[p & (kHistory - 1)] = w_.head[h];
         w_.head[h] = p;
     }
@@ -274,111 +274,127 @@ void Imploder::Search(size_t start, size_t n) {
     const size_t data = end_ - start;
     const size_t nice = std::min(n, data) > kNiceLength ? std::min(n, data) - kNiceLength : 0;
     const size_t whole = std::min(nice, n > kMaxCopy ? n - kMaxCopy : 0);
-    for (size_t k = 0; k < n; ++k) {
-        if (k < segment.skipTo) {
-            EnterRun(start + k, start + segment.skipTo);
-            k = segment.skipTo - 1;
-            continue;
+    size_t k = 0;
+    // A copy taken whole may end in a later part of the segment.
+    auto stepTo = [&](size_t to, auto step) {
+        while (k < to) {
+            if (k < segment.skipTo) {
+                EnterRun(start + k, start + segment.skipTo);
+                k = segment.skipTo;
+                continue;
+            }
+            step(k);
+            ++k;
         }
-        if (k < whole)
-            Step<kWhole>(segment, k);
-        else if (k < nice)
-            Step<kNice>(segment, k);
-        else
-            Step<kNearTheEnd>(segment, k);
-    }
+    };
+    stepTo(whole, [&](size_t at) { Step<kWhole>(segment, at); });
+    stepTo(nice, [&](size_t at) { Step<kNice>(segment, at); });
+    stepTo(n, [&](size_t at) { Step<kNearTheEnd>(segment, at); });
 }
 
 // Position k of the segment: the arrivals from it, and the tables.
 template <int Room>
 void Imploder::Step(Segment& segment, size_t k) {
-    const size_t n = segment.n;
+    WorkspaceData::Node* const node = w_.nodes + k;  // node[l]: the position l bytes on
     const size_t i = segment.start + k;
-    const size_t end = end_;
     const uint8_t* const cur = w_.window + i;
-    const uint32_t here = w_.nodes[k].cost;
-    Arrive(k + 1, here + literalCost_[cur[0]], 1, 0);
+    const uint32_t here = node[0].cost;
+    Arrive(node[1], here + literalCost_[cur[0]], 1, 0);
     constexpr bool Bulk = Room != kNearTheEnd;
-    const size_t maxLength = Room == kWhole ? kMaxCopy : std::min<size_t>(kMaxCopy, n - k);
+    const size_t maxLength = Room == kWhole ? kMaxCopy : std::min<size_t>(kMaxCopy, segment.n - k);
     if (!Bulk && maxLength < 2) {
         Enter(i);
         return;
     }
+    const size_t end = end_;
     const uint32_t p = segment.p0 + static_cast<uint32_t>(k);
     const uint64_t before = segment.before0 + k;
     const uint32_t reach = before < dictSize_ ? static_cast<uint32_t>(before) : dictSize_;
+    // Bytes past the end of the data are read but never used: the window has slack after it.
+    const uint32_t word = Load32(cur);
 
-    uint16_t& pair = w_.last2[cur[0] | cur[1] << 8];
+    uint16_t& pair = w_.last2[word & 0xFFFF];
     const uint32_t d2 = static_cast<uint16_t>(p - pair);
     pair = static_cast<uint16_t>(p);
     // d2 is 1 to the nearer of reach and 256 (0 wraps around); a slot may be older than the
     // 16 bits of a pair's position tell, so the bytes are compared.
     if (d2 - 1 < std::min<uint32_t>(reach, kMaxDistanceForLength2) &&
-        Load16(cur - d2) == Load16(cur)) {
-        Arrive(k + 2, here + lengthCost_[2] + distanceCost2_[(d2 - 1) >> 2], 2,
+        Load16(cur - d2) == static_cast<uint16_t>(word)) {
+        Arrive(node[2], here + lengthCost_[2] + distanceCost2_[(d2 - 1) >> 2], 2,
                static_cast<uint16_t>(d2));
     }
     if (!Bulk && i + 2 >= end)
         return;
 
-    // Every copy longer than all nearer ones adds the lengths it newly reaches.
+    // Every copy longer than all nearer ones adds the lengths from `reached` on that it newly
+    // reaches. Copies are looked for as far as the window holds data, and cut at the
+    // segment's end.
     size_t reached = 2;
     auto found = [&](size_t length, uint32_t distance) {
-        const size_t top = std::min(length, maxLength);
+        const size_t top = Bulk ? length : std::min(length, maxLength);
         const uint32_t cost = here + distanceCost_[(distance - 1) >> dictBits_];
         for (size_t l = reached + 1; l <= top; ++l) {
-            Arrive(k + l, cost + lengthCost_[l], static_cast<uint16_t>(l),
+            Arrive(node[l], cost + lengthCost_[l], static_cast<uint16_t>(l),
                    static_cast<uint16_t>(distance));
         }
         if (top > reached)
             reached = top;
     };
-    // Copies are looked for as far as the window holds data, and cut at the segment's end.
     const size_t limit = Bulk ? kNiceLength : std::min(kNiceLength, end - i);
     size_t best = 2;
     uint32_t bestDistance = 0;
 
-    uint32_t& near3 = w_.last3[Hash3(cur)];
+    uint32_t& near3 = w_.last3[Hash3(word)];
     const uint32_t d3 = p - near3;
     near3 = p;
-    if (d3 != 0 && d3 <= reach && Load32(cur - d3) << 8 == Load32(cur) << 8) {
+    if (d3 - 1 < reach && ((Load32(cur - d3) ^ word) & 0xFFFFFF) == 0) {
         best = 3 + MatchLength(cur - d3 + 3, cur + 3, limit - 3);
         bestDistance = d3;
         found(best, d3);
     }
 
     if (Bulk || i + 3 < end) {
-        const uint32_t h = Hash4(cur);
+        const uint32_t h = Hash4(word);
         uint32_t candidate = w_.head[h];
         w_.head[h] = p;
         w_.chain[p & (kHistory - 1)] = candidate;
-        // Distances grow along a chain; a slot reused by a newer position ends the walk.
-        uint32_t last = 0;
+        // Positions fall along a chain, so the walk ends at the first one out of reach. Only the
+        // slot of the position a whole 4096 bytes back is reused, by this one: past it the walk
+        // meets again the candidates it has measured, which add nothing.
+        const uint32_t lowest = p - reach;
         int depth = 0;
         if (bestDistance != 0 && p - candidate == bestDistance) {
             // The newest 4-byte prefix is the 3-byte one already measured.
-            last = bestDistance;
             candidate = w_.chain[candidate & (kHistory - 1)];
             depth = 1;
         }
-        for (; depth < kMaxDepth && best < limit; ++depth) {
-            const uint32_t d = p - candidate;
-            if (d - last - 1 >= reach - last)  // not last < d <= reach
-                break;
-            last = d;
-            const uint8_t* const m = cur - d;
-            // The four bytes that end at the first byte a longer copy must add.
+        while (depth < kMaxDepth && best < limit) {
+            // Only a candidate that has the four bytes ending at the first byte a longer copy
+            // must add is measured.
             const size_t probe = best < 3 ? 0 : best - 3;
-            if (Load32(m + probe) == Load32(cur + probe)) {
-                const size_t length = MatchLength(m, cur, limit);
-                if (length > best) {
-                    best = length;
-                    bestDistance = d;
-                    found(length, d);
-                }
+            const uint32_t want = Load32(cur + probe);
+            // The bytes of a candidate position c (probe on) are at `at + c`.
+            const uintptr_t at = reinterpret_cast<uintptr_t>(cur + probe) - p;
+            for (;;) {
+                if (candidate < lowest)
+                    goto walked;
+                if (Load32(reinterpret_cast<const uint8_t*>(at + candidate)) == want)
+                    break;
+                candidate = w_.chain[candidate & (kHistory - 1)];
+                if (++depth == kMaxDepth)
+                    goto walked;
             }
+            const uint32_t d = p - candidate;
             candidate = w_.chain[candidate & (kHistory - 1)];
+            ++depth;
+            const size_t length = MatchLength(cur - d, cur, limit);
+            if (length > best) {
+                best = length;
+                bestDistance = d;
+                found(length, d);
+            }
         }
+    walked:;
     }
     if (best == kNiceLength) {
         // Long enough to take as it stands: follow it to its real end and move past it.

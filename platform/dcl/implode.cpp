@@ -326,19 +326,16 @@ void Imploder::Step(Segment& segment, size_t k) {
     if (!Bulk && i + 2 >= end)
         return;
 
-    // Every copy longer than all nearer ones adds the lengths from `reached` on that it newly
-    // reaches. Copies are looked for as far as the window holds data, and cut at the
-    // segment's end.
-    size_t reached = 2;
-    auto found = [&](size_t length, uint32_t distance) {
+    // Every copy longer than all nearer ones adds the lengths it newly reaches: those past
+    // `shorter`, the longest copy nearer to it. Copies are looked for as far as the window holds
+    // data, and cut at the segment's end.
+    auto found = [&](size_t shorter, size_t length, uint32_t distance) {
         const size_t top = Bulk ? length : std::min(length, maxLength);
         const uint32_t cost = here + distanceCost_[(distance - 1) >> dictBits_];
-        for (size_t l = reached + 1; l <= top; ++l) {
+        for (size_t l = shorter + 1; l <= top; ++l) {
             Arrive(node[l], cost + lengthCost_[l], static_cast<uint16_t>(l),
                    static_cast<uint16_t>(distance));
         }
-        if (top > reached)
-            reached = top;
     };
     const size_t limit = Bulk ? kNiceLength : std::min(kNiceLength, end - i);
     size_t best = 2;
@@ -350,7 +347,7 @@ void Imploder::Step(Segment& segment, size_t k) {
     if (d3 - 1 < reach && ((Load32(cur - d3) ^ word) & 0xFFFFFF) == 0) {
         best = 3 + MatchLength(cur - d3 + 3, cur + 3, limit - 3);
         bestDistance = d3;
-        found(best, d3);
+        found(2, best, d3);
     }
 
     if (Bulk || i + 3 < end) {
@@ -389,9 +386,9 @@ void Imploder::Step(Segment& segment, size_t k) {
             ++depth;
             const size_t length = MatchLength(cur - d, cur, limit);
             if (length > best) {
+                found(best, length, d);
                 best = length;
                 bestDistance = d;
-                found(length, d);
             }
         }
     walked:;
@@ -400,8 +397,9 @@ void Imploder::Step(Segment& segment, size_t k) {
         // Long enough to take as it stands: follow it to its real end and move past it.
         if (maxLength > best) {
             const uint8_t* m = cur - bestDistance;
-            best += MatchLength(m + best, cur + best, maxLength - best);
-            found(best, bestDistance);
+            const size_t length = best + MatchLength(m + best, cur + best, maxLength - best);
+            found(best, length, bestDistance);
+            best = length;
         }
         // Cut at the segment's end, it may have become too short to be a copy from that far:
         // then the positions it would cover must still be searched.

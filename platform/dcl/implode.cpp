@@ -13,6 +13,10 @@
 //     reaches.
 // A copy of kNiceLength bytes or more is taken at once and followed to its real end; the
 // positions it covers are only entered into the tables. This keeps long runs cheap to code.
+// A small source (one segment at most) is searched more cheaply: a position already reached
+// nearly as cheaply two bytes on is passed over, as a copy from it would mostly also start
+// there. On text this leaves the size as it is, or a byte more, and searches about a third
+// fewer positions.
 
 #include <algorithm>
 #include <cstdint>
@@ -30,6 +34,10 @@ using namespace codes;
 constexpr uint32_t kUnreached = 0x7FFFFFFF;
 constexpr size_t kNiceLength = 24;
 constexpr int kMaxDepth = 12;
+// The cheaper search of small sources passes over a position when the one two bytes on is
+// reached for less than this many bits more: it loses a few bits at most for each copy it
+// misses, and searches about a third fewer positions.
+constexpr uint32_t kPassOverBits = 3;
 // Positions of successive calls lie this far apart at least, so that every table entry left by
 // an earlier call is farther back than any dictionary reaches: no table is cleared per call.
 constexpr uint32_t kCallGap = WorkspaceData::kHistory + 1;
@@ -175,18 +183,19 @@ private:
     void Enter(size_t i);
     void EnterRun(size_t from, size_t to);
     // The segment being searched: its start in the window and length, the table position and
-    // the source bytes before its start, and the end of the copy taken whole.
+    // the source bytes before its start, the end of the copy taken whole, and whether positions
+    // that promise little are passed over.
     struct Segment {
         size_t start;
         size_t n;
         uint32_t p0;
         uint64_t before0;
         size_t skipTo;
+        bool passOver;
     };
     void Search(size_t start, size_t n);
-    // What follows a position: more than the longest copy of the segment and a nice length of
-    // data; more than a nice length of both; less.
-    enum Room { kWhole, kNice, kNearTheEnd };
+    // What follows a position: more than a nice length of the segment and of the data; less.
+    enum Room { kNice, kNearTheEnd };
     template <int Room>
     void Step(Segment& segment, size_t k);
     void Emit(size_t start, size_t n);
@@ -208,6 +217,7 @@ private:
     uint64_t base_ = 0;   // stream position of window[0]
     size_t end_ = 0;      // bytes of the window that hold data
     bool eof_ = false;
+    bool passOver_ = false;  // positions that promise little are passed over
 
     const uint32_t* literalCost_;
     const uint32_t* lengthCost_;
@@ -270,10 +280,9 @@ void Imploder::Search(size_t start, size_t n) {
     w_.nodes[0].cost = 0;
     for (size_t k = 1; k <= n; ++k)
         w_.nodes[k].cost = kUnreached;
-    Segment segment{start, n, Position(start), base_ + start, 0};
+    Segment segment{start, n, Position(start), base_ + start, 0, passOver_};
     const size_t data = end_ - start;
     const size_t nice = std::min(n, data) > kNiceLength ? std::min(n, data) - kNiceLength : 0;
-    const size_t whole = std::min(nice, n > kMaxCopy ? n - kMaxCopy : 0);
     size_t k = 0;
     // A copy taken whole may end in a later part of the segment.
     auto stepTo = [&](size_t to, auto step) {
@@ -287,7 +296,6 @@ void Imploder::Search(size_t start, size_t n) {
             ++k;
         }
     };
-    stepTo(whole, [&](size_t at) { Step<kWhole>(segment, at); });
     stepTo(nice, [&](size_t at) { Step<kNice>(segment, at); });
     stepTo(n, [&](size_t at) { Step<kNearTheEnd>(segment, at); });
 }
@@ -301,7 +309,7 @@ void Imploder::Step(Segment& segment, size_t k) {
     const uint32_t here = node[0].cost;
     Arrive(node[1], here + literalCost_[cur[0]], 1, 0);
     constexpr bool Bulk = Room != kNearTheEnd;
-    const size_t maxLength = Room == kWhole ? kMaxCopy : std::min<size_t>(kMaxCopy, segment.n - k);
+    const size_t maxLength = std::min<size_t>(kMaxCopy, segment.n - k);
     if (!Bulk && maxLength < 2) {
         Enter(i);
         return;
@@ -340,6 +348,15 @@ void Imploder::Step(Segment& segment, size_t k) {
     const size_t limit = Bulk ? kNiceLength : std::min(kNiceLength, end - i);
     size_t best = 2;
     uint32_t bestDistance = 0;
+    if (Bulk && segment.passOver && node[2].cost < here + kPassOverBits) {
+        // Reached nearly as cheaply two bytes on, where every copy from here but the shortest
+        // starts too, a little shorter: the position is only entered.
+        w_.last3[Hash3(word)] = p;
+        const uint32_t h = Hash4(word);
+        w_.chain[p & (kHistory - 1)] = w_.head[h];
+        w_.head[h] = p;
+        return;
+    }
 
     uint32_t& near3 = w_.last3[Hash3(word)];
     const uint32_t d3 = p - near3;
@@ -461,6 +478,10 @@ int Imploder::Compress() {
     out_.PutByte(static_cast<uint8_t>(dictBits_));
     if (!Fill())
         return kReadError;
+    // A source of one segment at most is coded with the cheaper search: the files of a few
+    // kilobytes this is mostly called for. Fill reads on until the window is full or the source
+    // ends, so this does not depend on how the source is handed out.
+    passOver_ = eof_ && end_ <= kSegment;
     size_t cur = 0;
     for (;;) {
         const size_t avail = end_ - cur;

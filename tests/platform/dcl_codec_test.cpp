@@ -119,25 +119,28 @@ TEST(platform_DclCodec, RoundTripsEveryModeAndDictionary) {
     }
 }
 
-// Callbacks may deliver any amount at a time; the result must not depend on it.
+// Callbacks may deliver any amount at a time; the result must not depend on it, for a source
+// past the window and for one small enough for the cheaper search.
 TEST(platform_DclCodec, ResultDoesNotDependOnReadSizes) {
-    const Bytes input = Samples().back().data;
-    const Bytes reference = dcltest::Implode(input, dcl::kBinary, 4096);
     auto work = dcl::Workspace::Create();
     ASSERT_NE(work, nullptr);
-    for (size_t chunk : {size_t{1}, size_t{7}, size_t{4096}, size_t{65536}}) {
-        SCOPED_TRACE(chunk);
-        MemoryIo in;
-        in.in = &input;
-        in.chunk = chunk;
-        ASSERT_EQ(dcl::Implode(MemoryIo::Read, MemoryIo::Write, &in, *work, dcl::kBinary, 4096),
-                  dcl::kOk);
-        EXPECT_TRUE(in.out == reference);
-        MemoryIo back;
-        back.in = &reference;
-        back.chunk = chunk;
-        ASSERT_EQ(dcl::Explode(MemoryIo::Read, MemoryIo::Write, &back, *work), dcl::kOk);
-        EXPECT_TRUE(back.out == input);
+    for (const Bytes& input : {Samples().back().data, dcltest::Text(5000, 13)}) {
+        const Bytes reference = dcltest::Implode(input, dcl::kBinary, 4096);
+        for (size_t chunk : {size_t{1}, size_t{7}, size_t{4096}, size_t{65536}}) {
+            SCOPED_TRACE(std::to_string(input.size()) + " bytes in chunks of " +
+                         std::to_string(chunk));
+            MemoryIo in;
+            in.in = &input;
+            in.chunk = chunk;
+            ASSERT_EQ(dcl::Implode(MemoryIo::Read, MemoryIo::Write, &in, *work, dcl::kBinary, 4096),
+                      dcl::kOk);
+            EXPECT_TRUE(in.out == reference);
+            MemoryIo back;
+            back.in = &reference;
+            back.chunk = chunk;
+            ASSERT_EQ(dcl::Explode(MemoryIo::Read, MemoryIo::Write, &back, *work), dcl::kOk);
+            EXPECT_TRUE(back.out == input);
+        }
     }
 }
 

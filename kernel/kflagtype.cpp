@@ -20,6 +20,9 @@ char gEmptyText[1] = {'\0'};
 
 constexpr size_t kMaxLength = 0xFFFF;
 
+// A form copy's slots are sized for its largest value (kform.cpp): the inline text costs none.
+static_assert(sizeof(KString) <= 4 * sizeof(void*));
+
 }  // namespace
 
 int KFlagType::IsEmpty(bool checkFlags) const {
@@ -56,24 +59,24 @@ std::unique_ptr<KFlagType> MakeFlagType(uint8_t type) {
 
 // ---- KString
 
-KString::KString() : KFlagType(isString), text_(gEmptyText), len_(0) {}
+KString::KString() : KFlagType(isString), len_(0), text_(gEmptyText) {}
 
-KString::KString(const char* pszStr) : KFlagType(isString), text_(gEmptyText), len_(0) {
+KString::KString(const char* pszStr) : KFlagType(isString), len_(0), text_(gEmptyText) {
     if (!KCHECK(pszStr != NULL))
         return;
     SetText(pszStr, std::strlen(pszStr));
 }
 
-KString::KString(const KString& other) : KFlagType(other), text_(gEmptyText), len_(0) {
+KString::KString(const KString& other) : KFlagType(other), len_(0), text_(gEmptyText) {
     SetText(other.text_, other.len_);
 }
 
-KString::KString(int n, char ch) : KFlagType(isString), text_(gEmptyText), len_(0) {
-    // An own block even when n is 0.
+KString::KString(int n, char ch) : KFlagType(isString), len_(0), text_(gEmptyText) {
+    // An own text even when n is 0.
     size_t count = n > 0 ? static_cast<size_t>(n) : 0;
     if (count > kMaxLength)
         count = kMaxLength;
-    char* block = static_cast<char*>(std::malloc(count + 1));
+    char* block = count < sizeof inline_ ? inline_ : static_cast<char*>(std::malloc(count + 1));
     if (!block)
         throw std::bad_alloc();
     std::memset(block, ch, count);
@@ -87,7 +90,7 @@ KString::~KString() {
 }
 
 void KString::FreeText() {
-    if (text_ != gEmptyText)
+    if (text_ != gEmptyText && text_ != inline_)
         std::free(text_);
     text_ = gEmptyText;
     len_ = 0;
@@ -100,7 +103,17 @@ void KString::SetText(const char* p, size_t n) {
         FreeText();
         return;
     }
-    // The new block is made before the old one goes: p may point into the old text.
+    // p may point into the old text: it is copied before the old text goes (a move when both
+    // are the inline room).
+    if (n < sizeof inline_) {
+        std::memmove(inline_, p, n);
+        inline_[n] = '\0';
+        if (text_ != gEmptyText && text_ != inline_)
+            std::free(text_);
+        text_ = inline_;
+        len_ = static_cast<uint16_t>(n);
+        return;
+    }
     char* block = static_cast<char*>(std::malloc(n + 1));
     if (!block)
         throw std::bad_alloc();

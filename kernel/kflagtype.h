@@ -14,9 +14,11 @@
 // (kstored.h), which clears the flags first.
 //
 // KString: the text is never null. An empty string points at one shared text (a single NUL)
-// that is never freed; any other text is an own heap block of length + 1 bytes. The length is
-// 16-bit: a text is cut at 65535 characters. Texts are bytes (the Windows character set).
-// KString::Format formats the whole text (up to that length); it never writes past a buffer.
+// that is never freed; a text of up to 11 characters is held in the value itself (most stored
+// texts are that short: a form's values cost no allocation each), a longer one in an own heap
+// block of length + 1 bytes. The length is 16-bit: a text is cut at 65535 characters. Texts are
+// bytes (the Windows character set). KString::Format formats the whole text (up to that length); it
+// never writes past a buffer.
 #pragma once
 
 #include <cstddef>
@@ -103,8 +105,11 @@ private:
     void SetText(const char* p, size_t n);  // no lock test
     void FreeText();
 
-    char* text_;
+    // In this order the three fill the room a KFlagType leaves after its bytes: the value stays
+    // 32 bytes with its inline text.
     uint16_t len_;
+    char inline_[12];
+    char* text_;
 };
 
 class KReal : public KFlagType {

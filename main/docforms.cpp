@@ -13,6 +13,7 @@
 #include "kernel/kreport.h"
 #include "kernel/kresource.h"
 #include "kernel/kstored.h"
+#include "main/docfile.h"
 #include "main/document.h"
 #include "platform/charset/asciicase.h"
 
@@ -160,26 +161,33 @@ int AskPassword(const KDocHeader& header) {
 // Documents up to this size are read into memory whole.
 constexpr size_t kInMemory = 4u << 20;
 
-// Reads the file whole when it holds at most kInMemory bytes: 1, bytes and size filled; 0 when
-// it is larger; -1 when a read fails.
-int ReadSmallFile(KFile& file, std::unique_ptr<uint8_t[]>& bytes, size_t& size) {
-    FILE* f = file.GetFile();
-    size_t capacity = 8192;
-    bytes = std::make_unique_for_overwrite<uint8_t[]>(capacity);
-    size = 0;
-    for (;;) {
-        size += std::fread(bytes.get() + size, 1, capacity - size, f);
-        if (size < capacity)
-            break;
-        if (capacity > kInMemory)
-            return 0;
-        auto larger = std::make_unique_for_overwrite<uint8_t[]>(capacity * 2);
-        std::memcpy(larger.get(), bytes.get(), size);
-        bytes = std::move(larger);
-        capacity *= 2;
-    }
-    return std::ferror(f) ? -1 : 1;
+// The room documents are read into, kept from one document to the next. A reading takes it
+// for its time and gives it back, so that a reading started while another waits (at its
+// password prompt) has its own.
+struct ReadRoom {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t capacity = 0;
+};
+
+ReadRoom& KeptRoom() {
+    thread_local ReadRoom room;
+    return room;
 }
+
+class BorrowedRoom {
+public:
+    BorrowedRoom() : room_(std::move(KeptRoom())) { KeptRoom() = ReadRoom{}; }
+    ~BorrowedRoom() {
+        if (room_.capacity <= kKeptRoom)
+            KeptRoom() = std::move(room_);
+    }
+    ReadRoom& Room() { return room_; }
+
+private:
+    // A room grown for a large document is not kept.
+    static constexpr size_t kKeptRoom = 64u << 10;
+    ReadRoom room_;
+};
 
 int WantedIndex(const std::vector<uint16_t>& forms, int32_t wForm) {
     for (size_t i = 0; i < forms.size(); ++i) {
@@ -274,13 +282,20 @@ std::unique_ptr<KForm> ReadDocForm(KDocReader& reader, uint16_t wForm) {
         return nullptr;
     // The record is read once; both passes are made over its bytes.
     const size_t size = static_cast<size_t>(reader.nRecordEnd - start);
-    if (reader.recordCapacity < size) {
-        reader.record = std::make_unique_for_overwrite<uint8_t[]>(size);
-        reader.recordCapacity = size;
+    const uint8_t* record = nullptr;
+    if (reader.bytes != nullptr) {
+        record = reader.bytes + start;
+        s.Seek(reader.nRecordEnd, 0);
+    } else {
+        if (reader.recordCapacity < size) {
+            reader.record = std::make_unique_for_overwrite<uint8_t[]>(size);
+            reader.recordCapacity = size;
+        }
+        if (!s.Read(reader.record.get(), static_cast<int>(size)))
+            return nullptr;
+        record = reader.record.get();
     }
-    if (!s.Read(reader.record.get(), static_cast<int>(size)))
-        return nullptr;
-    RecordReader r{KByteReader(reader.record.get(), size), reader.header.wVersion};
+    RecordReader r{KByteReader(record, size), reader.header.wVersion};
     uint8_t types[DOC_HIGHEST_ELEMENT + 1];
     uint16_t count = 0;
     uint32_t copies = 0;
@@ -295,25 +310,11 @@ std::unique_ptr<KForm> ReadDocForm(KDocReader& reader, uint16_t wForm) {
     return form;
 }
 
-int ReadDocumentForms(const char* pszPath, const std::vector<uint16_t>& forms, KReadForms& out) {
-    out.clear();
-    out.resize(forms.size());
-    KFile file;
-    if (pszPath == nullptr || !file.Open(pszPath, KVios::in)) {
-        KReportInfo(kMessageCannotOpen, {pszPath});
-        return 0;
-    }
-    // A document is read into memory whole when it is of a usual size, so that skipping what
-    // is not wanted costs nothing; a larger one is read from the file.
-    std::unique_ptr<uint8_t[]> bytes;
-    size_t inMemory = 0;
-    const int whole = ReadSmallFile(file, bytes, inMemory);
-    if (whole < 0) {
-        KReportInfo(kMessageReadError, {pszPath});
-        return 0;
-    }
-    KByteReader memory(bytes.get(), inMemory);
-    KVios& doc = whole ? static_cast<KVios&>(memory) : file;
+namespace {
+
+// The magic, the header, the password and the sections of the document open as doc.
+int ReadOpenDocument(const char* pszPath, KVios& doc, const uint8_t* bytes,
+                     const std::vector<uint16_t>& forms, KReadForms& out) {
     doc.Seek(0, 2);
     // Documents address their sections with 32-bit offsets: a larger file is not one of them.
     const int64_t length = doc.Tell();
@@ -322,6 +323,7 @@ int ReadDocumentForms(const char* pszPath, const std::vector<uint16_t>& forms, K
     KDocReader reader;
     reader.pStream = &doc;
     reader.pszName = pszPath;
+    reader.bytes = bytes;
     if (!ReadDocMagic(doc)) {
         KReportInfo(kMessageReadError, {pszPath});
         return 0;
@@ -337,6 +339,40 @@ int ReadDocumentForms(const char* pszPath, const std::vector<uint16_t>& forms, K
         return 0;
     }
     return 1;
+}
+
+}  // namespace
+
+int ReadDocumentForms(const char* pszPath, const std::vector<uint16_t>& forms, KReadForms& out) {
+    out.clear();
+    out.resize(forms.size());
+    // A document is read into memory whole when it is of a usual size, so that skipping what
+    // is not wanted costs nothing; a larger one is read from the file.
+    BorrowedRoom borrowed;
+    ReadRoom& room = borrowed.Room();
+    int64_t inMemory = -1;
+    {
+        KDocFile file;
+        if (pszPath == nullptr || !file.Open(pszPath, false)) {
+            KReportInfo(kMessageCannotOpen, {pszPath});
+            return 0;
+        }
+        inMemory = file.ReadAll(room.bytes, room.capacity, kInMemory);
+        if (inMemory == -1) {
+            KReportInfo(kMessageReadError, {pszPath});
+            return 0;
+        }
+    }
+    if (inMemory >= 0) {
+        KByteReader memory(room.bytes.get(), static_cast<size_t>(inMemory));
+        return ReadOpenDocument(pszPath, memory, room.bytes.get(), forms, out);
+    }
+    KFile file;
+    if (!file.Open(pszPath, KVios::in)) {
+        KReportInfo(kMessageCannotOpen, {pszPath});
+        return 0;
+    }
+    return ReadOpenDocument(pszPath, file, nullptr, forms, out);
 }
 
 int AllFormsRead(const KReadForms& forms) {

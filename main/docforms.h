@@ -52,7 +52,8 @@ constexpr uint16_t DOC_PERSON_TEXT_TYPE = 1100;
 
 // A document being read: its header, its stream (the file, or its bytes read into memory) and
 // name, the end of the record being read and the room its bytes are read into (reused from
-// record to record).
+// record to record). When the stream reads the document's bytes held in memory, `bytes` points
+// at them and a record is parsed where it lies.
 struct KDocReader {
     KDocHeader header;
     KVios* pStream = nullptr;
@@ -60,6 +61,7 @@ struct KDocReader {
     int32_t nRecordEnd = 0;
     std::unique_ptr<uint8_t[]> record;
     size_t recordCapacity = 0;
+    const uint8_t* bytes = nullptr;
 };
 
 int ReadDocHeader(KDocReader& reader);

@@ -1,13 +1,18 @@
 #include "main/docheader.h"
 
 #include <cstring>
+#include <vector>
 
+#include "kernel/kbytereader.h"
+#include "kernel/kbytes.h"
 #include "kernel/kfile.h"
 #include "kernel/kscramble.h"
+#include "main/docfile.h"
 
 namespace {
 
 constexpr char kMagic[6] = {'Q', 'Z', 'M', 'D', 'O', 'C'};
+constexpr size_t kFieldsWithTail = DOC_HEADER_LENGTH_WITH_TAIL - 2;
 
 // Counts what the header reader takes out of the header length.
 class HeaderReader {
@@ -56,25 +61,40 @@ bool SkipBytes(KVios& s, uint32_t n) {
     return true;
 }
 
-int WriteFields(KVios& s, const KDocHeader& h, bool bTail) {
+// The fields after the length word as the file holds them, into out: their byte count (362,
+// 376 with the tail).
+size_t EncodeFields(const KDocHeader& h, bool bTail, uint8_t (&out)[kFieldsWithTail]) {
     char password[9];
     std::memcpy(password, h.szPassword, sizeof password);
     MapPassword(password, ScrambleByte);
+    uint8_t* p = out;
+    auto put = [&p](const void* from, size_t n) {
+        std::memcpy(p, from, n);
+        p += n;
+    };
+    *p++ = h.bFlag0;
+    *p++ = h.bFlag1;
+    PutLE16(p, h.wYear);
+    PutLE16(p + 2, h.wVersion);
+    p += 4;
+    put(h.szName, sizeof h.szName);
+    put(h.szName2, sizeof h.szName2);
+    PutLE32(p, h.dwSin);
+    p += 4;
+    *p++ = h.bPage;
+    put(h.szPartnerFile, sizeof h.szPartnerFile);
+    put(h.szFormatFile, sizeof h.szFormatFile);
+    put(password, sizeof password);
     const uint8_t status[4] = {h.bStatus0, h.bFederalStatus, h.bQuebecStatus, h.bSendStatus};
-    s.WriteByte(&h.bFlag0);
-    s.WriteByte(&h.bFlag1);
-    s.WriteWord(&h.wYear);
-    s.WriteWord(&h.wVersion);
-    s.Write(h.szName, sizeof h.szName);
-    s.Write(h.szName2, sizeof h.szName2);
-    s.WriteLong(&h.dwSin);
-    s.WriteByte(&h.bPage);
-    s.Write(h.szPartnerFile, sizeof h.szPartnerFile);
-    s.Write(h.szFormatFile, sizeof h.szFormatFile);
-    s.Write(password, sizeof password);
-    s.Write(status, sizeof status);
+    put(status, sizeof status);
     if (bTail)
-        s.Write(h.tail, sizeof h.tail);
+        put(h.tail, sizeof h.tail);
+    return static_cast<size_t>(p - out);
+}
+
+int WriteFields(KVios& s, const KDocHeader& h, bool bTail) {
+    uint8_t fields[kFieldsWithTail];
+    s.Write(fields, static_cast<int>(EncodeFields(h, bTail, fields)));
     return !s.bad();
 }
 
@@ -161,42 +181,72 @@ int ReadDocHeaderFile(const char* pszPath, KDocHeader* pHeader) {
 
 namespace {
 
-// Writes the magic and the header over the ones at the start of the file, keeping the header
-// length the file has. 1 when every write and the close succeeded.
-int RewriteHeader(KFile& file, const KDocHeader& header, uint16_t length) {
-    file.Seek(0, 0);
-    if (!WriteDocMagic(file))
-        return 0;
-    file.WriteWord(&length);
-    WriteFields(file, header, length >= DOC_HEADER_LENGTH_WITH_TAIL);
-    const int good = file.good();
-    return file.Close() == 0 && good;
+// What is read of a document before its header is rewritten: the magic, the header and the
+// section count, most often in the first read.
+constexpr size_t kHeadRead = 4096;
+constexpr size_t kMagicAndLength = 8;
+
+// Reads the magic, the header and the section count of the document open in file: the bytes
+// from the start of the file up to the section count, or none when the file is shorter or a
+// read fails.
+std::vector<uint8_t> ReadHead(KDocFile& file) {
+    std::vector<uint8_t> head(kHeadRead);
+    int64_t got = file.ReadAt(head.data(), kMagicAndLength, head.size(), 0);
+    if (got < static_cast<int64_t>(kMagicAndLength))
+        return {};
+    const size_t need = kMagicAndLength + GetLE16(&head[6]) - 2 + sizeof(uint16_t);
+    if (need > head.size())
+        head.resize(need);
+    if (static_cast<size_t>(got) < need) {
+        const int64_t more =
+            file.ReadAt(&head[static_cast<size_t>(got)], need - got, need - got, got);
+        if (more < 0 || static_cast<size_t>(got + more) < need)
+            return {};
+        got += more;
+    }
+    head.resize(need);
+    return head;
+}
+
+// Writes the magic and the header over the ones at the start of the file, in one write, keeping
+// the header length the file has. 1 when the write and the close succeeded.
+int RewriteHeader(KDocFile& file, const KDocHeader& header, uint16_t length) {
+    uint8_t bytes[kMagicAndLength + kFieldsWithTail];
+    std::memcpy(bytes, kMagic, sizeof kMagic);
+    PutLE16(bytes + sizeof kMagic, length);
+    uint8_t fields[kFieldsWithTail];
+    const size_t n = EncodeFields(header, length >= DOC_HEADER_LENGTH_WITH_TAIL, fields);
+    std::memcpy(bytes + kMagicAndLength, fields, n);
+    const bool written = file.WriteAt(bytes, kMagicAndLength + n, 0);
+    return file.Close() && written;
 }
 
 }  // namespace
 
 int WriteDocHeaderFile(const char* pszPath, const KDocHeader& header) {
-    KFile file;
-    if (pszPath == nullptr)
-        return 0;
+    KDocFile file;
     // One open for update. The header that is there is looked at before anything is written:
     // its length, and the header and the section count after it all there.
-    uint16_t length = 0;
-    if (!file.Open(pszPath, KVios::inandout | KVios::nocreate) || !ReadDocMagic(file) ||
-        !file.ReadWord(&length) || length < DOC_HEADER_LENGTH || !SkipBytes(file, length)) {
+    if (pszPath == nullptr || !file.Open(pszPath, true))
         return 0;
-    }
+    const std::vector<uint8_t> head = ReadHead(file);
+    KByteReader r(head.data(), head.size());
+    uint16_t length = 0;
+    if (head.empty() || !ReadDocMagic(r) || !r.ReadWord(&length) || length < DOC_HEADER_LENGTH)
+        return 0;
     return RewriteHeader(file, header, length);
 }
 
 int UpdateDocHeaderFile(const char* pszPath, const std::function<void(KDocHeader&)>& change) {
-    KFile file;
+    KDocFile file;
+    if (pszPath == nullptr || !file.Open(pszPath, true))
+        return 0;
+    const std::vector<uint8_t> head = ReadHead(file);
+    KByteReader r(head.data(), head.size());
     KDocHeader header;
     uint16_t sections = 0;
-    if (pszPath == nullptr || !file.Open(pszPath, KVios::inandout | KVios::nocreate) ||
-        !ReadDocMagic(file) || !ReadDocHeader(file, &header) || !file.ReadWord(&sections)) {
+    if (head.empty() || !ReadDocMagic(r) || !ReadDocHeader(r, &header) || !r.ReadWord(&sections))
         return 0;
-    }
     change(header);
     return RewriteHeader(file, header, header.wHeaderLength);
 }

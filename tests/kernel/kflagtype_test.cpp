@@ -5,10 +5,19 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "kernel/kstringstream.h"
 
 namespace {
+
+// A change of a string from its start text, and the text it leaves.
+struct Edit {
+    const char* name;
+    const char* start;
+    std::function<void(KString&)> op;
+    const char* expect;
+};
 
 TEST(kernel_String, Operations) {
     const KString abc("abc");
@@ -27,12 +36,7 @@ TEST(kernel_String, Operations) {
     for (const auto& c : cases)
         EXPECT_STREQ(c.got, c.expect) << c.name;
 
-    struct Edit {
-        const char* name;
-        const char* start;
-        std::function<void(KString&)> op;
-        const char* expect;
-    } edits[] = {
+    const Edit edits[] = {
         {"PadLeft", "42", [](KString& s) { s.PadLeft(5, '0'); }, "00042"},
         {"PadLeft cut", "123456", [](KString& s) { s.PadLeft(3, '0'); }, "456"},
         {"PadRight cut", "abc", [](KString& s) { s.PadRight(2, ' '); }, "ab"},
@@ -81,6 +85,48 @@ TEST(kernel_String, EmptyTextIsShared) {
     // A long Format is kept whole.
     KString longText;
     EXPECT_EQ(longText.Format("%s", std::string(500, 'w').c_str()), 500);
+}
+
+// Texts of up to 11 characters live in the value, longer ones on the heap: every change that
+// moves a text across that length, or takes part of its own text, keeps the right bytes, and a
+// copy owns its own text.
+TEST(kernel_String, ShortAndLongTexts) {
+    const Edit edits[] = {
+        {"long to short, own text", "0123456789abcdef",
+         [](KString& s) { s.Assign(s.CharAt(1), 11); }, "123456789ab"},
+        {"long to long, own text", "0123456789abcdef",
+         [](KString& s) { s.Assign(s.CharAt(2), 12); }, "23456789abcd"},
+        {"short to shorter, own text", "0123456789a", [](KString& s) { s.Assign(s.CharAt(3), 5); },
+         "34567"},
+        {"short grows long", "0123456789a", [](KString& s) { s += "b"; }, "0123456789ab"},
+        {"long trimmed short", "      abcdef", [](KString& s) { s.TrimLeft(); }, "abcdef"},
+        {"short trimmed", "abc        ", [](KString& s) { s.TrimRight(); }, "abc"},
+        {"short padded long", "abcdefghij", [](KString& s) { s.PadRight(14, '.'); },
+         "abcdefghij...."},
+        {"long cut short", "abcdefghijklmn", [](KString& s) { s.PadRight(4, ' '); }, "abcd"},
+        {"long padded left", "abcdefghijklm", [](KString& s) { s.PadLeft(11, '0'); },
+         "cdefghijklm"},
+        {"short upper", "abc", [](KString& s) { s.ToUpper(); }, "ABC"},
+        {"11 blanks", "", [](KString& s) { s = KString(11, ' '); }, "           "},
+        {"12 blanks", "", [](KString& s) { s = KString(12, ' '); }, "            "},
+    };
+    for (const auto& e : edits) {
+        KString s(e.start);
+        e.op(s);
+        EXPECT_STREQ(s, e.expect) << e.name;
+        EXPECT_EQ(s.Length(), std::strlen(e.expect)) << e.name;
+        // A copy keeps its text when the original changes or goes.
+        auto copy = std::make_unique<KString>(s);
+        KString assigned("x");
+        assigned = s;
+        s.ToLower();
+        s.Assign("zz");
+        EXPECT_STREQ(*copy, e.expect) << e.name;
+        EXPECT_STREQ(assigned, e.expect) << e.name;
+        KString second(*copy);
+        copy.reset();
+        EXPECT_STREQ(second, e.expect) << e.name;
+    }
 }
 
 // One row per operation: whether it changes a locked value.

@@ -236,7 +236,9 @@ TEST_F(main_Document, HeaderLengthsAndVersions) {
 TEST_F(main_Document, HeaderRewriteKeepsTheLengthAndTheSections) {
     const std::string tail = "tail 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e\n";
     for (const std::string& extra :
-         {std::string(), tail, tail + "length 390\n", std::string("version 103\n")}) {
+         {std::string(), tail, tail + "length 390\n", std::string("version 103\n"),
+          // A header longer than the first read of the rewrite.
+          tail + "length 6000\n"}) {
         // Read, then rewritten; and read and rewritten through one open.
         for (const bool update : {false, true}) {
             const std::string path = Describe(std::string(kGoldenDescription) + extra);

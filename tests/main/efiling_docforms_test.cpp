@@ -203,4 +203,26 @@ TEST_F(main_DocForms, TruncatedDocumentsNeverReadPastTheirEnd) {
     }
 }
 
+// A document is read into memory when it is of a usual size and from the file when it is
+// larger; at every size the forms are the same. The bytes after the last section are never
+// looked at.
+TEST_F(main_DocForms, DocumentsOfEverySizeGiveTheSameForms) {
+    const std::string path = Describe(kDoc);
+    const std::string whole = testsupport::ReadFile(path);
+    ASSERT_LT(whole.size(), 8192u);
+    for (const size_t size :
+         {whole.size(), size_t{8191}, size_t{8192}, size_t{8193}, size_t{100000}, size_t{4u << 20},
+          size_t{(4u << 20) + 1}, size_t{5u << 20}}) {
+        reporter_.Clear();
+        ASSERT_TRUE(testsupport::WriteFile(path, whole + std::string(size - whole.size(), 'z')));
+        ASSERT_EQ(ReadForms(path, {3, 1}), 1) << size;
+        EXPECT_TRUE(reporter_.entries().empty()) << size;
+        ASSERT_EQ(AllFormsRead(forms_), 1) << size;
+        EXPECT_STREQ(*forms_[1]->GetString(0), "X") << size;
+        EXPECT_EQ(forms_[1]->GetLong(2)->GetValue(), 42) << size;
+        EXPECT_EQ(forms_[0]->FindCopy(4)->GetLong(0)->GetValue(), 7) << size;
+        EXPECT_EQ(forms_[0]->FindCopy(1)->GetLogicalForm(), FormNameToId("toaadj")) << size;
+    }
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ double GetCopyReal(const KFormCopy* copy, uint16_t elt) {
     return value == nullptr ? 0.0 : value->GetValue();
 }
 
-std::string GetCopyString(const KFormCopy* copy, uint16_t elt) {
+std::string_view GetCopyText(const KFormCopy* copy, uint16_t elt) {
     if (HeldValue(copy, elt) == nullptr)
         return {};
     KString* value = copy->GetString(elt);
@@ -48,7 +48,11 @@ std::string GetCopyString(const KFormCopy* copy, uint16_t elt) {
         return {};
     value->TrimLeft();
     // A locked value keeps its blanks; the text returned has none all the same.
-    return std::string(TrimLeft(static_cast<const char*>(*value)));
+    return TrimLeft(static_cast<const char*>(*value));
+}
+
+std::string GetCopyString(const KFormCopy* copy, uint16_t elt) {
+    return std::string(GetCopyText(copy, elt));
 }
 
 int32_t GetFormLong(const KForm* form, uint16_t elt) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class KFlagType;
 class KForm;
@@ -20,6 +21,9 @@ class KFormCopy;
 int32_t GetCopyLong(const KFormCopy* copy, uint16_t elt);
 double GetCopyReal(const KFormCopy* copy, uint16_t elt);
 std::string GetCopyString(const KFormCopy* copy, uint16_t elt);
+
+// GetCopyString's text without its copy: it lasts as long as the element is not changed.
+std::string_view GetCopyText(const KFormCopy* copy, uint16_t elt);
 
 int32_t GetFormLong(const KForm* form, uint16_t elt);
 double GetFormReal(const KForm* form, uint16_t elt);

@@ -137,9 +137,19 @@ constexpr size_t kIdPrefixKeep = 5;
 
 // The text of an element as the document stores it. The e-filing program's reader turned
 // stored texts into the Windows character set; the batch carries them in the DOS one.
+// The text is a view of the element or of room.
+std::string_view RecordText(const KFormCopy* copy, uint16_t elt, std::string& room) {
+    const std::string_view text = GetCopyText(copy, elt);
+    if (!IsSendora())
+        return text;
+    room.assign(text);
+    charset::AnsiToOemInPlace(room.data(), room.size());
+    return room;
+}
+
 std::string RecordText(const KFormCopy* copy, uint16_t elt) {
-    const std::string text = GetCopyString(copy, elt);
-    return IsSendora() ? charset::AnsiToOem(text) : text;
+    std::string room;
+    return std::string(RecordText(copy, elt, room));
 }
 
 const KFormCopy* CurrentCopy(const KForm* form) {
@@ -155,12 +165,12 @@ int FieldTooWide(const RecordContext& context, const KFormCopy* copy, uint16_t e
 bool AppendDate(std::string& out, int32_t dayNumber, bool fullYear) {
     int32_t day = 0, month = 0, year = 0;
     DayNumberToDate(dayNumber, &day, &month, &year);
-    std::string date;
-    const bool ok = field::Number(date, day, 2) && field::Number(date, month, 2) &&
-                    (fullYear ? field::Number(date, year, 4)
-                              : field::Number(date, (year % 100 + 100) % 100, 2));
-    if (ok)
-        out += date;
+    const size_t before = out.size();
+    const bool ok =
+        field::Number(out, day, 2) && field::Number(out, month, 2) &&
+        (fullYear ? field::Number(out, year, 4) : field::Number(out, (year % 100 + 100) % 100, 2));
+    if (!ok)
+        out.resize(before);
     return ok;
 }
 
@@ -168,31 +178,34 @@ bool AppendDate(std::string& out, int32_t dayNumber, bool fullYear) {
 // destination-18 rule.
 int AppendFields(std::string& out, std::span<const FieldSpec> fields, const KFormCopy* copy,
                  int32_t codeValue, const RecordContext& context) {
+    std::string room;
     for (const FieldSpec& f : fields) {
         switch (f.conv) {
             case Conv::kConst:
-                out += field::Text(f.text, f.width);
+                field::AppendText(out, f.text, f.width);
                 break;
             case Conv::kZeroText:
-                out += field::Text(RecordText(copy, f.elt), f.width, '0', field::Align::kRight);
+                field::AppendText(out, RecordText(copy, f.elt, room), f.width, '0',
+                                  field::Align::kRight);
                 break;
             case Conv::kBlankText:
-                out += field::Text(RecordText(copy, f.elt), f.width, ' ', field::Align::kRight);
+                field::AppendText(out, RecordText(copy, f.elt, room), f.width, ' ',
+                                  field::Align::kRight);
                 break;
             case Conv::kLeftText:
-                out += field::Text(RecordText(copy, f.elt), f.width);
+                field::AppendText(out, RecordText(copy, f.elt, room), f.width);
                 break;
             case Conv::kNulText:
-                out += field::Text(RecordText(copy, f.elt), f.width, '\0');
+                field::AppendText(out, RecordText(copy, f.elt, room), f.width, '\0');
                 break;
             case Conv::kHead3:
-                out += field::Text(RecordText(copy, f.elt).substr(0, 3), f.width, '0',
-                                   field::Align::kRight);
+                field::AppendText(out, RecordText(copy, f.elt, room).substr(0, 3), f.width, '0',
+                                  field::Align::kRight);
                 break;
             case Conv::kFrom5: {
-                const std::string text = RecordText(copy, f.elt);
-                out += field::Text(text.size() > 4 ? text.substr(4) : std::string(), f.width, '0',
-                                   field::Align::kRight);
+                const std::string_view text = RecordText(copy, f.elt, room);
+                field::AppendText(out, text.size() > 4 ? text.substr(4) : std::string_view(),
+                                  f.width, '0', field::Align::kRight);
                 break;
             }
             case Conv::kBlankNumber:
@@ -208,14 +221,14 @@ int AppendFields(std::string& out, std::span<const FieldSpec> fields, const KFor
                 break;
             case Conv::kId13: {
                 std::string id =
-                    field::Text(RecordText(copy, f.elt), f.width, '0', field::Align::kRight);
+                    field::Text(RecordText(copy, f.elt, room), f.width, '0', field::Align::kRight);
                 if (context.bPrefixRule) {
                     char code[7] = {};
                     if (!EncodeBase32(codeValue, code))
                         return 0;
                     id = id.substr(0, kIdPrefixKeep) + context.prefix.substr(0, 2) + code;
                 }
-                out += field::Text(id, f.width);
+                field::AppendText(out, id, f.width);
                 break;
             }
         }
@@ -290,7 +303,7 @@ int WriteRecords03(KFile& stream, const KForm* form6, const KForm* form3,
     if (form3 == nullptr)
         return 1;
     for (const KFormCopy* copy = form3->GetFirstCopy(); copy != nullptr; copy = copy->GetNext()) {
-        if (GetCopyString(copy, ELT_SLIP_KIND) != "03")
+        if (GetCopyText(copy, ELT_SLIP_KIND) != "03")
             continue;
         std::string record;
         if (!WriteRecord03(record, form6, copy, context) ||

@@ -19,14 +19,20 @@ constexpr uint16_t kDateLineCode = 3;  // in list 02: a day number written CCYYM
 
 // A whole number at least minWidth digits wide, zeros on the left ("%0*ld"), never cut.
 void AppendPadded(std::string& out, int64_t value, size_t minWidth) {
-    if (value < 0) {
+    if (value < 0)
         out += '-';
-        value = -value;
-    }
-    const std::string digits = std::to_string(value);
-    if (digits.size() < minWidth)
-        out.append(minWidth - digits.size(), '0');
-    out += digits;
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char room[20];
+    char* digits = room + sizeof room;
+    do {
+        *--digits = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const size_t count = static_cast<size_t>(room + sizeof room - digits);
+    if (count < minWidth)
+        out.append(minWidth - count, '0');
+    out.append(digits, count);
 }
 
 // The value part of an item, or false when the element gives no item. A real that cannot be
@@ -39,13 +45,13 @@ bool ItemValue(std::string& value, const KFormCopy* copy, const LineCodeRow& row
     const uint16_t elt = static_cast<uint16_t>(row.elt);
     switch (held->GetType()) {
         case KFlagType::isString: {
-            const std::string text = GetCopyString(copy, elt);
+            const std::string_view text = GetCopyText(copy, elt);
             if (text.empty())
                 return false;
             size_t n = 0;
             while (n < text.size() && text[n] >= '0' && text[n] <= '9')
                 ++n;
-            value = text.substr(0, n);
+            value.assign(text.substr(0, n));
             return true;
         }
         case KFlagType::isReal: {
@@ -91,30 +97,33 @@ int WriteLineList(std::string& record, const KFormCopy* copy, std::span<const Li
                   bool bList02, const RecordContext& context) {
     const size_t codeWidth = bList02 ? 3 : 4;
     const size_t max = bList02 ? LINE_LIST_02_MAX : LINE_LIST_03_MAX;
-    std::string list;
+    // The list is made at the end of the record, which keeps its length when it fails.
+    const size_t start = record.size();
+    std::string value;
     for (const LineCodeRow& row : rows) {
         if (row.elt < 0)
             break;
-        std::string value;
+        value.clear();
         bool bBad = false;
         if (!ItemValue(value, copy, row, bList02, &bBad)) {
             if (bBad) {
+                record.resize(start);
                 KReportError(MSG_FIELD_TOO_WIDE,
                              {context.source, copy ? copy->GetForm() : 0, row.elt});
                 return 0;
             }
             continue;
         }
-        if (!list.empty())
-            list += '-';
-        AppendPadded(list, row.code, codeWidth);
-        list += value;
-        if (list.size() > max) {
+        if (record.size() > start)
+            record += '-';
+        AppendPadded(record, row.code, codeWidth);
+        record += value;
+        if (record.size() - start > max) {
+            record.resize(start);
             KReportError(MSG_LINE_LIST_TOO_LONG, {context.source, max});
             return 0;
         }
     }
-    record += list;
     return 1;
 }
 

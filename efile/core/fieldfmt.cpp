@@ -4,48 +4,69 @@
 
 namespace field {
 
+void AppendText(std::string& out, std::string_view text, size_t width, char pad, Align align) {
+    if (text.size() >= width) {
+        out.append(text.data(), width);
+        return;
+    }
+    if (align == Align::kRight)
+        out.append(width - text.size(), pad);
+    out.append(text);
+    if (align == Align::kLeft)
+        out.append(width - text.size(), pad);
+}
+
 std::string Text(std::string_view text, size_t width, char pad, Align align) {
-    if (text.size() >= width)
-        return std::string(text.substr(0, width));
-    const std::string fill(width - text.size(), pad);
-    return align == Align::kLeft ? std::string(text) + fill : fill + std::string(text);
+    std::string out;
+    AppendText(out, text, width, pad, align);
+    return out;
 }
 
 bool TextFits(std::string& out, std::string_view text, size_t width, char pad, Align align) {
     if (text.size() > width)
         return false;
-    out += Text(text, width, pad, align);
+    AppendText(out, text, width, pad, align);
     return true;
 }
 
 namespace {
 
-// The decimal digits of the magnitude of value, without overflow at INT64_MIN.
-std::string MagnitudeDigits(int64_t value) {
+// Room for the digits of any 64-bit magnitude.
+constexpr size_t kDigitRoom = 20;
+
+// The decimal digits of the magnitude of value, without overflow at INT64_MIN, at the end of
+// room: where they start.
+const char* MagnitudeDigits(int64_t value, char (&room)[kDigitRoom]) {
     uint64_t magnitude =
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    std::string digits;
+    char* p = room + kDigitRoom;
     do {
-        digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
+        *--p = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    return digits;
+    return p;
 }
 
 }  // namespace
 
 bool Number(std::string& out, int64_t value, size_t width, char pad) {
     const bool negative = value < 0;
-    const std::string digits = MagnitudeDigits(value);
-    const size_t used = digits.size() + (negative ? 1 : 0);
+    char room[kDigitRoom];
+    const char* digits = MagnitudeDigits(value, room);
+    const size_t count = static_cast<size_t>(room + kDigitRoom - digits);
+    const size_t used = count + (negative ? 1 : 0);
     if (used > width)
         return false;
-    const std::string fill(width - used, pad);
     if (pad == '0') {
-        out += (negative ? "-" : "") + fill + digits;
+        if (negative)
+            out += '-';
+        out.append(width - used, pad);
     } else {
-        out += fill + (negative ? "-" : "") + digits;
+        out.append(width - used, pad);
+        if (negative)
+            out += '-';
     }
+    out.append(digits, count);
     return true;
 }
 
@@ -55,7 +76,11 @@ std::string Number(int64_t value, size_t width, char pad) {
 }
 
 std::string Whole(int64_t value) {
-    return (value < 0 ? "-" : "") + MagnitudeDigits(value);
+    char room[kDigitRoom];
+    const char* digits = MagnitudeDigits(value, room);
+    std::string out = value < 0 ? "-" : "";
+    out.append(digits, static_cast<size_t>(room + kDigitRoom - digits));
+    return out;
 }
 
 bool Cents(double amount, int64_t& cents) {

@@ -18,6 +18,10 @@ enum class Align { kLeft, kRight };
 // with `pad` on the right (kLeft) or on the left (kRight).
 std::string Text(std::string_view text, size_t width, char pad = ' ', Align align = Align::kLeft);
 
+// Text's field appended to out.
+void AppendText(std::string& out, std::string_view text, size_t width, char pad = ' ',
+                Align align = Align::kLeft);
+
 // Like Text, but a text longer than the field is refused (false, `out` unchanged).
 bool TextFits(std::string& out, std::string_view text, size_t width, char pad = ' ',
               Align align = Align::kLeft);

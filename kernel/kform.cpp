@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "kernel/kassert.h"
 #include "kernel/relation.h"
@@ -16,6 +18,86 @@ constexpr size_t kSlotSize =
 static_assert(std::max({alignof(KFlagType), alignof(KString), alignof(KReal), alignof(KLong)}) <=
                   __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
               kSlotSize % alignof(KString) == 0 && kSlotSize % alignof(KFlagType*) == 0);
+
+// The element blocks of copies that went, kept for the next copies of this thread: a program
+// that reads document after document (a batch) makes and frees the same few blocks for each,
+// which would otherwise each be a large allocation and its release.
+class BlockCache {
+public:
+    ~BlockCache() {
+        gone_ = true;
+        for (size_t i = 0; i < count_; ++i)
+            delete[] kept_[i].bytes;
+    }
+
+    // A block of at least need bytes: a kept one (the smallest that is large enough) or a new
+    // one. Its size in size.
+    static std::byte* Take(size_t need, size_t& size) {
+        if (!gone_) {
+            BlockCache& cache = Mine();
+            size_t best = cache.count_;
+            for (size_t i = 0; i < cache.count_; ++i) {
+                if (cache.kept_[i].size >= need &&
+                    (best == cache.count_ || cache.kept_[i].size < cache.kept_[best].size))
+                    best = i;
+            }
+            if (best < cache.count_) {
+                std::byte* bytes = cache.kept_[best].bytes;
+                size = cache.kept_[best].size;
+                cache.kept_[best] = cache.kept_[--cache.count_];
+                return bytes;
+            }
+        }
+        size = need;
+        return new std::byte[need];
+    }
+
+    // Keeps the block for a later copy, or frees it when enough are kept (the smallest kept one
+    // makes room for a larger block).
+    static void Give(std::byte* bytes, size_t size) {
+        if (gone_ || size > kLargest) {
+            delete[] bytes;
+            return;
+        }
+        BlockCache& cache = Mine();
+        if (cache.count_ < kKept) {
+            cache.kept_[cache.count_++] = {bytes, size};
+            return;
+        }
+        size_t smallest = 0;
+        for (size_t i = 1; i < kKept; ++i) {
+            if (cache.kept_[i].size < cache.kept_[smallest].size)
+                smallest = i;
+        }
+        if (cache.kept_[smallest].size < size) {
+            std::swap(bytes, cache.kept_[smallest].bytes);
+            cache.kept_[smallest].size = size;
+        }
+        delete[] bytes;
+    }
+
+private:
+    struct Kept {
+        std::byte* bytes;
+        size_t size;
+    };
+    // A document's few forms at once, and no block beyond the largest form's.
+    static constexpr size_t kKept = 8;
+    static constexpr size_t kLargest = 64u << 10;
+
+    static BlockCache& Mine() {
+        thread_local BlockCache cache;
+        return cache;
+    }
+
+    Kept kept_[kKept] = {};
+    size_t count_ = 0;
+    // Set once the thread's cache is destroyed: copies freed after it (at the end of the
+    // program) free their blocks.
+    static thread_local bool gone_;
+};
+
+thread_local bool BlockCache::gone_ = false;
 
 }  // namespace
 
@@ -51,8 +133,7 @@ KFormCopy::KFormCopy(const uint8_t* pTypes, uint16_t n, uint16_t form, uint16_t 
     : wMaxElems(n), wCopy(copy), pNext(next), wForm(form), wLogicalForm(logicalForm) {
     if (n == 0)
         return;
-    pElem = std::make_unique_for_overwrite<std::byte[]>(n * (kSlotSize + sizeof(uint16_t) + 1) +
-                                                        (n + 7) / 8);
+    pElem = BlockCache::Take(n * (kSlotSize + sizeof(uint16_t) + 1) + (n + 7) / 8, blockSize_);
     types_ = reinterpret_cast<uint8_t*>(&pElem[n * (kSlotSize + sizeof(uint16_t))]);
     std::memset(MadeBits(), 0, (n + 7) / 8);
     uint8_t* types = Types();
@@ -71,6 +152,7 @@ KFormCopy::~KFormCopy() {
     const uint16_t* strings = Strings();
     for (uint16_t i = 0; i < stringsMade_; ++i)
         Slot(strings[i])->~KFlagType();
+    BlockCache::Give(pElem, blockSize_);
 }
 
 KFlagType* KFormCopy::Element(uint16_t wElem) const {
@@ -160,14 +242,27 @@ int KForm::Init(uint16_t form, uint8_t k, uint8_t mp, uint8_t app, uint8_t skip,
 }
 
 uint16_t KForm::GetFreeCopyNumber() const {
-    // The lowest number no copy uses: among n copies one of 1..n+1 is free.
-    std::vector<bool> used(CountCopies() + 2u, false);
+    // The lowest number no copy uses: among n copies one of 1..n+1 is free. The numbers of a
+    // few copies are marked on the stack.
+    const size_t n = CountCopies() + 2u;
+    constexpr size_t kOnStack = 256;
+    uint64_t marks[kOnStack / 64] = {};
+    std::vector<bool> many(n > kOnStack ? n : 0, false);
+    auto mark = [&](size_t w) {
+        if (n > kOnStack)
+            many[w] = true;
+        else
+            marks[w / 64] |= uint64_t{1} << (w % 64);
+    };
+    auto used = [&](size_t w) {
+        return n > kOnStack ? many[w] : (marks[w / 64] >> (w % 64) & 1) != 0;
+    };
     for (KFormCopy* p = pFirstCopy; p != nullptr; p = p->pNext) {
-        if (p->wCopy < used.size())
-            used[p->wCopy] = true;
+        if (p->wCopy < n)
+            mark(p->wCopy);
     }
-    for (uint16_t w = 1; w < used.size(); ++w) {
-        if (!used[w])
+    for (uint16_t w = 1; w < n; ++w) {
+        if (!used(w))
             return w;
     }
     return 0;

@@ -12,7 +12,8 @@
 // of the relationship tree (relation.h), which is unlinked when the copy goes.
 // A copy's elements live in one block of equal slots, each large enough for
 // any of the four forms, so that a copy costs one allocation however many
-// elements it has; each element is made in its slot when first asked for.
+// elements it has (a freed block is kept for the thread's next copies); each element is made in
+// its slot when first asked for.
 //
 // The index and type checks are programming-error checks (KCHECK, kassert.h):
 // in the e-filing program they end the program; in the roll-forward program a
@@ -82,7 +83,8 @@ private:
 
     uint16_t wMaxElems = 0;
     XRelationNode* pRelationNode = nullptr;
-    std::unique_ptr<std::byte[]> pElem;
+    std::byte* pElem = nullptr;  // the block (kform.cpp)
+    size_t blockSize_ = 0;
     uint8_t* types_ = nullptr;  // the type bytes in the block
     mutable uint16_t stringsMade_ = 0;
     uint16_t wCopy = 0;

@@ -14,7 +14,9 @@
 #include "efile/core/efilemsg.h"
 #include "efile/core/efilenames.h"
 #include "efile/core/efiletime.h"
+#include "efile/core/fieldfmt.h"
 #include "efile/core/filekind.h"
+#include "efile/tables/dbfield.h"
 #include "efile/tables/tables.h"
 #include "kernel/kclock.h"
 #include "kernel/kfile.h"
@@ -73,17 +75,31 @@ int AppendBatchRows(const std::string& batchName, const tk::StringList& list,
     if (!OpenTable(table, TABLE_BATCH))
         return 0;
     const KClockTime now = KClockNow();
+    const std::string date = field::Date8(now.year, now.month, now.day);
+    // The fields are found once for all the rows; a field the table lacks fails the first row.
+    const DbfFieldList* fields = table.GetFieldList();
+    auto index = [fields](const char* name) {
+        int i = -1;
+        return fields != nullptr && fields->Find(name, i) ? i : -1;
+    };
+    const int batchField = index(FIELD_BATCH_NAME), nogs = index(FIELD_NOGS),
+              nogsl = index(FIELD_NOGSL), nost = index(FIELD_NOST), name = index(FIELD_NAME),
+              path = index(FIELD_PATH), dateField = index(FIELD_DATE), time = index(FIELD_TIME),
+              crypted = index(FIELD_CRYPTED);
     const std::vector<tk::StringListEntry>& entries = list.Entries();
     std::vector<int32_t> numbers;
     numbers.reserve(entries.size());
     const int filled = table.AppendRows(entries.size(), [&](DbfTable& t, size_t i) {
         const tk::StringListEntry& entry = entries[i];
         numbers.push_back(t.GetRecordNumber());
-        return t.PutString(FIELD_BATCH_NAME, batchName) && t.PutLong(FIELD_NOGS, 0) &&
-               t.PutLong(FIELD_NOGSL, 1) && t.PutLong(FIELD_NOST, entry.data) &&
-               t.PutString(FIELD_NAME, GetFileNamePart(entry.text.c_str())) &&
-               t.PutString(FIELD_PATH, ClientFileDirectory(entry.text)) && PutRowDateTime(t, now) &&
-               t.PutLong(FIELD_CRYPTED, 0);
+        const char* fileName = GetFileNamePart(entry.text.c_str());
+        const std::string_view folder(entry.text.data(),
+                                      static_cast<size_t>(fileName - entry.text.c_str()));
+        return t.PutFieldByIndex(batchField, batchName) && t.PutFieldByIndex(nogs, 0) &&
+               t.PutFieldByIndex(nogsl, 1) && t.PutFieldByIndex(nost, entry.data) &&
+               t.PutFieldByIndex(name, fileName) && t.PutFieldByIndex(path, folder) &&
+               t.PutFieldByIndex(dateField, date) && t.PutFieldByIndex(time, now.seconds) &&
+               t.PutFieldByIndex(crypted, 0);
     });
     if (!filled) {
         ReportTableError(MSG_TABLE_WRITE, TABLE_BATCH);

@@ -104,6 +104,54 @@ TEST(kernel_Form, AddCopyTakesTheLowestFreeNumberAndAppends) {
     EXPECT_EQ(f.GetNextCopyNumber(8), 0);
     EXPECT_EQ(f.GetPrevCopy(f.FindCopy(2)), f.FindCopy(3));
     EXPECT_EQ(f.GetPrevCopy(f.FindCopy(1)), nullptr);
+    // Hundreds of copies: the lowest free number all the same.
+    KForm many;
+    MakeMultipage(&many, {});
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(many.AddCopy(), i + 1);
+    EXPECT_EQ(many.GetFreeCopyNumber(), 301);
+    many.RemoveCopy(270);
+    EXPECT_EQ(many.GetFreeCopyNumber(), 270);
+    many.RemoveCopy(64);
+    EXPECT_EQ(many.AddCopy(), 64);
+}
+
+// Copies made after others went (their blocks are used again) start as new ones: every element
+// of its own type and empty, whatever the copies before held, for forms smaller, as large and
+// larger than those.
+TEST(kernel_Form, CopiesMadeAfterOthersWentStartEmpty) {
+    std::vector<uint8_t> types(300);
+    for (size_t i = 0; i < types.size(); ++i)
+        types[i] = static_cast<uint8_t>(i % 4);
+    for (const uint16_t n : {uint16_t{300}, uint16_t{40}, uint16_t{300}, uint16_t{9}}) {
+        {
+            KForm old;
+            ASSERT_EQ(old.Init(40, 1, 1, 0, 0, types.data(), 300), 1);
+            for (int c = 0; c < 10; ++c) {
+                KFormCopy* copy = old.FindCopy(old.AddCopy());
+                ASSERT_NE(copy, nullptr);
+                for (uint16_t e = 0; e < 300; ++e) {
+                    if (e % 4 == KFlagType::isString)
+                        copy->GetString(e)->Assign("a text longer than any inline one");
+                    else if (e % 4 == KFlagType::isLong)
+                        *copy->GetLong(e) = 7;
+                }
+            }
+        }
+        std::vector<uint8_t> reversed(types.rbegin() + (300 - n), types.rend());
+        KForm fresh;
+        ASSERT_EQ(fresh.Init(41, 1, 1, 0, 0, reversed.data(), n), 1);
+        for (int c = 0; c < 3; ++c) {
+            KFormCopy* copy = fresh.FindCopy(fresh.AddCopy());
+            ASSERT_NE(copy, nullptr);
+            for (uint16_t e = 0; e < n; ++e) {
+                ASSERT_EQ(copy->TypeOf(e), reversed[e]) << n << " " << e;
+                const KFlagType* value = copy->e(e);
+                ASSERT_EQ(value->GetType(), reversed[e]) << n << " " << e;
+                EXPECT_TRUE(value->IsEmpty(true)) << n << " " << e;
+            }
+        }
+    }
 }
 
 TEST(kernel_Form, SelectAndRenumberFollowTheCurrentCopy) {

@@ -85,10 +85,6 @@ KString::KString(int n, char ch) : KFlagType(isString), len_(0), text_(gEmptyTex
     len_ = static_cast<uint16_t>(count);
 }
 
-KString::~KString() {
-    FreeText();
-}
-
 void KString::FreeText() {
     if (text_ != gEmptyText && text_ != inline_)
         std::free(text_);

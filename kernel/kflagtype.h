@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 class KFlagType {
@@ -59,7 +60,11 @@ public:
     KString(const char* pszStr);    // NOLINT(google-explicit-constructor): texts convert freely
     KString(const KString& other);  // copies the text and the flags byte
     KString(int n, char ch);
-    ~KString() override;
+    // A text as long as the inline room or longer is the heap block.
+    ~KString() override {
+        if (len_ >= sizeof inline_)
+            std::free(text_);
+    }
 
     operator const char*() const { return text_; }
     uint16_t Length() const { return len_; }

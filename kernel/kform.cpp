@@ -12,9 +12,6 @@
 
 namespace {
 
-// One element's room in a copy's block: large enough for any of the four forms.
-constexpr size_t kSlotSize =
-    std::max({sizeof(KFlagType), sizeof(KString), sizeof(KReal), sizeof(KLong)});
 static_assert(std::max({alignof(KFlagType), alignof(KString), alignof(KReal), alignof(KLong)}) <=
                   __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
               kSlotSize % alignof(KString) == 0 && kSlotSize % alignof(KFlagType*) == 0);
@@ -176,7 +173,7 @@ KFlagType* KFormCopy::Element(uint16_t wElem) const {
     }
 }
 
-KFlagType* KFormCopy::e(uint16_t wElem) const {
+KFlagType* KFormCopy::Make(uint16_t wElem) const {
     if (!KCHECK(wElem < wMaxElems))
         return nullptr;
     return Element(wElem);

@@ -22,14 +22,20 @@
 #ifndef KERNEL_KFORM_H
 #define KERNEL_KFORM_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "kernel/kflagtype.h"
 
 class XRelationNode;
+
+// One element's room in a copy's block: large enough for any of the four forms.
+inline constexpr size_t kSlotSize =
+    std::max({sizeof(KFlagType), sizeof(KString), sizeof(KReal), sizeof(KLong)});
 
 class KFormCopy {
 public:
@@ -42,8 +48,13 @@ public:
     KFormCopy(const KFormCopy&) = delete;
     KFormCopy& operator=(const KFormCopy&) = delete;
 
-    // Element wElem (below GetMaxElems), or null after a failed check.
-    KFlagType* e(uint16_t wElem) const;
+    // Element wElem (below GetMaxElems), or null after a failed check. An element already made
+    // is answered here; the check and the first making are in kform.cpp.
+    KFlagType* e(uint16_t wElem) const {
+        if (wElem < wMaxElems && (types_[wMaxElems + (wElem >> 3)] >> (wElem & 7) & 1) != 0)
+            return std::launder(reinterpret_cast<KFlagType*>(pElem + wElem * kSlotSize));
+        return Make(wElem);
+    }
     // The same, checked to be of the named type.
     KString* GetString(uint16_t wElem) const;
     KLong* GetLong(uint16_t wElem) const;
@@ -80,6 +91,7 @@ private:
     uint8_t* Types() const;
     uint8_t* MadeBits() const;
     KFlagType* Element(uint16_t wElem) const;
+    KFlagType* Make(uint16_t wElem) const;  // e's checked way
 
     uint16_t wMaxElems = 0;
     XRelationNode* pRelationNode = nullptr;

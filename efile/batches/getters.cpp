@@ -27,9 +27,11 @@ const KFlagType* GetCopyValue(const KFormCopy* copy, uint16_t elt) {
 }
 
 int32_t GetCopyLong(const KFormCopy* copy, uint16_t elt) {
-    if (HeldValue(copy, elt) == nullptr)
+    KFlagType* held = HeldValue(copy, elt);
+    if (held == nullptr)
         return 0;
-    const KLong* value = copy->GetLong(elt);
+    const KLong* value =
+        held->GetType() == KFlagType::isLong ? static_cast<KLong*>(held) : copy->GetLong(elt);
     return value == nullptr ? 0 : value->GetValue();
 }
 
@@ -41,9 +43,12 @@ double GetCopyReal(const KFormCopy* copy, uint16_t elt) {
 }
 
 std::string_view GetCopyText(const KFormCopy* copy, uint16_t elt) {
-    if (HeldValue(copy, elt) == nullptr)
+    KFlagType* held = HeldValue(copy, elt);
+    if (held == nullptr)
         return {};
-    KString* value = copy->GetString(elt);
+    // Another type is refused by the kernel's check.
+    KString* value =
+        held->GetType() == KFlagType::isString ? static_cast<KString*>(held) : copy->GetString(elt);
     if (value == nullptr)
         return {};
     value->TrimLeft();

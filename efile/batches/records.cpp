@@ -179,33 +179,39 @@ bool AppendDate(std::string& out, int32_t dayNumber, bool fullYear) {
 int AppendFields(std::string& out, std::span<const FieldSpec> fields, const KFormCopy* copy,
                  int32_t codeValue, const RecordContext& context) {
     std::string room;
+    const bool toDos = IsSendora();
     for (const FieldSpec& f : fields) {
+        // An element's text in its field, turned into the DOS character set where it lies in
+        // the record: the padding (blanks, zeros, NULs) is the same in both.
+        auto text = [&](std::string_view value, char pad, field::Align align) {
+            const size_t at = out.size();
+            field::AppendText(out, value, f.width, pad, align);
+            if (toDos)
+                charset::AnsiToOemInPlace(out.data() + at, out.size() - at);
+        };
         switch (f.conv) {
             case Conv::kConst:
                 field::AppendText(out, f.text, f.width);
                 break;
             case Conv::kZeroText:
-                field::AppendText(out, RecordText(copy, f.elt, room), f.width, '0',
-                                  field::Align::kRight);
+                text(GetCopyText(copy, f.elt), '0', field::Align::kRight);
                 break;
             case Conv::kBlankText:
-                field::AppendText(out, RecordText(copy, f.elt, room), f.width, ' ',
-                                  field::Align::kRight);
+                text(GetCopyText(copy, f.elt), ' ', field::Align::kRight);
                 break;
             case Conv::kLeftText:
-                field::AppendText(out, RecordText(copy, f.elt, room), f.width);
+                text(GetCopyText(copy, f.elt), ' ', field::Align::kLeft);
                 break;
             case Conv::kNulText:
-                field::AppendText(out, RecordText(copy, f.elt, room), f.width, '\0');
+                text(GetCopyText(copy, f.elt), '\0', field::Align::kLeft);
                 break;
             case Conv::kHead3:
-                field::AppendText(out, RecordText(copy, f.elt, room).substr(0, 3), f.width, '0',
-                                  field::Align::kRight);
+                text(GetCopyText(copy, f.elt).substr(0, 3), '0', field::Align::kRight);
                 break;
             case Conv::kFrom5: {
-                const std::string_view text = RecordText(copy, f.elt, room);
-                field::AppendText(out, text.size() > 4 ? text.substr(4) : std::string_view(),
-                                  f.width, '0', field::Align::kRight);
+                const std::string_view value = GetCopyText(copy, f.elt);
+                text(value.size() > 4 ? value.substr(4) : std::string_view(), '0',
+                     field::Align::kRight);
                 break;
             }
             case Conv::kBlankNumber:

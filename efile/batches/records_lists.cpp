@@ -103,6 +103,10 @@ int WriteLineList(std::string& record, const KFormCopy* copy, std::span<const Li
     for (const LineCodeRow& row : rows) {
         if (row.elt < 0)
             break;
+        // Most rows name elements the copy does not hold.
+        if (copy == nullptr ||
+            copy->TypeOf(static_cast<uint16_t>(row.elt)) == KFlagType::isUndefined)
+            continue;
         value.clear();
         bool bBad = false;
         if (!ItemValue(value, copy, row, bList02, &bBad)) {

@@ -1,5 +1,6 @@
 #include "kernel/kstored.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -71,6 +72,21 @@ bool WritePayload(KVios& s, const KFlagType& value) {
     }
 }
 
+// What a stored text byte reads as: unscrambled and, in the e-filing program, turned into the
+// Windows character set, in one look-up.
+const uint8_t* TextDecoding() {
+    static const auto tables = [] {
+        std::array<std::array<uint8_t, 256>, 2> t{};
+        for (int b = 0; b < 256; ++b) {
+            const uint8_t plain = UnscrambleByte(static_cast<uint8_t>(b));
+            t[0][b] = plain;
+            t[1][b] = charset::OemToAnsiChar(plain);
+        }
+        return t;
+    }();
+    return IsSendora() ? tables[1].data() : tables[0].data();
+}
+
 // The readers below are made for any stream and for the byte reader, whose calls the compiler
 // can then make directly: documents are read from memory a value at a time.
 
@@ -85,9 +101,9 @@ bool ReadPayload(Stream& s, uint8_t type, KFlagType& value) {
             uint8_t text[255];
             if (!s.ReadByte(&n) || !s.Read(text, n))
                 return false;
-            UnscrambleBytes(text, n);
-            if (IsSendora())
-                charset::OemToAnsiInPlace(reinterpret_cast<char*>(text), n);
+            const uint8_t* decode = TextDecoding();
+            for (size_t i = 0; i < n; ++i)
+                text[i] = decode[text[i]];
             static_cast<KString&>(value).Assign(reinterpret_cast<const char*>(text), n);
             return true;
         }

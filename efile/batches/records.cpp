@@ -134,6 +134,8 @@ constexpr FieldSpec kRecord04[] = {
 constexpr uint16_t ELT_FEDERAL_CODE = 5;  // form 6: the long coded under the destination-18 rule
 constexpr uint16_t ELT_SEND_CODE = 27;    // form 1: the same
 constexpr size_t kIdPrefixKeep = 5;
+// Room that holds a usual record with its line list whole.
+constexpr size_t kRecordRoom = 1024;
 
 // The text of an element as the document stores it. The e-filing program's reader turned
 // stored texts into the Windows character set; the batch carries them in the DOS one.
@@ -242,9 +244,10 @@ int AppendFields(std::string& out, std::span<const FieldSpec> fields, const KFor
     return 1;
 }
 
-int WriteWhole(KFile& stream, const std::string& record) {
+// The record and its line end, in one write.
+int WriteWhole(KFile& stream, std::string& record) {
+    record += "\r\n";
     stream.Write(record.data(), static_cast<int>(record.size()));
-    stream.Write("\r\n", 2);
     if (!stream.good()) {
         KReportError(MSG_WRITE_ERROR, {stream.GetName()});
         return 0;
@@ -297,6 +300,7 @@ int PatchRecordLength(std::string& record, const RecordContext& context) {
 int WriteRecordGroup02(KFile& stream, const KForm* form6, const RecordContext& context,
                        int& count) {
     std::string record;
+    record.reserve(kRecordRoom);
     if (!WriteRecord02(record, form6, context) || !WriteLineList02(record, form6, context) ||
         !PatchRecordLength(record, context) || !WriteWhole(stream, record))
         return 0;
@@ -312,6 +316,7 @@ int WriteRecords03(KFile& stream, const KForm* form6, const KForm* form3,
         if (GetCopyText(copy, ELT_SLIP_KIND) != "03")
             continue;
         std::string record;
+        record.reserve(kRecordRoom);
         if (!WriteRecord03(record, form6, copy, context) ||
             !WriteLineList03(record, copy, context) || !PatchRecordLength(record, context) ||
             !WriteWhole(stream, record))

@@ -26,10 +26,13 @@ std::optional<std::string>& UserIniOverride() {
     return name;
 }
 
-std::string Trimmed(const std::string& line) {
-    std::string t(line);
-    TrimIniLine(t.data());
-    t.resize(std::strlen(t.c_str()));
+// The line as TrimIniLine leaves it (up to a NUL it holds), without a copy.
+std::string_view Trimmed(const std::string& line) {
+    std::string_view t(line.c_str());
+    if (const size_t semi = t.find(';'); semi != std::string_view::npos)
+        t = t.substr(0, semi);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+        t.remove_suffix(1);
     return t;
 }
 
@@ -114,17 +117,18 @@ const std::vector<std::string>* ReadLines(const char* file, std::vector<std::str
 }
 
 // The value of key on a trimmed line of its section, as the reader takes it.
-bool ValueOf(const std::string& line, const KString& key, std::string* value) {
+bool ValueOf(std::string_view line, const KString& key, std::string* value) {
     if (line.empty() || key.Length() == 0 || line[0] != key[0])
         return false;
     const size_t eq = line.find('=');
-    if (eq == std::string::npos || line.compare(0, eq, key) != 0)
+    if (eq == std::string_view::npos || line.substr(0, eq) != static_cast<const char*>(key))
         return false;
     size_t start = eq;
     while (start < line.size() && line[start] == '=')
         ++start;
     const size_t end = line.find('=', start);
-    *value = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    *value =
+        line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     return true;
 }
 
@@ -226,7 +230,7 @@ int ReadIniKey(int section, int keyId, KString& out, const char* file) {
     while (i < lines.size() && !IsHeader(lines[i], header))
         ++i;
     for (++i; i < lines.size(); ++i) {
-        const std::string line = Trimmed(lines[i]);
+        const std::string_view line = Trimmed(lines[i]);
         if (!line.empty() && line[0] == '[')
             return 0;
         std::string value;

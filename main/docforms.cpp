@@ -38,8 +38,9 @@ struct RecordReader {
     bool Good() { return stream.good() && !stream.eof(); }
 };
 
-// The logical form name of a copy (versions 104 and 105): its form number, or 0.
-bool ReadLogicalForm(RecordReader& r, uint16_t* wLogical) {
+// The logical form name of a copy (versions 104 and 105): its form number, or 0. Without
+// lookUp the name is only passed over (the first pass has no use for it).
+bool ReadLogicalForm(RecordReader& r, uint16_t* wLogical, bool lookUp) {
     *wLogical = 0;
     if (r.wVersion < 104)
         return true;
@@ -47,6 +48,8 @@ bool ReadLogicalForm(RecordReader& r, uint16_t* wLogical) {
     char name[kMaxLogicalName + 1] = {};
     if (!r.stream.ReadByte(&n) || n > kMaxLogicalName || (n > 0 && !r.stream.Read(name, n)))
         return false;
+    if (!lookUp)
+        return true;
     const int32_t id = FormNameToId(name);
     if (id >= 0 && id <= DOC_HIGHEST_LOGICAL_FORM)
         *wLogical = static_cast<uint16_t>(id);
@@ -54,9 +57,10 @@ bool ReadLogicalForm(RecordReader& r, uint16_t* wLogical) {
 }
 
 // Walks the copies of the record from its start: onCopy(copy, logical form) before each
-// copy's elements, onElement(element number) for each element, which reads the stored value.
-// False when the record is malformed or a callback fails.
-template <class OnCopy, class OnElement>
+// copy's elements (the logical form looked up with kLogicalForms, else 0), onElement(element
+// number) for each element, which reads the stored value. False when the record is malformed or
+// a callback fails.
+template <bool kLogicalForms, class OnCopy, class OnElement>
 bool WalkCopies(RecordReader& r, OnCopy onCopy, OnElement onElement) {
     r.stream.Seek(0, 0);
     for (;;) {
@@ -66,7 +70,7 @@ bool WalkCopies(RecordReader& r, OnCopy onCopy, OnElement onElement) {
         if (wCopy == kEndWord)
             return true;
         uint16_t wLogical = 0;
-        if (!ReadLogicalForm(r, &wLogical) || !onCopy(wCopy, wLogical))
+        if (!ReadLogicalForm(r, &wLogical, kLogicalForms) || !onCopy(wCopy, wLogical))
             return false;
         for (;;) {
             uint16_t wElem = 0;
@@ -86,7 +90,7 @@ bool ReadTypes(RecordReader& r, uint8_t (&types)[DOC_HIGHEST_ELEMENT + 1], uint1
     std::memset(types, KFlagType::isUndefined, sizeof types);
     int highest = -1;
     *copies = 0;
-    const bool ok = WalkCopies(
+    const bool ok = WalkCopies<false>(
         r,
         [&](uint16_t, uint16_t) {
             ++*copies;
@@ -108,7 +112,7 @@ bool ReadTypes(RecordReader& r, uint8_t (&types)[DOC_HIGHEST_ELEMENT + 1], uint1
 // Pass 2: the copies and their values into the form.
 bool ReadValues(RecordReader& r, KForm& form) {
     KFormCopy* pCopy = nullptr;
-    return WalkCopies(
+    return WalkCopies<true>(
         r,
         [&](uint16_t wCopy, uint16_t wLogical) {
             const uint16_t wNew = form.AddCopy(wLogical);

@@ -1,6 +1,7 @@
 #include "main/docheader.h"
 
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "kernel/kbytereader.h"
@@ -186,26 +187,28 @@ namespace {
 constexpr size_t kHeadRead = 4096;
 constexpr size_t kMagicAndLength = 8;
 
-// Reads the magic, the header and the section count of the document open in file: the bytes
-// from the start of the file up to the section count, or none when the file is shorter or a
-// read fails.
-std::vector<uint8_t> ReadHead(KDocFile& file) {
-    std::vector<uint8_t> head(kHeadRead);
-    int64_t got = file.ReadAt(head.data(), kMagicAndLength, head.size(), 0);
+// Reads the magic, the header and the section count of the document open in file, into room or,
+// for a longer header, into more: the bytes from the start of the file up to the section count,
+// or none when the file is shorter or a read fails.
+std::span<const uint8_t> ReadHead(KDocFile& file, uint8_t (&room)[kHeadRead],
+                                  std::vector<uint8_t>& more) {
+    int64_t got = file.ReadAt(room, kMagicAndLength, sizeof room, 0);
     if (got < static_cast<int64_t>(kMagicAndLength))
         return {};
-    const size_t need = kMagicAndLength + GetLE16(&head[6]) - 2 + sizeof(uint16_t);
-    if (need > head.size())
-        head.resize(need);
-    if (static_cast<size_t>(got) < need) {
-        const int64_t more =
-            file.ReadAt(&head[static_cast<size_t>(got)], need - got, need - got, got);
-        if (more < 0 || static_cast<size_t>(got + more) < need)
-            return {};
-        got += more;
+    const size_t need = kMagicAndLength + GetLE16(&room[6]) - 2 + sizeof(uint16_t);
+    uint8_t* head = room;
+    if (need > sizeof room) {
+        more.assign(room, room + got);
+        more.resize(need);
+        head = more.data();
     }
-    head.resize(need);
-    return head;
+    if (static_cast<size_t>(got) < need) {
+        const int64_t rest =
+            file.ReadAt(head + got, need - static_cast<size_t>(got), need - got, got);
+        if (rest < 0 || static_cast<size_t>(got + rest) < need)
+            return {};
+    }
+    return {head, need};
 }
 
 // Writes the magic and the header over the ones at the start of the file, in one write, keeping
@@ -229,7 +232,9 @@ int WriteDocHeaderFile(const char* pszPath, const KDocHeader& header) {
     // its length, and the header and the section count after it all there.
     if (pszPath == nullptr || !file.Open(pszPath, true))
         return 0;
-    const std::vector<uint8_t> head = ReadHead(file);
+    uint8_t room[kHeadRead];
+    std::vector<uint8_t> more;
+    const std::span<const uint8_t> head = ReadHead(file, room, more);
     KByteReader r(head.data(), head.size());
     uint16_t length = 0;
     if (head.empty() || !ReadDocMagic(r) || !r.ReadWord(&length) || length < DOC_HEADER_LENGTH)
@@ -241,7 +246,9 @@ int UpdateDocHeaderFile(const char* pszPath, const std::function<void(KDocHeader
     KDocFile file;
     if (pszPath == nullptr || !file.Open(pszPath, true))
         return 0;
-    const std::vector<uint8_t> head = ReadHead(file);
+    uint8_t room[kHeadRead];
+    std::vector<uint8_t> more;
+    const std::span<const uint8_t> head = ReadHead(file, room, more);
     KByteReader r(head.data(), head.size());
     KDocHeader header;
     uint16_t sections = 0;

@@ -1,5 +1,6 @@
 #include "efile/batches/records.h"
 
+#include <algorithm>
 #include <span>
 
 #include "efile/batches/batchmsg.h"
@@ -184,12 +185,14 @@ int AppendFields(std::string& out, std::span<const FieldSpec> fields, const KFor
     const bool toDos = IsSendora();
     for (const FieldSpec& f : fields) {
         // An element's text in its field, turned into the DOS character set where it lies in
-        // the record: the padding (blanks, zeros, NULs) is the same in both.
+        // the record (the padding is left or right of it).
         auto text = [&](std::string_view value, char pad, field::Align align) {
             const size_t at = out.size();
             field::AppendText(out, value, f.width, pad, align);
-            if (toDos)
-                charset::AnsiToOemInPlace(out.data() + at, out.size() - at);
+            const size_t n = std::min<size_t>(value.size(), f.width);
+            if (toDos && n > 0)
+                charset::AnsiToOemInPlace(
+                    out.data() + at + (align == field::Align::kRight ? f.width - n : 0), n);
         };
         switch (f.conv) {
             case Conv::kConst:

@@ -135,10 +135,31 @@ TEST(efile_BatchRecord02, TextsGoOutInTheDosCharacterSet) {
     KRecordingReporter reporter;
     Copy values = Form6Values();
     values[12] = "C\xD4T\xC9"s;  // "COTE" with its accents, in the Windows character set
+    // The same letters in fields padded on the left, cut, and taken in parts.
+    values[1] =
+        "\xC9"
+        "12"s;
+    values[7] = "\xD4"s;
+    values[13] = "\xC9"s + std::string(30, 'x');
+    values[17] =
+        "\xC9"
+        "AB \xD4"
+        "1"s;
     auto form6 = MakeForm(6, 472, values);
     std::string record;
     ASSERT_EQ(WriteRecord02(record, form6.get(), RecordContext{}), 1);
     EXPECT_EQ(record.substr(69, 5), "C\xE2T\x90 ");  // code page 850
+    ExpectSlices(record, {{19,
+                           "0000\x90"
+                           "12"},
+                          {51, " \xE2"},
+                          {129, "\x90" + std::string(25, 'x')},
+                          {215,
+                           "\x90"
+                           "AB"},
+                          {218,
+                           "0\xE2"
+                           "1"}});
 }
 
 TEST(efile_BatchRecord02, ElementTextsAreNeverFormats) {

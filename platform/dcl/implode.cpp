@@ -13,10 +13,9 @@
 //     reaches.
 // A copy of kNiceLength bytes or more is taken at once and followed to its real end; the
 // positions it covers are only entered into the tables. This keeps long runs cheap to code.
-// A small source (one segment at most) is searched more cheaply: a position already reached
-// nearly as cheaply two bytes on is passed over, as a copy from it would mostly also start
-// there. On text this leaves the size as it is, or a byte more, and searches about a third
-// fewer positions.
+// A position already reached nearly as cheaply two bytes on is passed over (only entered into
+// the tables), as a copy from it mostly also starts there, two bytes shorter. This searches
+// about a third fewer positions of text for a size at most 0.3% larger.
 
 #include <algorithm>
 #include <cstdint>
@@ -34,9 +33,8 @@ using namespace codes;
 constexpr uint32_t kUnreached = 0x7FFFFFFF;
 constexpr size_t kNiceLength = 24;
 constexpr int kMaxDepth = 12;
-// The cheaper search of small sources passes over a position when the one two bytes on is
-// reached for less than this many bits more: it loses a few bits at most for each copy it
-// misses, and searches about a third fewer positions.
+// A position is passed over when the one two bytes on is reached for less than this many bits
+// more: a copy the search misses that way costs a few bits at most.
 constexpr uint32_t kPassOverBits = 3;
 // Positions of successive calls lie this far apart at least, so that every table entry left by
 // an earlier call is farther back than any dictionary reaches: no table is cleared per call.
@@ -183,15 +181,13 @@ private:
     void Enter(size_t i);
     void EnterRun(size_t from, size_t to);
     // The segment being searched: its start in the window and length, the table position and
-    // the source bytes before its start, the end of the copy taken whole, and whether positions
-    // that promise little are passed over.
+    // the source bytes before its start, and the end of the copy taken whole.
     struct Segment {
         size_t start;
         size_t n;
         uint32_t p0;
         uint64_t before0;
         size_t skipTo;
-        bool passOver;
     };
     void Search(size_t start, size_t n);
     // What follows a position: more than a nice length of the segment and of the data; less.
@@ -217,7 +213,6 @@ private:
     uint64_t base_ = 0;   // stream position of window[0]
     size_t end_ = 0;      // bytes of the window that hold data
     bool eof_ = false;
-    bool passOver_ = false;  // positions that promise little are passed over
 
     const uint32_t* literalCost_;
     const uint32_t* lengthCost_;
@@ -246,7 +241,7 @@ void Imploder::Enter(size_t i) {
     const uint8_t* const cur = w_.window + i;
     const uint32_t p = Position(i);
     if (i + 1 < end_)
-        w_.last2[cur[0] | cur[1] << 8] = static_cast<uint16_t>(p);
+        w_.last2[cur[0] | cur[1] << 8] = static_cast<uint8_t>(p);
     if (i + 2 < end_)
         w_.last3[Hash3(Load32(cur))] = p;
     if (i + 3 < end_) {
@@ -263,7 +258,7 @@ void Imploder::EnterRun(size_t from, size_t to) {
     uint32_t p = Position(from);
     for (size_t i = from; i < whole; ++i, ++p) {
         const uint8_t* const cur = w_.window + i;
-        w_.last2[cur[0] | cur[1] << 8] = static_cast<uint16_t>(p);
+        w_.last2[cur[0] | cur[1] << 8] = static_cast<uint8_t>(p);
         w_.last3[Hash3(Load32(cur))] = p;
         const uint32_t h = Hash4(Load32(cur));
         w_.chain[p & (kHistory - 1)] = w_.head[h];
@@ -280,7 +275,7 @@ void Imploder::Search(size_t start, size_t n) {
     w_.nodes[0].cost = 0;
     for (size_t k = 1; k <= n; ++k)
         w_.nodes[k].cost = kUnreached;
-    Segment segment{start, n, Position(start), base_ + start, 0, passOver_};
+    Segment segment{start, n, Position(start), base_ + start, 0};
     const size_t data = end_ - start;
     const size_t nice = std::min(n, data) > kNiceLength ? std::min(n, data) - kNiceLength : 0;
     size_t k = 0;
@@ -321,13 +316,13 @@ void Imploder::Step(Segment& segment, size_t k) {
     // Bytes past the end of the data are read but never used: the window has slack after it.
     const uint32_t word = Load32(cur);
 
-    uint16_t& pair = w_.last2[word & 0xFFFF];
-    const uint32_t d2 = static_cast<uint16_t>(p - pair);
-    pair = static_cast<uint16_t>(p);
-    // d2 is 1 to the nearer of reach and 256 (0 wraps around); a slot may be older than the
-    // 16 bits of a pair's position tell, so the bytes are compared.
-    if (d2 - 1 < std::min<uint32_t>(reach, kMaxDistanceForLength2) &&
-        Load16(cur - d2) == static_cast<uint16_t>(word)) {
+    // A pair's slot keeps the low 8 bits of its newest position: enough for the 256 bytes a copy
+    // of length 2 may reach back. Every position is entered, so when the pair occurs within
+    // reach the slot names its nearest occurrence; when the bytes d2 back are the pair, it does.
+    uint8_t& pair = w_.last2[word & 0xFFFF];
+    const uint32_t d2 = static_cast<uint8_t>(p - pair - 1) + 1u;  // 1 to 256
+    pair = static_cast<uint8_t>(p);
+    if (d2 <= reach && Load16(cur - d2) == static_cast<uint16_t>(word)) {
         Arrive(node[2], here + lengthCost_[2] + distanceCost2_[(d2 - 1) >> 2], 2,
                static_cast<uint16_t>(d2));
     }
@@ -348,7 +343,7 @@ void Imploder::Step(Segment& segment, size_t k) {
     const size_t limit = Bulk ? kNiceLength : std::min(kNiceLength, end - i);
     size_t best = 2;
     uint32_t bestDistance = 0;
-    if (Bulk && segment.passOver && node[2].cost < here + kPassOverBits) {
+    if (Bulk && node[2].cost < here + kPassOverBits) {
         // Reached nearly as cheaply two bytes on, where every copy from here but the shortest
         // starts too, a little shorter: the position is only entered.
         w_.last3[Hash3(word)] = p;
@@ -478,10 +473,6 @@ int Imploder::Compress() {
     out_.PutByte(static_cast<uint8_t>(dictBits_));
     if (!Fill())
         return kReadError;
-    // A source of one segment at most is coded with the cheaper search: the files of a few
-    // kilobytes this is mostly called for. Fill reads on until the window is full or the source
-    // ends, so this does not depend on how the source is handed out.
-    passOver_ = eof_ && end_ <= kSegment;
     size_t cur = 0;
     for (;;) {
         const size_t avail = end_ - cur;

@@ -5,7 +5,7 @@
 // of every 2-byte pair, and the arrays of the cost search over one segment. Explode keeps its
 // input buffer and its output buffer, whose first 4096 bytes are the history that copies
 // refer to.
-// Table entries hold positions modulo 2^32 (modulo 2^16 for pairs), counted across calls: each
+// Table entries hold positions modulo 2^32 (modulo 2^8 for pairs), counted across calls: each
 // call's positions begin more than a dictionary after the last position of the call before, so
 // an entry an earlier call left is always out of reach; the tables are cleared only when the
 // count restarts. Every candidate is also checked against the real bytes before use, so nothing
@@ -34,7 +34,7 @@ struct WorkspaceData {
     uint32_t head[1 << kHashBits];   // newest position of each 4-byte prefix hash
     uint32_t chain[kHistory];        // the next older position of the same hash
     uint32_t last3[1 << kHashBits];  // newest position of each 3-byte prefix hash
-    uint16_t last2[1 << 16];         // newest position of each 2-byte pair
+    uint8_t last2[1 << 16];          // newest position of each 2-byte pair
     // The cheapest way found to each position of a segment: its cost in bits and its last step
     // (a literal, length 1, or a copy), kept together so that each arrival touches one place.
     struct Node {

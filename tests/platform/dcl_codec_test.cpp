@@ -120,7 +120,7 @@ TEST(platform_DclCodec, RoundTripsEveryModeAndDictionary) {
 }
 
 // Callbacks may deliver any amount at a time; the result must not depend on it, for a source
-// past the window and for one small enough for the cheaper search.
+// past the window and for one of a few kilobytes.
 TEST(platform_DclCodec, ResultDoesNotDependOnReadSizes) {
     auto work = dcl::Workspace::Create();
     ASSERT_NE(work, nullptr);

@@ -40,7 +40,7 @@ const std::vector<Input>& Inputs() {
         {"two_bytes", {0xFF, 0x00}},
         {"zeros_past_longest_copy", dcltest::Repeat(5000, 0)},
         {"letter_run_past_longest_copy", dcltest::Repeat(1037, 'a')},
-        {"text_3KB", dcltest::Text(3000, 5)},  // a small source: the cheaper search
+        {"text_3KB", dcltest::Text(3000, 5)},  // a file of the size the program compresses
         {"text_1MiB", dcltest::Text(1 << 20, 7)},
         {"random_1MiB", dcltest::Random(1 << 20, 9)},
         {"short_periods", ShortPeriods()},

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -12,12 +13,29 @@
 
 namespace {
 
-int OpenExisting(const std::string& host, bool forUpdate) {
+// Cleared once the system refuses to leave a document's access time alone (a file of another
+// owner): the opens after it do not ask again.
+std::atomic<bool> gAskNoAccessTime{true};
+
+int OpenWith(const std::string& host, int flags) {
     int fd;
     do
-        fd = ::open(host.c_str(), (forUpdate ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        fd = ::open(host.c_str(), flags | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// Reading a document does not change its access time: on a file system that keeps it, that
+// would be one more write of the file's inode for each document a batch reads.
+int OpenExisting(const std::string& host, bool forUpdate) {
+    const int flags = forUpdate ? O_RDWR : O_RDONLY;
+    if (gAskNoAccessTime.load(std::memory_order_relaxed)) {
+        const int fd = OpenWith(host, flags | O_NOATIME);
+        if (fd >= 0 || errno != EPERM)
+            return fd;
+        gAskNoAccessTime.store(false, std::memory_order_relaxed);
+    }
+    return OpenWith(host, flags);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // which take a document in one read and put a header back in one write: no stream, no buffer.
 //
 // Open finds the file as KFile does (the name as written, then through the DOS path mapping) and
-// only opens an existing file, for reading or for update. ReadAt reads from an offset until it
+// only opens an existing file, for reading or for update, leaving its access time as it is
+// where the system allows it (the file's owner). ReadAt reads from an offset until it
 // has at least `atLeast` bytes, up to `upTo`, or the file ends: the count (below `atLeast` only
 // at the end of the file), -1 when a read fails. ReadAll reads from the start until the end of
 // the file, growing its room up to `limit` bytes: the count, -1 when a read fails, -2 when the

@@ -8,11 +8,13 @@
 //     left out).
 // Each codec keeps its work memory from call to call, as the program does. Each benchmark
 // reports throughput over the uncompressed size and the compressed size; a summary of the
-// ratios ours/oracle follows the table, one line per part and dictionary.
+// ratios ours/oracle follows the table, one line per part and dictionary, with the ratio of
+// both codecs timed in turn in short rounds, which a busy machine disturbs less.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -181,6 +183,58 @@ void ExplodeOracle(benchmark::State& state, const Part* part) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part->data.size()));
 }
 
+// Both codecs in turn, in rounds of about 4 ms each way (one call at least): each round gives the
+// ratio oracle time / our time. Under a varying load of the machine the ratios of rounds close
+// in time vary much less than times taken seconds apart.
+template <bool Explode>
+void Paired(benchmark::State& state, const Part* part) {
+    using Clock = std::chrono::steady_clock;
+    unsigned r0 = 0;
+    const Bytes packed =
+        Explode ? Oracle::Get().Implode(part->data, part->mode, Dict(state), &r0) : Bytes();
+    auto ours = [&] {
+        int r = 0;
+        if (Explode)
+            benchmark::DoNotOptimize(dcltest::Explode(packed, &r));
+        else
+            benchmark::DoNotOptimize(dcltest::Implode(part->data, part->mode, Dict(state), &r));
+        return r == dcl::kOk;
+    };
+    auto theirs = [&] {
+        unsigned r = 0;
+        if (Explode)
+            benchmark::DoNotOptimize(Oracle::Get().Explode(packed, &r));
+        else
+            benchmark::DoNotOptimize(
+                Oracle::Get().Implode(part->data, part->mode, Dict(state), &r));
+        return r == 0;
+    };
+    // Calls per round from one timed call of ours.
+    const Clock::time_point t = Clock::now();
+    ours();
+    const double once = std::chrono::duration<double>(Clock::now() - t).count();
+    const int calls = std::max(1, static_cast<int>(0.004 / std::max(once, 1e-9)));
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        bool ok = true;
+        const Clock::time_point t0 = Clock::now();
+        for (int i = 0; i < calls; ++i)
+            ok = ours() && ok;
+        const Clock::time_point t1 = Clock::now();
+        for (int i = 0; i < calls; ++i)
+            ok = theirs() && ok;
+        const Clock::time_point t2 = Clock::now();
+        if (!ok)
+            state.SkipWithError("a codec failed");
+        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
+                         std::chrono::duration<double>(t1 - t0).count());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["speed"] = ratios[ratios.size() / 2];
+    state.counters["q1"] = ratios[ratios.size() / 4];
+    state.counters["q3"] = ratios[ratios.size() * 3 / 4];
+}
+
 // Prints the usual table, then one line per operation and part with ours/oracle ratios.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -190,6 +244,12 @@ public:
             if (run.error_occurred || run.run_type != Run::RT_Iteration)
                 continue;
             Figure& f = figures_[run.run_name.function_name];
+            auto speed = run.counters.find("speed");
+            if (speed != run.counters.end()) {
+                f.paired = {speed->second.value, run.counters.at("q1").value,
+                            run.counters.at("q3").value};
+                continue;
+            }
             f.times.push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
             auto packed = run.counters.find("packed");
             if (packed != run.counters.end())
@@ -199,9 +259,9 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-8s %-16s %5s %10s %10s %7s %6s %6s %11s %11s %7s\n", "op", "part", "dict",
-                    "ours MB/s", "oracle MB/s", "speed", "ours±", "orac±", "ours bytes",
-                    "oracle bytes", "size");
+        std::printf("\n%-8s %-16s %5s %10s %10s %7s %6s %6s %7s %13s %11s %11s %7s\n", "op", "part",
+                    "dict", "ours MB/s", "oracle MB/s", "speed", "ours±", "orac±", "paired",
+                    "(q1-q3)", "ours bytes", "oracle bytes", "size");
         const char* ops[] = {"Implode", "Explode"};
         for (int op = 0; op < 2; ++op) {
             for (const Part& part : Corpus()) {
@@ -215,6 +275,11 @@ public:
                     std::printf("%-8s %-16s %5u %10.1f %10.1f %6.2fx %5.1f%% %5.1f%%", ops[op],
                                 part.name.c_str(), dict, mb / mine, mb / other, other / mine,
                                 ours.Spread(), theirs.Spread());
+                    const Paired& p = figures_[Name(ops[op], "paired", part, dict)].paired;
+                    if (p.speed > 0)
+                        std::printf(" %6.2fx (%.2f-%.2f)", p.speed, p.q1, p.q3);
+                    else
+                        std::printf(" %7s %13s", "-", "");
                     if (op == 0) {
                         std::printf(" %11.0f %11.0f %7.4f", ours.packed, theirs.packed,
                                     ours.packed / theirs.packed);
@@ -225,14 +290,18 @@ public:
         }
         std::printf(
             "(medians of the repetitions; speed: oracle time / our time, above 1 means ours is "
-            "faster; ±: spread of the times, (max - min) / median; size: our bytes / oracle "
-            "bytes)\n");
+            "faster; ±: spread of the times, (max - min) / median; paired: median of the speeds of "
+            "rounds of both codecs in turn, with its quartiles; size: our bytes / oracle bytes)\n");
     }
 
 private:
+    struct Paired {
+        double speed = 0, q1 = 0, q3 = 0;
+    };
     struct Figure {
         std::vector<double> times;  // seconds per iteration, one per repetition
         double packed = 0;
+        Paired paired;
 
         double Median() {
             std::sort(times.begin(), times.end());
@@ -266,6 +335,20 @@ int main(int argc, char** argv) {
                     ->MinTime(0.1)
                     ->Unit(benchmark::kMicrosecond);
             }
+            // Rounds of the paired figure: fewer for the inputs of several megabytes.
+            const int rounds = part.data.size() > kRealSize ? 5 : 21;
+            benchmark::RegisterBenchmark(Name("Implode", "paired", part, dict).c_str(),
+                                         Paired<false>, &part)
+                ->Arg(dict)
+                ->Iterations(rounds)
+                ->Repetitions(1)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(Name("Explode", "paired", part, dict).c_str(),
+                                         Paired<true>, &part)
+                ->Arg(dict)
+                ->Iterations(rounds)
+                ->Repetitions(1)
+                ->Unit(benchmark::kMillisecond);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -5,6 +5,7 @@
 // the input the reservoir fills with zeros while the count of real bits goes negative; a symbol
 // that needed such bits means the data was cut short, and nothing of that symbol is written.
 
+#include <array>
 #include <cstring>
 
 #include "platform/dcl/codes.h"
@@ -15,6 +16,24 @@ namespace dcl {
 namespace {
 
 using namespace codes;
+
+// A copy length's code in one look-up: its bits with the flag before it, the length it stands
+// for without its plain bits, and how many plain bits follow.
+struct LengthEntry {
+    uint16_t base;
+    uint8_t codeBits;
+    uint8_t extra;
+};
+
+const std::array<LengthEntry, 1 << kLengthBits> kLengths = [] {
+    std::array<LengthEntry, 1 << kLengthBits> table{};
+    for (size_t i = 0; i < table.size(); ++i) {
+        const Entry e = kLengthDecode[i];
+        table[i] = LengthEntry{kLengthBase[e.symbol], static_cast<uint8_t>(1 + e.length),
+                               kLengthExtra[e.symbol]};
+    }
+    return table;
+}();
 
 class Exploder {
 public:
@@ -166,12 +185,10 @@ int Exploder::Run() {
             }
             continue;
         }
-        const Entry le = kLengthDecode[(bits_ >> 1) & ((1u << kLengthBits) - 1)];
-        Consume(1 + le.length);
-        const int extra = kLengthExtra[le.symbol];
-        const uint32_t length =
-            kLengthBase[le.symbol] + static_cast<uint32_t>(bits_ & ((1u << extra) - 1));
-        Consume(extra);
+        const LengthEntry le = kLengths[(bits_ >> 1) & ((1u << kLengthBits) - 1)];
+        Consume(le.codeBits);
+        const uint32_t length = le.base + static_cast<uint32_t>(bits_ & ((1u << le.extra) - 1));
+        Consume(le.extra);
         if (count_ < 0)
             return ShortInput();
         if (length == kEndLength)

@@ -337,18 +337,17 @@ int main(int argc, char** argv) {
             }
             // Rounds of the paired figure: fewer for the inputs of several megabytes.
             const int rounds = part.data.size() > kRealSize ? 5 : 21;
-            benchmark::RegisterBenchmark(Name("Implode", "paired", part, dict).c_str(),
-                                         Paired<false>, &part)
-                ->Arg(dict)
-                ->Iterations(rounds)
-                ->Repetitions(1)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(Name("Explode", "paired", part, dict).c_str(),
-                                         Paired<true>, &part)
-                ->Arg(dict)
-                ->Iterations(rounds)
-                ->Repetitions(1)
-                ->Unit(benchmark::kMillisecond);
+            const struct {
+                const char* op;
+                void (*fn)(benchmark::State&, const Part*);
+            } paired[] = {{"Implode", Paired<false>}, {"Explode", Paired<true>}};
+            for (const auto& r : paired) {
+                benchmark::RegisterBenchmark(Name(r.op, "paired", part, dict).c_str(), r.fn, &part)
+                    ->Arg(dict)
+                    ->Iterations(rounds)
+                    ->Repetitions(1)
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 #include "efile/x12/ack997.h"
 
 #include <string>
+#include <utility>
 
 #include "efile/core/efileini.h"
 #include "efile/core/efilemsg.h"
@@ -18,12 +19,12 @@ constexpr size_t kCountWidth = 6;    // the counts of AK9
 constexpr size_t kSetControlWidth = 4;
 
 // Writes a finished segment in one piece and flushes it (see the header).
-int WriteSegment(KFile& file, const X12Segment& segment) {
+int WriteSegment(KFile& file, X12Segment&& segment) {
     if (!segment.ok()) {
         KReportError(MSG_ANSWER_REFUSED, {file.GetName()});
         return 0;
     }
-    const std::string bytes = segment.Finish();
+    const std::string bytes = std::move(segment).Finish();
     file.Write(bytes.data(), static_cast<int>(bytes.size()));
     file.Flush();
     if (file.bad()) {
@@ -35,13 +36,13 @@ int WriteSegment(KFile& file, const X12Segment& segment) {
 
 // Adds one to the caller's counter and writes the segment; a refused segment or a counter
 // that would pass 65535 writes nothing and leaves the counter as it was.
-int CountAndWrite(KFile& file, uint16_t* counter, const X12Segment& segment) {
+int CountAndWrite(KFile& file, uint16_t* counter, X12Segment&& segment) {
     if (!segment.ok() || *counter == UINT16_MAX) {
         KReportError(MSG_ANSWER_REFUSED, {file.GetName()});
         return 0;
     }
     ++*counter;
-    return WriteSegment(file, segment);
+    return WriteSegment(file, std::move(segment));
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ int Write997ISA(KFile& file, const char* ownId, const char* partnerId) {
     isa.Add("ZZ").Field(ownId, kInterchangeIdWidth).Add("ZZ").Field(partnerId, kInterchangeIdWidth);
     isa.Placeholder(6).Placeholder(4).Add("U").Add("00300").Placeholder(kControlWidth).Add("1");
     isa.Add(type == TRANSMISSION_PRODUCTION ? "P" : "T").SubElementSeparator();
-    return WriteSegment(file, isa);
+    return WriteSegment(file, std::move(isa));
 }
 
 int Write997GS(KFile& file, const char* ownId, const char* partnerId) {
@@ -69,7 +70,7 @@ int Write997GS(KFile& file, const char* ownId, const char* partnerId) {
            field::Number(now.day, 2));
     gs.Add(field::Number(now.seconds / 3600, 2) + field::Number((now.seconds % 3600) / 60, 2));
     gs.Placeholder(kControlWidth).Add("X").Add("003041");
-    return WriteSegment(file, gs);
+    return WriteSegment(file, std::move(gs));
 }
 
 int Write997ST(KFile& file, uint16_t* counter, int32_t setControl) {
@@ -77,25 +78,25 @@ int Write997ST(KFile& file, uint16_t* counter, int32_t setControl) {
     st.Add("997").Number(setControl, kSetControlWidth);
     if (st.ok())
         *counter = 1;
-    return WriteSegment(file, st);
+    return WriteSegment(file, std::move(st));
 }
 
 int Write997AK1(KFile& file, uint16_t* counter, int32_t groupControl) {
     X12Segment ak1("AK1");
     ak1.Add("TF").Number(groupControl, kControlWidth);
-    return CountAndWrite(file, counter, ak1);
+    return CountAndWrite(file, counter, std::move(ak1));
 }
 
 int Write997AK2(KFile& file, uint16_t* counter, int32_t setControl) {
     X12Segment ak2("AK2");
     ak2.Add("151").Number(setControl, kControlWidth);
-    return CountAndWrite(file, counter, ak2);
+    return CountAndWrite(file, counter, std::move(ak2));
 }
 
 int Write997AK5(KFile& file, uint16_t* counter) {
     X12Segment ak5("AK5");
     ak5.Add("A");
-    return CountAndWrite(file, counter, ak5);
+    return CountAndWrite(file, counter, std::move(ak5));
 }
 
 int Write997AK9(KFile& file, uint16_t* counter, int32_t included, int32_t received,
@@ -103,23 +104,23 @@ int Write997AK9(KFile& file, uint16_t* counter, int32_t included, int32_t receiv
     X12Segment ak9("AK9");
     ak9.Add("A").Number(included, kCountWidth).Number(received, kCountWidth);
     ak9.Number(accepted, kCountWidth);
-    return CountAndWrite(file, counter, ak9);
+    return CountAndWrite(file, counter, std::move(ak9));
 }
 
 int Write997SE(KFile& file, uint16_t* counter, int32_t setControl) {
     X12Segment se("SE");
     se.Whole(*counter + 1).Number(setControl, kSetControlWidth);
-    return CountAndWrite(file, counter, se);
+    return CountAndWrite(file, counter, std::move(se));
 }
 
 int Write997GE(KFile& file, int32_t sets) {
     X12Segment ge("GE");
     ge.Whole(sets).Placeholder(kControlWidth);
-    return WriteSegment(file, ge);
+    return WriteSegment(file, std::move(ge));
 }
 
 int Write997IEA(KFile& file, int32_t groups) {
     X12Segment iea("IEA");
     iea.Whole(groups).Placeholder(kControlWidth);
-    return WriteSegment(file, iea);
+    return WriteSegment(file, std::move(iea));
 }

@@ -1,5 +1,7 @@
 #include "efile/x12/x12segment.h"
 
+#include <utility>
+
 bool X12ElementIsClean(std::string_view text) {
     for (const char c : text) {
         if (c == X12_ELEMENT_SEPARATOR || c == X12_SUBELEMENT_SEPARATOR || c == '\r' || c == '\n')
@@ -47,8 +49,15 @@ X12Segment& X12Segment::SubElementSeparator() {
     return *this;
 }
 
-std::string X12Segment::Finish() const {
+std::string X12Segment::Finish() const& {
     if (!ok_)
         return {};
     return text_ + X12_SEGMENT_TERMINATOR;
+}
+
+std::string X12Segment::Finish() && {
+    if (!ok_)
+        return {};
+    text_ += X12_SEGMENT_TERMINATOR;
+    return std::move(text_);
 }

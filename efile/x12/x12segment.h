@@ -54,7 +54,9 @@ public:
 
     bool ok() const { return ok_; }
     // The segment with its terminator, or an empty string when an element was refused.
-    std::string Finish() const;
+    std::string Finish() const&;
+    // The same, taken from a segment no longer needed without a copy.
+    std::string Finish() &&;
 
 private:
     std::string text_;

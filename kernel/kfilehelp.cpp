@@ -77,19 +77,41 @@ int ReadTextLines(const char* path, std::vector<std::string>* lines, bool* exist
         return 0;
     if (exists)
         *exists = true;
+    // The lines as KTextFile::GetChar gives them (CR LF and a lone CR end a line, as LF does),
+    // taken from blocks of the file rather than a character at a time.
     std::string line;
     bool pending = false;
-    for (;;) {
-        const int c = f.GetChar();
-        if (c == -1)
+    bool afterCr = false;  // the last character was a CR: an LF right after it ends no line
+    char block[16384];
+    for (size_t n = sizeof block; n == sizeof block;) {  // a short read is the end or an error
+        n = std::fread(block, 1, sizeof block, f.GetFile());
+        if (n == 0)
             break;
-        if (c == '\n') {
+        const char* p = block;
+        const char* const end = block + n;
+        if (afterCr && *p == '\n')
+            ++p;
+        afterCr = false;
+        while (p < end) {
+            const char* stop = p;
+            while (stop < end && *stop != '\n' && *stop != '\r')
+                ++stop;
+            if (stop > p) {
+                line.append(p, stop);
+                pending = true;
+            }
+            if (stop == end)
+                break;
             lines->push_back(std::move(line));
             line.clear();
             pending = false;
-        } else {
-            line += static_cast<char>(c);
-            pending = true;
+            p = stop + 1;
+            if (*stop == '\r') {
+                if (p == end)
+                    afterCr = true;
+                else if (*p == '\n')
+                    ++p;
+            }
         }
     }
     if (pending)

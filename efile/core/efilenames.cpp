@@ -1,7 +1,5 @@
 #include "efile/core/efilenames.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <span>
 
@@ -56,14 +54,22 @@ int MakeName(int keyId, char letter, const char* extension, KString& path, uint3
         KReportError(MSG_COUNTER_TOO_LARGE, {number});
         return 0;
     }
+    // The letter, the number in seven digits (it has no more), then the extension.
     char name[16];
-    if (extension)
-        std::snprintf(name, sizeof name, "%c%07" PRIu32 ".%s", letter, number, extension);
-    else
-        std::snprintf(name, sizeof name, "%c%07" PRIu32, letter, number);
+    name[0] = letter;
+    for (int i = 7; i >= 1; --i, number /= 10)
+        name[i] = static_cast<char>('0' + number % 10);
+    size_t n = 8;
+    if (extension) {
+        name[n++] = '.';
+        for (const char* e = extension; *e && n < sizeof name - 1; ++e)
+            name[n++] = *e;
+    }
+    name[n] = '\0';
     KString dir;
     GetDirectory(keyId, dir);
-    path.Assign(dir + name);
+    dir += name;
+    path.Assign(dir);
     return 1;
 }
 

@@ -6,7 +6,6 @@
 #include "efile/core/filekind.h"
 #include "efile/received/heldreceived.h"
 #include "kernel/kfile.h"
-#include "kernel/kfilehelp.h"
 #include "kernel/kreport.h"
 
 namespace {
@@ -96,7 +95,7 @@ uint16_t GetFileTypeFromContent(const char* path) {
         KReportError(MSG_CANNOT_OPEN, {path});
         return FILE_UNKNOWN;
     }
-    if (GetStreamLength(file.GetFile()) == 0)
+    if (file.Length() == 0)
         return FILE_UNKNOWN;
     char line[kLineMax];
     NextLine(file, line);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "kernel/kfilehelp.h"
 #include "platform/dos/dospath.h"
 
 namespace {
@@ -168,6 +169,32 @@ int ReceivedStream::TextChar() {
 
 int ReceivedStream::GetChar() {
     return held_ ? TextChar() : KTextFile::GetChar();
+}
+
+// The reads of KVios::ReadLineByChars made from memory: the characters as GetChar gives them,
+// without a call through the stream for each.
+int ReceivedStream::ReadLine(char* buf, int nMaxCount, char delim) {
+    if (!held_ || nMaxCount <= 0 || eof())
+        return KTextFile::ReadLine(buf, nMaxCount, delim);
+    const std::string& bytes = *held_;
+    int stored = 0;
+    // atEnd_ is set, with eof, by the read that found the end, and by nothing else here.
+    for (; stored < nMaxCount - 1 && !atEnd_; ++stored) {
+        const int c = pos_ < bytes.size() && bytes[pos_] != '\r'
+                          ? static_cast<unsigned char>(bytes[pos_++])
+                          : TextChar();
+        if (atEnd_ || static_cast<signed char>(c) == static_cast<signed char>(delim))
+            break;
+        buf[stored] = static_cast<char>(c);
+    }
+    buf[stored] = '\0';
+    return atEnd_ ? -1 : stored;
+}
+
+int64_t ReceivedStream::Length() {
+    if (held_)
+        return static_cast<int64_t>(held_->size());
+    return GetFile() ? GetStreamLength(GetFile()) : -1;
 }
 
 int ReceivedStream::Close() {

@@ -48,7 +48,11 @@ public:
     int64_t Tell() override;
     int Read(void* buf, int n) override;
     int GetChar() override;
+    int ReadLine(char* buf, int nMaxCount, char delim) override;
     int Close() override;
+
+    // The length of the file: of the held bytes, or told by the open C file; -1 when unknown.
+    int64_t Length();
 
 private:
     int RawChar();

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/charset/asciicase.h"
@@ -71,7 +73,7 @@ bool LExists(const std::string& host) {
 struct Listing {
     dev_t dev;
     ino_t ino;
-    std::multimap<std::string, std::string> names;  // folded -> as on disk
+    std::unordered_multimap<std::string, std::string> names;  // folded -> as on disk
 };
 
 std::vector<Listing>& Listings() {

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "kernel/kdirectory.h"
 #include "kernel/kfile.h"
@@ -119,6 +121,59 @@ TEST(kernel_FileHelpers, SizesAndCopies) {
     std::fclose(bigIn);
     std::fclose(from);
     EXPECT_EQ(ReadFile(dir / "copy").substr(0, 10000), big);
+}
+
+// The lines of a text file are the ones its text stream reads: CR LF, a lone CR and LF each
+// end a line, a last line without its end counts, wherever the file's blocks fall.
+TEST(kernel_FileHelpers, TextLinesAsTheTextStreamReadsThem) {
+    const std::string longLine(16383, 'x');
+    const std::vector<std::string> contents = {
+        "",
+        "a",
+        "a\r\nb\r\n",
+        "a\rb\nc\r\n\r\nd",
+        "\r\r\n\n\r",
+        "[S]\r\nk=v\r",
+        std::string("nul\0inside\r\n", 14),
+        longLine + "\r\nafter",  // the CR last in a block, its LF first in the next
+        longLine + "\rafter",    // a lone CR last in a block
+        longLine + "\r",         // a CR that ends the file on a block's edge
+        longLine + "x\nafter" + std::string(20000, 'y') + "\r\n",
+    };
+    TempDir dir;
+    for (const std::string& text : contents) {
+        SCOPED_TRACE(testing::PrintToString(text.substr(0, 40)));
+        ASSERT_TRUE(WriteFile(dir / "t.txt", text));
+        std::vector<std::string> expected;
+        {
+            KTextFile f;
+            ASSERT_TRUE(f.Open((dir / "t.txt").c_str(), KVios::in));
+            std::string line;
+            bool pending = false;
+            for (int c; (c = f.GetChar()) != -1;) {
+                if (c == '\n') {
+                    expected.push_back(line);
+                    line.clear();
+                    pending = false;
+                } else {
+                    line += static_cast<char>(c);
+                    pending = true;
+                }
+            }
+            if (pending)
+                expected.push_back(line);
+        }
+        std::vector<std::string> lines{"left from before"};
+        bool exists = false;
+        EXPECT_EQ(ReadTextLines((dir / "t.txt").c_str(), &lines, &exists), 1);
+        EXPECT_TRUE(exists);
+        EXPECT_EQ(lines, expected);
+    }
+    std::vector<std::string> lines{"left"};
+    bool exists = true;
+    EXPECT_EQ(ReadTextLines((dir / "missing").c_str(), &lines, &exists), 0);
+    EXPECT_FALSE(exists);
+    EXPECT_TRUE(lines.empty());
 }
 
 // Sparse files past the 32-bit limits: lengths and positions keep their 64 bits, so a 4 GiB

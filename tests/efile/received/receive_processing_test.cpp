@@ -320,6 +320,7 @@ TEST_F(efile_ReceiveExchange, HeldStreamReadsAsTheFile) {
         std::string(300, 'x') + "\n" + std::string(10, 'y'),
         "\r",
         "a\r\n\r\n",
+        "ab*cd\r\nef*\r",
     };
     // One pass of each kind of read the processors make, written down as it goes.
     auto trace = [](ReceivedStream& s) {
@@ -344,6 +345,15 @@ TEST_F(efile_ReceiveExchange, HeldStreamReadsAsTheFile) {
         state();
         s.Seek(-1, SEEK_SET);
         state();
+        // Lines one after the other to the end and past it, cut at other delimiters too.
+        s.Seek(0, SEEK_SET);
+        for (int i = 0; i < 8; ++i) {
+            out += "|" +
+                   std::to_string(s.ReadLine(line, i == 3 ? 1 : sizeof line, i % 2 ? '*' : '\n')) +
+                   line;
+            state();
+        }
+        out += "#" + std::to_string(s.Length());
         return out;
     };
     const std::string path = Path("download/held.151");

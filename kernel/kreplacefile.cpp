@@ -86,11 +86,14 @@ int Abandon(const std::string& temp, KReplaceFailure step, KReplaceFailure* fail
 // is (renameat2 where the file system has it, else a second link and the removal of the first,
 // which also never replaces).
 // The folder index of the DOS path layer (dos::FolderIndex) is told of every name made.
-KReplaceFailure Commit(const std::string& temp, const std::string& host, bool replace) {
+// mapped: host was given by the mapping just before, with nothing written meanwhile, so that
+// looking again would answer the same.
+KReplaceFailure Commit(const std::string& temp, const std::string& host, bool replace,
+                       bool mapped = false) {
     if (replace)
         return KRenameHostFile(temp, host) ? KReplaceFailure::kNone : KReplaceFailure::kRename;
     // One that appeared meanwhile under another case (under its own, the rename refuses).
-    if (dos::ToHostPath(host) != host) {
+    if (!mapped && dos::ToHostPath(host) != host) {
         errno = EEXIST;
         return KReplaceFailure::kExists;
     }
@@ -175,7 +178,7 @@ int MoveFile(const char* from, const char* to, bool replace, KReplaceFailure* fa
     // case only once the rename did not find it.
     std::string src = dos::AsWrittenHostPath(from);
     const std::string dst = dos::ToHostPath(to);
-    KReplaceFailure moved = Commit(src, dst, replace);
+    KReplaceFailure moved = Commit(src, dst, replace, true);
     if (moved == KReplaceFailure::kRename && errno == ENOENT) {
         if (std::string found = dos::ToHostPath(from); found != src) {
             src = std::move(found);

@@ -168,7 +168,11 @@ int ReceivedStream::TextChar() {
 }
 
 int ReceivedStream::GetChar() {
-    return held_ ? TextChar() : KTextFile::GetChar();
+    if (!held_)
+        return KTextFile::GetChar();
+    if (pos_ < held_->size() && (*held_)[pos_] != '\r')  // the common character, at once
+        return static_cast<unsigned char>((*held_)[pos_++]);
+    return TextChar();
 }
 
 // The reads of KVios::ReadLineByChars made from memory: the characters as GetChar gives them,

@@ -184,9 +184,21 @@ int ReceivedStream::ReadLine(char* buf, int nMaxCount, char delim) {
     int stored = 0;
     // atEnd_ is set, with eof, by the read that found the end, and by nothing else here.
     for (; stored < nMaxCount - 1 && !atEnd_; ++stored) {
-        const int c = pos_ < bytes.size() && bytes[pos_] != '\r'
-                          ? static_cast<unsigned char>(bytes[pos_++])
-                          : TextChar();
+        // The run of characters before the next CR or delimiter is taken in one copy.
+        const size_t room = std::min(static_cast<size_t>(nMaxCount - 1 - stored),
+                                     pos_ < bytes.size() ? bytes.size() - pos_ : 0);
+        const char* from = bytes.data() + pos_;
+        size_t run = room;
+        if (const void* d = std::memchr(from, delim, run))
+            run = static_cast<size_t>(static_cast<const char*>(d) - from);
+        if (const void* cr = std::memchr(from, '\r', run))
+            run = static_cast<size_t>(static_cast<const char*>(cr) - from);
+        std::memcpy(buf + stored, from, run);
+        stored += static_cast<int>(run);
+        pos_ += run;
+        if (stored == nMaxCount - 1)
+            break;
+        const int c = TextChar();
         if (atEnd_ || static_cast<signed char>(c) == static_cast<signed char>(delim))
             break;
         buf[stored] = static_cast<char>(c);

@@ -35,93 +35,20 @@ bool Digits(std::string_view text, int32_t& out) {
     return true;
 }
 
-// The characters of a text stream as KTextFile::GetChar gives them, CR LF and a lone CR read as
-// one LF; -1 at the end. Through the stream itself, whatever its state.
-class StreamChars {
-public:
-    explicit StreamChars(KTextFile& file) : file_(file) {}
-    int Next() {
-        const int c = file_.GetChar();
-        return file_.eof() || file_.bad() ? -1 : c;
-    }
-    bool Failed() const { return file_.bad() && !file_.eof(); }
-
-private:
-    KTextFile& file_;
-};
-
-// The same characters read from a good stream's C file without a call and a lock each; the
-// character after a lone CR is given back with ungetc instead of a seek.
-class CFileChars {
-public:
-    CFileChars(KTextFile& file, FILE* c) : file_(file), c_(c) {}
-    int Next() {
-        const int c = getc_unlocked(c_);
-        if (c == EOF)
-            return End();
-        if (c != '\r')
-            return c;
-        const int next = getc_unlocked(c_);
-        if (next == EOF)
-            return End();  // a CR that ends the file ends it like the end itself
-        if (next != '\n')
-            ungetc(next, c_);
-        return '\n';
-    }
-    static bool Failed() { return false; }
-
-private:
-    int End() {
-        file_.SetEof();
-        return -1;
-    }
-
-    KTextFile& file_;
-    FILE* c_;
-};
-
-// The C file of a stream whose reads may bypass it: open and in a clean state, so that the
-// state reads would leave is the one set here.
-FILE* DirectFile(KTextFile& file) {
-    return file.good() && !file.eof() ? file.GetFile() : nullptr;
-}
-
-template <class Chars>
-SegmentRead ReadSegmentFrom(Chars& in, std::string& out) {
-    out.clear();
-    for (;;) {
-        const int c = in.Next();
-        if (c < 0)
-            break;
-        if (c == '\n')
-            return out.empty() || out[0] != X12_END_OF_FILE ? SegmentRead::kSegment
-                                                            : SegmentRead::kEnd;
-        if (out.size() == kMaxSegmentLength)
-            return SegmentRead::kTooLong;
-        out += static_cast<char>(c);
-    }
-    if (in.Failed())
-        return SegmentRead::kTooLong;
-    // A last segment without its terminator is a segment.
-    if (out.empty() || out[0] == X12_END_OF_FILE)
-        return SegmentRead::kEnd;
-    return SegmentRead::kSegment;
-}
-
-// The rest of a C file read in blocks and cut into segments in memory, by the rules of
-// ReadSegmentFrom: the terminators are found with memchr, and each segment is made once from
-// the block. When the reading stops before the end, the bytes read beyond are given back with
-// a seek, so that the file stands where reading one character at a time would have left it,
-// and not at its end.
+// The rest of a stream read in blocks (through its own Read, Tell and Seek) and cut into
+// segments in memory, by the rules of ReadSegment: the terminators are found with memchr, and
+// each segment is made once from the block. When the reading stops before the end, the bytes
+// read beyond are given back with a seek, so that the stream stands where reading one
+// character at a time would have left it, and not at its end.
 class SegmentBlocks {
 public:
-    SegmentBlocks(KTextFile& file, FILE* c) : file_(file), c_(c) {}
+    SegmentBlocks(KTextFile& file, int64_t at) : file_(file), at_(at) {}
     SegmentBlocks(const SegmentBlocks&) = delete;
     SegmentBlocks& operator=(const SegmentBlocks&) = delete;
     ~SegmentBlocks() {
         // The seek also clears the end the block reads may have met.
         if (!ended_ && (end_ > pos_ || drained_))
-            fseeko(c_, -static_cast<off_t>(end_ - pos_), SEEK_CUR);
+            file_.Seek(-static_cast<int64_t>(end_ - pos_), SEEK_CUR);
     }
 
     SegmentRead Next(std::vector<std::string>& segments) {
@@ -192,9 +119,17 @@ private:
             std::memmove(data_.get(), data_.get() + pos_, kept);
         }
         pos_ = 0;
-        const size_t got = std::fread(data_.get() + kept, 1, size_ - kept, c_);
+        const size_t want = size_ - kept;
+        size_t got = want;
+        if (!file_.Read(data_.get() + kept, static_cast<int>(want))) {
+            // A short read takes what there is, and the position tells how much.
+            const int64_t now = file_.Tell();
+            got = now > at_ ? static_cast<size_t>(now - at_) : 0;
+            got = got < want ? got : want;
+            drained_ = true;
+        }
+        at_ += static_cast<int64_t>(got);
         end_ = kept + got;
-        drained_ = got < size_ - kept;
         nextCr_ = kUnknown;
         nextLf_ = kUnknown;
     }
@@ -213,7 +148,7 @@ private:
     }
 
     KTextFile& file_;
-    FILE* c_;
+    int64_t at_;  // the stream's position after the bytes read
     std::unique_ptr<char[]> data_;
     size_t size_ = 0;
     size_t pos_ = 0;
@@ -227,18 +162,32 @@ private:
 }  // namespace
 
 SegmentRead ReadSegment(KTextFile& file, std::string& out) {
-    if (FILE* c = DirectFile(file)) {
-        CFileChars chars(file, c);
-        return ReadSegmentFrom(chars, out);
+    out.clear();
+    for (;;) {
+        const int c = file.GetChar();
+        if (file.eof() || file.bad())
+            break;
+        if (c == '\n')
+            return out.empty() || out[0] != X12_END_OF_FILE ? SegmentRead::kSegment
+                                                            : SegmentRead::kEnd;
+        if (out.size() == kMaxSegmentLength)
+            return SegmentRead::kTooLong;
+        out += static_cast<char>(c);
     }
-    StreamChars chars(file);
-    return ReadSegmentFrom(chars, out);
+    if (file.bad() && !file.eof())
+        return SegmentRead::kTooLong;
+    // A last segment without its terminator is a segment.
+    if (out.empty() || out[0] == X12_END_OF_FILE)
+        return SegmentRead::kEnd;
+    return SegmentRead::kSegment;
 }
 
 bool ReadAllSegments(KTextFile& file, std::vector<std::string>& segments) {
     segments.clear();
-    FILE* c = DirectFile(file);
-    if (c == nullptr) {
+    // Blocks need a stream in a clean state (so that the state reads leave is the one set
+    // here) that tells its position; any other is read a character at a time.
+    const int64_t at = file.good() && !file.eof() ? file.Tell() : -1;
+    if (at < 0) {
         std::string seg;
         for (;;) {
             switch (ReadSegment(file, seg)) {
@@ -252,7 +201,7 @@ bool ReadAllSegments(KTextFile& file, std::vector<std::string>& segments) {
             }
         }
     }
-    SegmentBlocks blocks(file, c);
+    SegmentBlocks blocks(file, at);
     for (;;) {
         switch (blocks.Next(segments)) {
             case SegmentRead::kEnd:

@@ -5,9 +5,9 @@
 // CR, LF and CR LF as one line end, so one line is one segment. A segment is read whole,
 // whatever its length up to kMaxSegmentLength; a longer one is refused, so that no piece of it
 // passes for a segment of its own. A line that begins with the character 26 (the DOS end of
-// file) ends the file like the real end does. A stream that is open and neither bad nor at its
-// end is read through its C file directly (ReadAllSegments in blocks), with the same results, the
-// same state and the same place in the file afterwards as through KTextFile::GetChar.
+// file) ends the file like the real end does. ReadAllSegments reads a stream that is neither bad
+// nor at its end in blocks (its Read, Tell and Seek), with the same results, the same state and
+// the same place in the stream afterwards as reading it through GetChar.
 //
 // Element n of a segment is the text after its n-th '*' up to the next '*' or the segment's
 // end; element 0 is the segment id. Numbers are read from digits only:

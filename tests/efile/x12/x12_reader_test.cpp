@@ -1,11 +1,14 @@
-// The segments of received X12 files: the reads that cut a file into segments give what reading
-// the text stream one character at a time gives (the line ends, the DOS end of file, the longest
-// segment, the last segment without its terminator), and leave the stream in the same state and
-// at the same place, on a disk file and on a stream over memory.
+// The segments of received X12 files: reading a whole file in blocks gives what reading the text
+// stream one character at a time gives (the line ends, the DOS end of file, the longest segment,
+// the last segment without its terminator), and leaves the stream in the same state and at the
+// same place, on a disk file, on a stream over memory and on a stream with reads of its own.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -33,27 +36,6 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
     for (size_t i = 0; i < o.segments.size() && i < 4; ++i)
         out << ", " << o.segments[i].size() << " bytes";
     return out << (o.whole ? ", whole" : ", too long") << ", eof " << o.eof << ", at " << o.at;
-}
-
-// The rules of the reader, through KTextFile::GetChar one character at a time.
-SegmentRead ReadByChars(KTextFile& file, std::string& out) {
-    out.clear();
-    for (;;) {
-        const int c = file.GetChar();
-        if (file.eof() || file.bad())
-            break;
-        if (c == '\n')
-            return out.empty() || out[0] != X12_END_OF_FILE ? SegmentRead::kSegment
-                                                            : SegmentRead::kEnd;
-        if (out.size() == kMaxSegmentLength)
-            return SegmentRead::kTooLong;
-        out += static_cast<char>(c);
-    }
-    if (file.bad() && !file.eof())
-        return SegmentRead::kTooLong;
-    if (out.empty() || out[0] == X12_END_OF_FILE)
-        return SegmentRead::kEnd;
-    return SegmentRead::kSegment;
 }
 
 template <class Read>
@@ -86,14 +68,64 @@ Outcome ReadAll(KTextFile& file) {
 class MemoryStream {
 public:
     explicit MemoryStream(const std::string& bytes) : bytes_(bytes) {
-        file_ = new KTextFile(::fmemopen(bytes_.data(), bytes_.size(), "rb"), 1);
+        file_ = std::make_unique<KTextFile>(::fmemopen(bytes_.data(), bytes_.size(), "rb"), 1);
     }
-    ~MemoryStream() { delete file_; }
     KTextFile& file() { return *file_; }
 
 private:
     std::string bytes_;
-    KTextFile* file_;
+    std::unique_ptr<KTextFile> file_;
+};
+
+// A text stream that answers its reads from bytes of its own, while its C file holds other
+// bytes: whoever reads it must go through its reads.
+class OwnReads : public KTextFile {
+public:
+    explicit OwnReads(const std::string& bytes)
+        : KTextFile(::fmemopen(decoy_, sizeof decoy_ - 1, "rb"), 1), bytes_(bytes) {}
+
+    int eof() const override { return (state_ & eofbit) != 0; }
+    int64_t Tell() override { return static_cast<int64_t>(pos_); }
+    KVios& Seek(int64_t offset, int whence) override {
+        ClearEof();
+        pos_ = static_cast<size_t>((whence == SEEK_CUR ? static_cast<int64_t>(pos_) : 0) + offset);
+        return *this;
+    }
+    int Read(void* buf, int n) override {
+        const size_t taken = std::min(bytes_.size() - pos_, static_cast<size_t>(n));
+        std::memcpy(buf, bytes_.data() + pos_, taken);
+        pos_ += taken;
+        if (taken == static_cast<size_t>(n))
+            return 1;
+        SetEof();
+        return 0;
+    }
+    int GetChar() override {
+        const int c = Raw();
+        if (c != '\r')
+            return c;
+        const int next = Raw();
+        if (next == -1)
+            return '\n';
+        if (next != '\n') {
+            ClearEof();
+            --pos_;
+        }
+        return '\n';
+    }
+
+private:
+    int Raw() {
+        if (pos_ >= bytes_.size()) {
+            SetEof();
+            return -1;
+        }
+        return static_cast<unsigned char>(bytes_[pos_++]);
+    }
+
+    char decoy_[8] = "DECOY\r\n";
+    std::string bytes_;
+    size_t pos_ = 0;
 };
 
 void ExpectAsByChars(const std::string& bytes, const testsupport::TempDir& dir,
@@ -101,26 +133,24 @@ void ExpectAsByChars(const std::string& bytes, const testsupport::TempDir& dir,
     const std::string path = dir / "in.151";
     ASSERT_TRUE(testsupport::WriteFile(path, bytes));
     KTextFile reference(path.c_str(), KVios::in);
-    const Outcome expected = ReadEach(reference, ReadByChars);
+    const Outcome expected = ReadEach(reference, ReadSegment);
     {
         KTextFile file(path.c_str(), KVios::in);
-        EXPECT_EQ(ReadAll(file), expected) << what << " (all, disk)";
+        EXPECT_EQ(ReadAll(file), expected) << what << " (disk)";
     }
     {
-        KTextFile file(path.c_str(), KVios::in);
-        EXPECT_EQ(ReadEach(file, ReadSegment), expected) << what << " (each, disk)";
+        OwnReads own(bytes);
+        EXPECT_EQ(ReadEach(own, ReadSegment), expected) << what << " (own reads, by characters)";
+    }
+    {
+        OwnReads own(bytes);
+        EXPECT_EQ(ReadAll(own), expected) << what << " (own reads)";
     }
     if (bytes.empty())
         return;  // a stream over no memory cannot be opened
-    {
-        MemoryStream memory(bytes);
-        ASSERT_TRUE(memory.file().good());
-        EXPECT_EQ(ReadAll(memory.file()), expected) << what << " (all, memory)";
-    }
-    {
-        MemoryStream memory(bytes);
-        EXPECT_EQ(ReadEach(memory.file(), ReadSegment), expected) << what << " (each, memory)";
-    }
+    MemoryStream memory(bytes);
+    ASSERT_TRUE(memory.file().good());
+    EXPECT_EQ(ReadAll(memory.file()), expected) << what << " (memory)";
 }
 
 const std::string kLong(kMaxSegmentLength, 'A');

@@ -42,6 +42,12 @@ int ReadTransmission(DbfTable& transmit, Transmission& out) {
 
 namespace {
 HeldTables* currentHeld = nullptr;
+
+// The table names are mostly the same literals: the pointer, then the first character, tell
+// most of them apart without a call.
+bool SameName(const char* a, const char* b) {
+    return a == b || (a[0] == b[0] && std::strcmp(a, b) == 0);
+}
 }  // namespace
 
 HeldTables::HeldTables() : previous_(currentHeld) {
@@ -62,7 +68,7 @@ HeldTables* HeldTables::Current() {
 
 bool HeldTables::Taken(const char* name) const {
     for (const Held& h : tables_) {
-        if (h.name == name || std::strcmp(h.name, name) == 0)
+        if (SameName(h.name, name))
             return h.taken;
     }
     return false;
@@ -71,7 +77,7 @@ bool HeldTables::Taken(const char* name) const {
 DbfTable* HeldTables::Take(const char* name) {
     Held* held = nullptr;
     for (Held& h : tables_) {
-        if (h.name == name || std::strcmp(h.name, name) == 0) {
+        if (SameName(h.name, name)) {
             held = &h;
             break;
         }
@@ -122,7 +128,7 @@ int ProcessTables::Open(std::initializer_list<const char*> names) {
 
 DbfTable& ProcessTables::operator[](const char* name) {
     for (Opened& t : tables_) {
-        if (std::strcmp(t.name, name) == 0)
+        if (SameName(t.name, name))
             return *t.table;
     }
     KCHECK(!"table opened");

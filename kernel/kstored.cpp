@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "kernel/kbytereader.h"
 #include "kernel/kbytes.h"
 #include "kernel/kprofile.h"
 #include "kernel/kscramble.h"
@@ -86,9 +85,6 @@ const uint8_t* TextDecoding() {
     }();
     return IsSendora() ? tables[1].data() : tables[0].data();
 }
-
-// The readers below are made for any stream and for the byte reader, whose calls the compiler
-// can then make directly: documents are read from memory a value at a time.
 
 // Reads a payload of `type` into value (of the same type).
 template <class Stream>
@@ -226,14 +222,92 @@ KVios& operator>>(KVios& s, KFlagType& value) {
     return ReadValue(s, value);
 }
 
-KByteReader& operator>>(KByteReader& s, KFlagType& value) {
-    return ReadValue(s, value);
-}
-
 KVios& SkipStoredValue(KVios& s, uint8_t* pType) {
     return SkipStored(s, pType);
 }
 
-KByteReader& SkipStoredValue(KByteReader& s, uint8_t* pType) {
-    return SkipStored(s, pType);
+namespace {
+
+int32_t UnscrambledLong(const uint8_t* p) {
+    const uint8_t b[4] = {UnscrambleByte(p[0]), UnscrambleByte(p[1]), UnscrambleByte(p[2]),
+                          UnscrambleByte(p[3])};
+    return static_cast<int32_t>(GetLE32(b));
+}
+
+}  // namespace
+
+const uint8_t* SkipStoredValue(const uint8_t* p, const uint8_t* end, uint8_t* pType) {
+    *pType = KFlagType::isUndefined;
+    if (p == end)
+        return nullptr;
+    *pType = *p++;
+    // The bytes after the type byte: the payload (a string's with its length byte) and flags.
+    size_t n = 0;
+    switch (*pType) {
+        case KFlagType::isUndefined:
+            return p;
+        case KFlagType::isString:
+            if (p == end)
+                return nullptr;
+            n = size_t{*p} + 2;
+            break;
+        case KFlagType::isReal:
+            n = 6;
+            break;
+        case KFlagType::isLong:
+            n = 5;
+            break;
+        default:
+            return nullptr;
+    }
+    return n <= static_cast<size_t>(end - p) ? p + n : nullptr;
+}
+
+const uint8_t* ReadStoredValue(const uint8_t* p, const uint8_t* end, KFlagType& value) {
+    if (p == end)
+        return nullptr;
+    const uint8_t type = *p;
+    if (type == KFlagType::isUndefined)
+        return p + 1;
+    if (type != value.GetType()) {  // another type (or none known): read whole and dropped
+        uint8_t skipped;
+        return SkipStoredValue(p, end, &skipped);
+    }
+    ++p;
+    const auto left = static_cast<size_t>(end - p);
+    // The flags are cleared first: the payload then overwrites a locked element.
+    switch (type) {
+        case KFlagType::isString: {
+            if (left == 0 || left < size_t{*p} + 2)
+                return nullptr;
+            const uint8_t n = *p++;
+            // Decoded in place of a copy (0 maps to 0 through both tables, so the text ends
+            // where the stored one does).
+            uint8_t text[255];
+            const uint8_t* decode = TextDecoding();
+            for (size_t i = 0; i < n; ++i)
+                text[i] = decode[p[i]];
+            value.SetFlags(0);
+            static_cast<KString&>(value).Assign(reinterpret_cast<const char*>(text), n);
+            value.SetFlags(p[n]);
+            return p + n + 1;
+        }
+        case KFlagType::isReal: {
+            if (left < 6)
+                return nullptr;
+            const auto hundredths = static_cast<int8_t>(UnscrambleByte(p[4]));
+            value.SetFlags(0);
+            static_cast<KReal&>(value).SetRounded(UnscrambledLong(p) + hundredths / 100.0);
+            value.SetFlags(p[5]);
+            return p + 6;
+        }
+        default: {  // isLong
+            if (left < 5)
+                return nullptr;
+            value.SetFlags(0);
+            static_cast<KLong&>(value) = UnscrambledLong(p);
+            value.SetFlags(p[4]);
+            return p + 5;
+        }
+    }
 }

@@ -25,10 +25,10 @@
 // length is unknown): the stream is set bad. Reads report through the stream's bits.
 #pragma once
 
+#include <cstdint>
+
 #include "kernel/kflagtype.h"
 #include "kernel/kvios.h"
-
-class KByteReader;
 
 KVios& operator<<(KVios& stream, const KFlagType& value);
 KVios& operator>>(KVios& stream, KFlagType& value);
@@ -37,6 +37,8 @@ KVios& operator>>(KVios& stream, KFlagType& value);
 // does; *pType gets its type byte (0 when none could be read).
 KVios& SkipStoredValue(KVios& stream, uint8_t* pType);
 
-// The same over bytes in memory (kbytereader.h), read without a virtual call a byte.
-KByteReader& operator>>(KByteReader& stream, KFlagType& value);
-KByteReader& SkipStoredValue(KByteReader& stream, uint8_t* pType);
+// The same over bytes in memory, the stored value starting at p and the bytes ending at end
+// (documents are read from memory a value at a time): the byte after the value, or null when
+// the bytes end inside it or its type byte is above 3 (what sets a stream bad or at its end).
+const uint8_t* ReadStoredValue(const uint8_t* p, const uint8_t* end, KFlagType& value);
+const uint8_t* SkipStoredValue(const uint8_t* p, const uint8_t* end, uint8_t* pType);

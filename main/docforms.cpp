@@ -6,6 +6,7 @@
 #include <new>
 
 #include "kernel/kbytereader.h"
+#include "kernel/kbytes.h"
 #include "kernel/kfile.h"
 #include "kernel/kflagtype.h"
 #include "kernel/kform.h"
@@ -28,14 +29,20 @@ constexpr int kPasswordField = 8;
 // it keeps a malformed record from exhausting memory.
 constexpr uint32_t kMaxFormValues = 4u << 20;
 
-// One form record held in memory: both passes read it there.
+// One form record held in memory: both passes read it there, a word or value at a time.
 struct RecordReader {
-    KByteReader stream;
+    const uint8_t* begin;
+    const uint8_t* end;
     uint16_t wVersion;
+    const uint8_t* p = begin;
 
-    bool ReadWord(uint16_t* w) { return stream.ReadWord(w) != 0; }
-    // The stream is good and not at its end (a short read sets eof).
-    bool Good() { return stream.good() && !stream.eof(); }
+    bool ReadWord(uint16_t* w) {
+        if (end - p < 2)
+            return false;
+        *w = GetLE16(p);
+        p += 2;
+        return true;
+    }
 };
 
 // The logical form name of a copy (versions 104 and 105): its form number, or 0. Without
@@ -44,10 +51,14 @@ bool ReadLogicalForm(RecordReader& r, uint16_t* wLogical, bool lookUp) {
     *wLogical = 0;
     if (r.wVersion < 104)
         return true;
-    uint8_t n = 0;
-    char name[kMaxLogicalName + 1] = {};
-    if (!r.stream.ReadByte(&n) || n > kMaxLogicalName || (n > 0 && !r.stream.Read(name, n)))
+    if (r.p == r.end)
         return false;
+    const uint8_t n = *r.p;
+    if (n > kMaxLogicalName || n >= r.end - r.p)
+        return false;
+    char name[kMaxLogicalName + 1] = {};
+    std::memcpy(name, r.p + 1, n);
+    r.p += n + 1;
     if (!lookUp)
         return true;
     const int32_t id = FormNameToId(name);
@@ -58,11 +69,12 @@ bool ReadLogicalForm(RecordReader& r, uint16_t* wLogical, bool lookUp) {
 
 // Walks the copies of the record from its start: onCopy(copy, logical form) before each
 // copy's elements (the logical form looked up with kLogicalForms, else 0), onElement(element
-// number) for each element, which reads the stored value. False when the record is malformed or
-// a callback fails.
+// number) for each element, which reads the stored value from r.p and answers the byte after
+// it. False when the record is malformed or a callback fails; r.p is then after the closing
+// word.
 template <bool kLogicalForms, class OnCopy, class OnElement>
 bool WalkCopies(RecordReader& r, OnCopy onCopy, OnElement onElement) {
-    r.stream.Seek(0, 0);
+    r.p = r.begin;
     for (;;) {
         uint16_t wCopy = 0;
         if (!r.ReadWord(&wCopy))
@@ -78,7 +90,8 @@ bool WalkCopies(RecordReader& r, OnCopy onCopy, OnElement onElement) {
                 return false;
             if (wElem == kEndWord)
                 break;
-            if (!onElement(wElem) || !r.Good())
+            r.p = onElement(wElem);
+            if (r.p == nullptr)
                 return false;
         }
     }
@@ -96,14 +109,11 @@ bool ReadTypes(RecordReader& r, uint8_t (&types)[DOC_HIGHEST_ELEMENT + 1], uint1
             ++*copies;
             return true;
         },
-        [&](uint16_t wElem) {
+        [&](uint16_t wElem) -> const uint8_t* {
             if (wElem > DOC_HIGHEST_ELEMENT)
-                return false;
-            uint8_t type = 0;
-            SkipStoredValue(r.stream, &type);
-            types[wElem] = type;
+                return nullptr;
             highest = std::max<int>(highest, wElem);
-            return true;
+            return SkipStoredValue(r.p, r.end, &types[wElem]);
         });
     *count = static_cast<uint16_t>(highest + 1);
     return ok;
@@ -119,11 +129,10 @@ bool ReadValues(RecordReader& r, KForm& form) {
             pCopy = wNew ? form.FindCopy(wNew) : nullptr;
             return pCopy != nullptr && form.RenumberCopy(wNew, wCopy);
         },
-        [&](uint16_t wElem) {
+        [&](uint16_t wElem) -> const uint8_t* {
             if (wElem >= pCopy->GetMaxElems())
-                return false;
-            r.stream >> *pCopy->e(wElem);
-            return true;
+                return nullptr;
+            return ReadStoredValue(r.p, r.end, *pCopy->e(wElem));
         });
 }
 
@@ -299,7 +308,7 @@ std::unique_ptr<KForm> ReadDocForm(KDocReader& reader, uint16_t wForm) {
             return nullptr;
         record = reader.record.get();
     }
-    RecordReader r{KByteReader(record, size), reader.header.wVersion};
+    RecordReader r{record, record + size, reader.header.wVersion};
     uint8_t types[DOC_HIGHEST_ELEMENT + 1];
     uint16_t count = 0;
     uint32_t copies = 0;
@@ -309,7 +318,7 @@ std::unique_ptr<KForm> ReadDocForm(KDocReader& reader, uint16_t wForm) {
     if (!form || !form->Init(wForm, 0, 1, 0, 0, types, count))
         return nullptr;
     // The record must end with its closing word.
-    if (!ReadValues(r, *form) || r.stream.Left() != 0)
+    if (!ReadValues(r, *form) || r.p != r.end)
         return nullptr;
     return form;
 }

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <set>
+#include <vector>
 
-#include "kernel/kbytereader.h"
 #include "kernel/kfile.h"
 #include "kernel/kscramble.h"
 #include "kernel_test_util.h"
@@ -110,41 +111,46 @@ TEST(kernel_Stored, GoldenFileFromMemoryAndSkipped) {
     const std::string golden = ReadFile(std::string(TAX_TEST_DATA) + "/stored_values.bin");
     ASSERT_FALSE(golden.empty());
     const auto* bytes = reinterpret_cast<const uint8_t*>(golden.data());
-    // Skipping walks the values by their own lengths and tells each type.
-    KByteReader skip(bytes, golden.size());
+    const uint8_t* end = bytes + golden.size();
+    // Skipping walks the values by their own lengths and tells each type; reading from memory
+    // gives the values the file stream reads and ends each where skipping does.
+    std::vector<const uint8_t*> starts;
+    const uint8_t* p = bytes;
     for (const auto& c : kStoredCases) {
+        starts.push_back(p);
         uint8_t type = 0xEE;
-        SkipStoredValue(skip, &type);
+        const uint8_t* next = SkipStoredValue(p, end, &type);
+        ASSERT_NE(next, nullptr);
         EXPECT_EQ(type, c.type);
-        EXPECT_TRUE(skip.good() && !skip.eof());
-    }
-    EXPECT_EQ(skip.Left(), 0u);
-    uint8_t type = 0xEE;
-    SkipStoredValue(skip, &type);
-    EXPECT_TRUE(skip.eof());
-    EXPECT_EQ(type, 0);
-    // Read from memory, the values are those the file stream reads.
-    KByteReader in(bytes, golden.size());
-    for (const auto& c : kStoredCases) {
         auto v = MakeFlagType(c.type);
-        in >> *v;
+        EXPECT_EQ(ReadStoredValue(p, end, *v), next);
         if (c.type == 1) {
             EXPECT_STREQ(static_cast<KString&>(*v), c.text);
         } else if (c.type == 3) {
             EXPECT_EQ(static_cast<KLong&>(*v).GetValue(), c.whole);
         }
         EXPECT_EQ(v->GetFlags(), c.type == 0 ? 0 : c.flags);
+        p = next;
     }
-    EXPECT_EQ(in.Left(), 0u);
-    // A type byte above 3 cannot be skipped; a cut value ends in eof.
-    const uint8_t bad[] = {7, 1, 2};
-    KByteReader b(bad, sizeof bad);
-    SkipStoredValue(b, &type);
-    EXPECT_TRUE(b.bad());
-    const uint8_t cut[] = {1, 5, 'a'};
-    KByteReader c(cut, sizeof cut);
-    SkipStoredValue(c, &type);
-    EXPECT_TRUE(c.eof());
+    EXPECT_EQ(p, end);
+    uint8_t type = 0xEE;
+    EXPECT_EQ(SkipStoredValue(end, end, &type), nullptr);
+    EXPECT_EQ(type, 0);
+    // Every value cut anywhere after its type byte is refused, read or skipped.
+    starts.push_back(end);
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        for (const uint8_t* cut = starts[i] + 1; cut < starts[i + 1]; ++cut) {
+            auto v = MakeFlagType(kStoredCases[i].type);
+            EXPECT_EQ(SkipStoredValue(starts[i], cut, &type), nullptr) << i;
+            EXPECT_EQ(ReadStoredValue(starts[i], cut, *v), nullptr) << i;
+        }
+    }
+    // A type byte above 3 cannot be skipped, nor dropped by a reader of another type.
+    const uint8_t bad[] = {7, 1, 2, 3, 4, 5, 6};
+    KLong l(5);
+    EXPECT_EQ(SkipStoredValue(bad, std::end(bad), &type), nullptr);
+    EXPECT_EQ(ReadStoredValue(bad, std::end(bad), l), nullptr);
+    EXPECT_EQ(l.GetValue(), 5);
 }
 
 TEST(kernel_Stored, RealParts) {

@@ -33,14 +33,20 @@ public:
         if (!gone_) {
             BlockCache& cache = Mine();
             size_t best = cache.count_;
-            for (size_t i = 0; i < cache.count_; ++i) {
+            // The copies of one form all need the same size: a block of just that size ends
+            // the search.
+            for (size_t i = cache.count_; i-- > 0;) {
                 if (cache.kept_[i].size >= need &&
-                    (best == cache.count_ || cache.kept_[i].size < cache.kept_[best].size))
+                    (best == cache.count_ || cache.kept_[i].size < cache.kept_[best].size)) {
                     best = i;
+                    if (cache.kept_[i].size == need)
+                        break;
+                }
             }
             if (best < cache.count_) {
                 std::byte* bytes = cache.kept_[best].bytes;
                 size = cache.kept_[best].size;
+                cache.bytes_ -= size;
                 cache.kept_[best] = cache.kept_[--cache.count_];
                 return bytes;
             }
@@ -57,8 +63,13 @@ public:
             return;
         }
         BlockCache& cache = Mine();
+        if (cache.bytes_ + size > kKeptBytes) {
+            delete[] bytes;
+            return;
+        }
         if (cache.count_ < kKept) {
             cache.kept_[cache.count_++] = {bytes, size};
+            cache.bytes_ += size;
             return;
         }
         size_t smallest = 0;
@@ -68,6 +79,7 @@ public:
         }
         if (cache.kept_[smallest].size < size) {
             std::swap(bytes, cache.kept_[smallest].bytes);
+            cache.bytes_ += size - cache.kept_[smallest].size;
             cache.kept_[smallest].size = size;
         }
         delete[] bytes;
@@ -78,9 +90,11 @@ private:
         std::byte* bytes;
         size_t size;
     };
-    // A document's few forms at once, and no block beyond the largest form's.
-    static constexpr size_t kKept = 8;
+    // A document's forms at once, a multipage form's many copies among them (a return's
+    // slips), and no block beyond the largest form's; not more than kKeptBytes in all.
+    static constexpr size_t kKept = 64;
     static constexpr size_t kLargest = 64u << 10;
+    static constexpr size_t kKeptBytes = 2u << 20;
 
     static BlockCache& Mine() {
         thread_local BlockCache cache;
@@ -89,6 +103,7 @@ private:
 
     Kept kept_[kKept] = {};
     size_t count_ = 0;
+    size_t bytes_ = 0;  // in the kept blocks
     // Set once the thread's cache is destroyed: copies freed after it (at the end of the
     // program) free their blocks.
     static thread_local bool gone_;
@@ -285,6 +300,22 @@ uint16_t KForm::AddCopy(uint16_t wLogicalForm) {
         wCurrentCopy = wNew;
     }
     return wNew;
+}
+
+KFormCopy* KForm::AppendCopy(KFormCopy* pLast, uint16_t wCopy, uint16_t wLogicalForm) {
+    if (!KCHECK(IsMultipageForm()) ||
+        !KCHECK(pLast == nullptr ? pFirstCopy == nullptr : pLast->pNext == nullptr))
+        return nullptr;
+    KFormCopy* pNew =
+        new (std::nothrow) KFormCopy(GetTypes(), wMaxElems, wForm, wLogicalForm, wCopy, nullptr);
+    if (pNew == nullptr)
+        return nullptr;
+    (pLast == nullptr ? pFirstCopy : pLast->pNext) = pNew;
+    if (wCurrentCopy == 0) {  // as AddCopy
+        pCurrent = pNew;
+        wCurrentCopy = wCopy;
+    }
+    return pNew;
 }
 
 uint16_t KForm::RemoveCopy(uint16_t wCopy) {

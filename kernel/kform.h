@@ -125,6 +125,11 @@ public:
     // current when there was none.  Its number, or 0 for a single form (which
     // cannot have another copy) or when memory runs out.
     uint16_t AddCopy(uint16_t wLogicalForm = 0);
+    // A new copy numbered wCopy (not checked to be free) appended after pLast, which must be the
+    // last copy (null when there is none): readers that add copy after copy keep the end of the
+    // list rather than walking it for each. It becomes current when there was none. The copy,
+    // or null for a single form, a wrong pLast or when memory runs out.
+    KFormCopy* AppendCopy(KFormCopy* pLast, uint16_t wCopy, uint16_t wLogicalForm);
     // Deletes the copy (multipage forms only).  When it was first in the list
     // the next copy becomes current, else the one before it; returns the new
     // current copy's number, 0 when no copy is left or wCopy is unknown (then

@@ -119,12 +119,23 @@ bool ReadTypes(RecordReader& r, uint8_t (&types)[DOC_HIGHEST_ELEMENT + 1], uint1
     return ok;
 }
 
+// Among fewer copies than this one of the numbers 1 to 0xFFFE is not used.
+constexpr uint32_t kAlwaysFree = 0xFFFE;
+
 // Pass 2: the copies and their values into the form.
 bool ReadValues(RecordReader& r, KForm& form) {
     KFormCopy* pCopy = nullptr;
+    uint32_t copies = 0;
     return WalkCopies<true>(
         r,
         [&](uint16_t wCopy, uint16_t wLogical) {
+            // Each copy is added as a new copy with a free number and then given its stored
+            // one. Below 65534 copies a free number always exists: the copy is appended as
+            // numbered. Beyond, where none may be left, the copy is added the long way.
+            if (copies++ < kAlwaysFree) {
+                pCopy = form.AppendCopy(pCopy, wCopy, wLogical);
+                return pCopy != nullptr;
+            }
             const uint16_t wNew = form.AddCopy(wLogical);
             pCopy = wNew ? form.FindCopy(wNew) : nullptr;
             return pCopy != nullptr && form.RenumberCopy(wNew, wCopy);

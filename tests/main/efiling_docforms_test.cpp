@@ -226,3 +226,39 @@ TEST_F(main_DocForms, DocumentsOfEverySizeGiveTheSameForms) {
 }
 
 }  // namespace
+
+// The copies keep their stored numbers and order, repeated or 0 as they may be, and the current
+// copy is the one that adding each copy with a free number and then renumbering it makes.
+TEST_F(main_DocForms, CopiesKeepTheirStoredNumbersAndOrder) {
+    const std::vector<std::vector<uint16_t>> cases = {
+        {1}, {4, 1}, {2, 2, 2}, {0, 3}, {0, 0, 7}, {3, 1, 2, 1}, {65535 - 1, 1}};
+    for (const auto& numbers : cases) {
+        std::string doc = "form toasaa\n";
+        KForm expected;
+        ASSERT_EQ(expected.Init(3, 0, 1, 0, 0, nullptr, 0), 1);
+        for (uint16_t n : numbers) {
+            doc += "  copy " + std::to_string(n) + "\n";
+            const uint16_t w = expected.AddCopy();
+            ASSERT_EQ(expected.RenumberCopy(w, n), 1);
+        }
+        ASSERT_EQ(ReadForms(Describe(doc), {3}), 1) << doc;
+        const KForm& read = *forms_[0];
+        std::vector<uint16_t> order;
+        int current = -1;
+        int i = 0;
+        for (const KFormCopy* p = read.GetFirstCopy(); p != nullptr; p = p->GetNext(), ++i) {
+            order.push_back(p->GetCopyNumber());
+            if (p == read.FindCopy(0))
+                current = i;
+        }
+        int expectedCurrent = -1;
+        i = 0;
+        for (const KFormCopy* p = expected.GetFirstCopy(); p != nullptr; p = p->GetNext(), ++i) {
+            if (p == expected.FindCopy(0))
+                expectedCurrent = i;
+        }
+        EXPECT_EQ(order, numbers) << doc;
+        EXPECT_EQ(current, expectedCurrent) << doc;
+        EXPECT_EQ(read.GetCurrentCopy(), expected.GetCurrentCopy()) << doc;
+    }
+}

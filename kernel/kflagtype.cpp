@@ -120,6 +120,23 @@ void KString::SetText(const char* p, size_t n) {
     len_ = static_cast<uint16_t>(n);
 }
 
+char* KString::TextRoom(size_t n) {
+    char* room = inline_;
+    if (n >= sizeof inline_) {
+        room = text_ != gEmptyText && text_ != inline_ && len_ >= n
+                   ? text_
+                   : static_cast<char*>(std::malloc(n + 1));
+        if (!room)
+            throw std::bad_alloc();
+    }
+    if (room != text_)
+        FreeText();
+    room[n] = '\0';
+    text_ = room;
+    len_ = static_cast<uint16_t>(n);
+    return room;
+}
+
 bool KString::IsSharedEmpty() const {
     return text_ == gEmptyText;
 }

@@ -108,6 +108,10 @@ public:
 
 private:
     void SetText(const char* p, size_t n);  // no lock test
+    friend const uint8_t* ReadStoredValue(const uint8_t*, const uint8_t*, KFlagType&);
+    // Makes the text n characters long (0 < n, at most 255) and answers its room, the
+    // characters unset, for a reader that makes them there (no lock test).
+    char* TextRoom(size_t n);
     void FreeText();
 
     // In this order the three fill the room a KFlagType leaves after its bytes: the value stays

@@ -281,14 +281,20 @@ const uint8_t* ReadStoredValue(const uint8_t* p, const uint8_t* end, KFlagType& 
             if (left == 0 || left < size_t{*p} + 2)
                 return nullptr;
             const uint8_t n = *p++;
-            // Decoded in place of a copy (0 maps to 0 through both tables, so the text ends
-            // where the stored one does).
-            uint8_t text[255];
-            const uint8_t* decode = TextDecoding();
-            for (size_t i = 0; i < n; ++i)
-                text[i] = decode[p[i]];
+            // Decoded into the text's own room; the text ends at a 0 as it would be read (0
+            // maps to 0 through both tables).
             value.SetFlags(0);
-            static_cast<KString&>(value).Assign(reinterpret_cast<const char*>(text), n);
+            auto& text = static_cast<KString&>(value);
+            if (n == 0) {
+                text.Assign("");
+            } else {
+                const uint8_t* decode = TextDecoding();
+                char* room = text.TextRoom(n);
+                for (size_t i = 0; i < n; ++i)
+                    room[i] = static_cast<char>(decode[p[i]]);
+                if (std::memchr(room, 0, n) != nullptr)
+                    text.SetText(room, std::strlen(room));
+            }
             value.SetFlags(p[n]);
             return p + n + 1;
         }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "kernel/kfile.h"
@@ -255,3 +256,34 @@ TEST(kernel_Stored, CharacterSetByProgram) {
 }
 
 }  // namespace
+
+// A text read from memory over one already held, short or long either side of the inline room,
+// is the stored text; a stored 0 ends it.
+TEST(kernel_Stored, TextReadOverAnyHeldText) {
+    const size_t lengths[] = {0, 1, 11, 12, 13, 30, 254};
+    auto stored = [](const std::string& text) {
+        std::vector<uint8_t> b = {KFlagType::isString, static_cast<uint8_t>(text.size())};
+        for (char c : text)
+            b.push_back(ScrambleByte(static_cast<uint8_t>(c)));
+        b.push_back(6);  // flags
+        return b;
+    };
+    for (size_t held : lengths) {
+        for (size_t n : lengths) {
+            KString s(std::string(held, 'h').c_str());
+            const std::string text(n, 'n');
+            const std::vector<uint8_t> b = stored(text);
+            EXPECT_EQ(ReadStoredValue(b.data(), b.data() + b.size(), s), b.data() + b.size());
+            EXPECT_STREQ(s, text.c_str()) << held << " " << n;
+            EXPECT_EQ(s.Length(), n) << held << " " << n;
+            EXPECT_EQ(s.GetFlags(), 6);
+        }
+    }
+    for (size_t held : lengths) {
+        KString s(std::string(held, 'h').c_str());
+        const std::vector<uint8_t> b = stored(std::string("abcdefghijklmno\0pq", 18));
+        EXPECT_EQ(ReadStoredValue(b.data(), b.data() + b.size(), s), b.data() + b.size());
+        EXPECT_STREQ(s, "abcdefghijklmno");
+        EXPECT_EQ(s.Length(), 15u);
+    }
+}

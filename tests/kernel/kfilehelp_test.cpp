@@ -134,7 +134,7 @@ TEST(kernel_FileHelpers, TextLinesAsTheTextStreamReadsThem) {
         "a\rb\nc\r\n\r\nd",
         "\r\r\n\n\r",
         "[S]\r\nk=v\r",
-        std::string("nul\0inside\r\n", 14),
+        std::string("nul\0inside\r\n", 12),
         longLine + "\r\nafter",  // the CR last in a block, its LF first in the next
         longLine + "\rafter",    // a lone CR last in a block
         longLine + "\r",         // a CR that ends the file on a block's edge

@@ -224,17 +224,23 @@ int RewriteHeader(KDocFile& file, const KDocHeader& header, uint16_t length) {
     return file.Close() && written;
 }
 
+// One open for update: the header that is there is read before anything is written, its
+// length, and the header and the section count after it all there. Empty when the file cannot
+// be opened or its start is short.
+std::span<const uint8_t> OpenHead(KDocFile& file, const char* pszPath, uint8_t (&room)[kHeadRead],
+                                  std::vector<uint8_t>& more) {
+    if (pszPath == nullptr || !file.Open(pszPath, true))
+        return {};
+    return ReadHead(file, room, more);
+}
+
 }  // namespace
 
 int WriteDocHeaderFile(const char* pszPath, const KDocHeader& header) {
     KDocFile file;
-    // One open for update. The header that is there is looked at before anything is written:
-    // its length, and the header and the section count after it all there.
-    if (pszPath == nullptr || !file.Open(pszPath, true))
-        return 0;
     uint8_t room[kHeadRead];
     std::vector<uint8_t> more;
-    const std::span<const uint8_t> head = ReadHead(file, room, more);
+    const std::span<const uint8_t> head = OpenHead(file, pszPath, room, more);
     KByteReader r(head.data(), head.size());
     uint16_t length = 0;
     if (head.empty() || !ReadDocMagic(r) || !r.ReadWord(&length) || length < DOC_HEADER_LENGTH)
@@ -244,11 +250,9 @@ int WriteDocHeaderFile(const char* pszPath, const KDocHeader& header) {
 
 int UpdateDocHeaderFile(const char* pszPath, const std::function<void(KDocHeader&)>& change) {
     KDocFile file;
-    if (pszPath == nullptr || !file.Open(pszPath, true))
-        return 0;
     uint8_t room[kHeadRead];
     std::vector<uint8_t> more;
-    const std::span<const uint8_t> head = ReadHead(file, room, more);
+    const std::span<const uint8_t> head = OpenHead(file, pszPath, room, more);
     KByteReader r(head.data(), head.size());
     KDocHeader header;
     uint16_t sections = 0;

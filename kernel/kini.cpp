@@ -14,6 +14,7 @@
 
 #include "kernel/kfile.h"
 #include "kernel/kfilehelp.h"
+#include "kernel/kfileidentity.h"
 #include "kernel/kprofile.h"
 #include "kernel/kreplacefile.h"
 #include "platform/charset/asciicase.h"
@@ -42,24 +43,8 @@ bool IsHeader(const std::string& line, const KString& header) {
            charset::EqualNoCase(Trimmed(line), static_cast<const char*>(header));
 }
 
-// A file as a stat of it shows it: another writer replaces it (another inode) or changes its
-// length or modification time.
-struct FileIdentity {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    timespec mtime{};
-
-    explicit FileIdentity(const struct stat& st)
-        : dev(st.st_dev), ino(st.st_ino), size(st.st_size), mtime(st.st_mtim) {}
-    bool operator==(const FileIdentity& o) const {
-        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec;
-    }
-};
-
 struct CachedFile {
-    FileIdentity identity;
+    KFileIdentity identity;
     std::vector<std::string> lines;
     uint64_t step = 0;  // the step in which the identity was last found or written (0: none)
 };
@@ -78,11 +63,11 @@ ReadCache& Cache() {
 
 // The identity of the file under its name as written, when that is a regular file. A name
 // found only under another case is not held: it is read as it always was.
-std::optional<FileIdentity> IdentityOf(const char* file) {
+std::optional<KFileIdentity> IdentityOf(const char* file) {
     struct stat st;
     if (stat(dos::AsWrittenHostPath(file).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    return FileIdentity(st);
+    return KFileIdentity(st);
 }
 
 // Every line of a text file, whole; a last piece without a line end is a line. Null when the
@@ -101,8 +86,8 @@ const std::vector<std::string>* ReadLines(const char* file, std::vector<std::str
     }
     // The stat comes before the read: a change made between them leaves the lines newer than
     // the identity held, so the next read reads again.
-    const std::optional<FileIdentity> identity = IdentityOf(file);
-    if (identity && at != cache.files.end() && at->second.identity == *identity) {
+    const std::optional<KFileIdentity> identity = IdentityOf(file);
+    if (identity && at != cache.files.end() && at->second.identity.SameContents(*identity)) {
         at->second.step = cache.step;
         *exists = true;
         return &at->second.lines;
@@ -136,7 +121,7 @@ bool ValueOf(std::string_view line, const KString& key, std::string* value) {
 // file is untouched. While a cache lives, the lines written are held for the new file, as a
 // read of it would give them (each line ends at a NUL it holds: the write stops there).
 int ReplaceFile(const char* file, std::vector<std::string> lines) {
-    std::optional<FileIdentity> written;
+    std::optional<KFileIdentity> written;
     const bool held = Cache().scopes > 0;
     if (auto at = Cache().files.find(std::string_view(file)); at != Cache().files.end())
         Cache().files.erase(at);

@@ -93,10 +93,6 @@ bool WriteWhole(int fd, const uint8_t* p, size_t n, int64_t offset) {
     return true;
 }
 
-int64_t Nanoseconds(const struct timespec& t) {
-    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 }  // namespace
 
 DbfTable::DbfTable() {
@@ -289,16 +285,12 @@ bool DbfTable::ReloadHeld() {
         return false;
     }
     struct stat named;
-    if (stat(hostName_.c_str(), &named) != 0 ||
-        static_cast<uint64_t>(named.st_dev) != identity_.device ||
-        static_cast<uint64_t>(named.st_ino) != identity_.inode) {
+    if (stat(hostName_.c_str(), &named) != 0 || !KFileIdentity(named).SameFile(identity_)) {
         // Replaced under its name (or gone): the name is opened again, and checked whole.
         Close();
         return Open(name.c_str()) != 0;
     }
-    const bool unchanged = identity_.known && named.st_size == identity_.size &&
-                           Nanoseconds(named.st_mtim) == identity_.modified &&
-                           Nanoseconds(named.st_ctim) == identity_.changed;
+    const bool unchanged = identityKnown_ && KFileIdentity(named) == identity_;
     if (!unchanged) {
         // Written by another: nothing kept is trusted, the header is read again.
         DropHeld();
@@ -336,7 +328,8 @@ void DbfTable::Release() {
     blocks_.clear();
     last_ = nullptr;
     hostName_.clear();
-    identity_ = Identity{};
+    identity_ = KFileIdentity{};
+    identityKnown_ = false;
     diskHeaderKnown_ = false;
     m_strName.clear();
     m_bOpen = false;
@@ -417,18 +410,14 @@ bool DbfTable::WriteAt(int64_t offset, const void* buf, int n) {
 // ---- held tables ---------------------------------------------------------------------------
 
 void DbfTable::NoteFile(const struct stat& st) {
-    identity_.known = true;
-    identity_.device = static_cast<uint64_t>(st.st_dev);
-    identity_.inode = static_cast<uint64_t>(st.st_ino);
-    identity_.size = st.st_size;
-    identity_.modified = Nanoseconds(st.st_mtim);
-    identity_.changed = Nanoseconds(st.st_ctim);
+    identity_ = KFileIdentity(st);
+    identityKnown_ = true;
 }
 
 void DbfTable::DropHeld() {
     blocks_.clear();
     last_ = nullptr;
-    identity_.known = false;
+    identityKnown_ = false;
     diskHeaderKnown_ = false;
 }
 
@@ -586,7 +575,7 @@ bool DbfTable::WritePending() {
     } else if (fstat(fd, &st) == 0) {
         NoteFile(st);
     } else {
-        identity_.known = false;
+        identityKnown_ = false;
     }
     DropHeldTables(this);
     return ok;
@@ -603,8 +592,7 @@ void DbfTable::WriteHeldTables(const DbfTable* except) {
 void DbfTable::DropHeldTables(const DbfTable* writer) {
     for (DbfTable* t : HeldOpen()) {
         // A table that is not held does not know its file: every held one forgets.
-        if (t != writer && (!writer->held_ || (t->identity_.device == writer->identity_.device &&
-                                               t->identity_.inode == writer->identity_.inode))) {
+        if (t != writer && (!writer->held_ || t->identity_.SameFile(writer->identity_))) {
             t->DropHeld();
         }
     }

@@ -62,6 +62,7 @@
 #include "efile/tables/dbfield.h"
 #include "kernel/dbfformat.h"
 #include "kernel/kfile.h"
+#include "kernel/kfileidentity.h"
 
 struct stat;
 
@@ -181,13 +182,6 @@ private:
         std::vector<uint8_t> bytes;
         size_t valid = 0;  // bytes from the block's start that are known
     };
-    // The file as last read or written: a change of any part means another writer.
-    struct Identity {
-        bool known = false;
-        uint64_t device = 0, inode = 0;
-        int64_t size = 0;
-        int64_t modified = 0, changed = 0;  // nanoseconds
-    };
     struct Extent {
         int64_t offset;
         std::vector<uint8_t> bytes;
@@ -220,7 +214,8 @@ private:
     int64_t lastIndex_ = -1;
     std::string hostName_;         // the name as the file system is asked about it
     std::vector<Extent> pending_;  // by offset, none touching another
-    Identity identity_;
+    KFileIdentity identity_;       // the file as last read or written
+    bool identityKnown_ = false;
     uint8_t diskHeader_[DBF_HEADER_SIZE];  // the header as the held table's file holds it
     bool diskHeaderKnown_ = false;
 };
